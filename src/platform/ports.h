@@ -1,0 +1,112 @@
+// The outside world as the program sees it: small interfaces implemented over Qt in platform/
+// and by recording or fixed stand-ins in tests. Standard C++ only, so every module can use them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace revo {
+
+// A file of the program folder: the folder, one separator and the name.
+inline std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder + "/" + name;
+}
+
+// A colour as the program passes it; a component above 255 is drawn as 255.
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The window's persistent drawing surface. Positions are twips of the client area, x to the
+// right and y downward from its top-left corner.
+class Surface {
+  public:
+    virtual ~Surface() = default;
+    // The client area's size in twips.
+    virtual double widthTwips() const = 0;
+    virtual double heightTwips() const = 0;
+
+    virtual void clear() = 0;              // whole area takes the background colour
+    virtual void setBackColor(Rgb c) = 0;  // used by the next clear
+    virtual void setForeColor(Rgb c) = 0;  // colour of the texts drawn next
+    virtual void setFontSize(double points) = 0;
+    virtual void setPenWidth(int pixels) = 0;  // outlines and points drawn next
+    // A box from corner (x1, y1) to corner (x2, y2), outline and inside in colour c.
+    virtual void fillBox(double x1, double y1, double x2, double y2, Rgb c) = 0;
+    virtual void point(double x, double y, Rgb c) = 0;  // one pixel
+    virtual void setPosition(double x, double y) = 0;   // where the next text starts
+    // Draws the text with its first cell's top-left corner at the drawing position, without a
+    // background box. Without line end the position moves to the end of the text; with line
+    // end to x = 0, one line of the current font lower.
+    virtual void drawText(std::string_view utf8, bool lineEnd) = 0;
+};
+
+// A local date and time to the minute.
+struct LocalMinute {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual LocalMinute now() const = 0;          // the present local date and time
+    virtual double monotonicSeconds() const = 0;  // seconds from any fixed origin, never jumps
+};
+
+// Uniform random numbers in [0, 1).
+class Random {
+  public:
+    virtual ~Random() = default;
+    virtual void seed(std::uint64_t s) = 0;
+    virtual double next() = 0;
+};
+
+class Browser {
+  public:
+    virtual ~Browser() = default;
+    // Asks the user's browser to show the file at this absolute path, without waiting for it.
+    // False when no browser could be asked.
+    virtual bool open(const std::string& path) = 0;
+};
+
+class MessageBox {
+  public:
+    virtual ~MessageBox() = default;
+    // A modal message with an OK button only and no icon; returns when dismissed.
+    virtual void show(const std::string& text, const std::string& caption) = 0;
+};
+
+// The result of writing a file.
+struct WriteOutcome {
+    bool ok = false;
+    std::string reason;  // Japanese, for the user, when !ok
+};
+
+// Files of the program folder. Paths are UTF-8.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+    // True when the folder holds a file whose name is exactly `name`, letter case included.
+    virtual bool hasExactName(const std::string& folder, const std::string& name) = 0;
+    virtual std::optional<std::string> readBytes(const std::string& path) = 0;
+    // Writes the bytes under a temporary name in the same folder, then renames it over `path`,
+    // so a failure never leaves a truncated file and never harms the file that was there.
+    virtual WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) = 0;
+};
+
+// The Japanese code page of the program's files (Windows code page 932, with the NEC and IBM
+// extensions).
+class TextCodec {
+  public:
+    virtual ~TextCodec() = default;
+    virtual std::string decode(std::string_view cp932) = 0;  // to UTF-8
+    // To CP932; every character that CP932 cannot hold is written as a numeric character
+    // reference "&#N;" (N the decimal code point).
+    virtual std::string encode(std::string_view utf8) = 0;
+    virtual bool canEncode(char32_t codePoint) = 0;
+};
+
+}  // namespace revo

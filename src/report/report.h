@@ -1,0 +1,46 @@
+// The reading document: scoring of two skies, the Japanese HTML text, its file and the browser.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ports.h"
+#include "sky/reading.h"
+
+namespace revo::report {
+
+// The link at the end of every document: the encyclopedia article on Western astrology
+// (西洋占星術, percent-encoded in UTF-8).
+inline constexpr std::string_view kAstrologyArticle =
+    "https://ja.wikipedia.org/wiki/%E8%A5%BF%E6%B4%8B%E5%8D%A0%E6%98%9F%E8%A1%93";
+
+// A text that the user typed, made safe to stand inside the document: & < > " ' become
+// &amp; &lt; &gt; &quot; &#39;; everything else stays as it is.
+std::string EscapeHtml(std::string_view text);
+
+// A label made safe to stand inside a file name: the characters that a file name cannot hold
+// on Windows or POSIX (\ / : * ? " < > |) become their full-width forms (＼ ／ ： ＊ ？ ＂ ＜ ＞ ｜),
+// the control characters U+0000..U+001F their control pictures U+2400..U+241F and U+007F the
+// picture U+2421, so that the name never names another folder.
+std::string FileNamePart(std::string_view label);
+
+// The date line of a pass: 2009年1月20日(火) 12時30分 followed by one blank.
+std::string DateLine(const sky::ChartValues& values, double Di, int je);
+// The same with the weekday number (0 = Sunday) already known.
+std::string DateLineOfWeekday(const sky::ChartValues& values, int weekday, int je);
+
+// The whole document of a reading (both kinds), composed from its plan.
+std::string ComposeDocument(const sky::ReadingPlan& plan, int je);
+
+// The file name of a reading's document, without folder ("今日の星回り.htm", "山田の運勢.htm",
+// "AとBとの相性.htm"); characters that a file name cannot hold are replaced by visible
+// stand-ins so the name stays inside the folder.
+std::string ReportFileName(const sky::ReadingPlan& plan);
+
+// Writes the document to folder/name (a double quote, the document in CP932, a double quote,
+// CR LF) and asks the browser to show it. Failures are told to the user through `box`; the
+// result says whether the file was written.
+bool WriteReport(const std::string& folder, const std::string& name, const std::string& document,
+                 FileSystem& fs, TextCodec& codec, Browser& browser, MessageBox& box);
+
+}  // namespace revo::report

@@ -1,0 +1,37 @@
+// The optional settings file rovovira.dat: six values b1, b2, b3, je, Dho, Dmi (and a seventh
+// that chooses the precise sky), separated by commas or line ends in any mix.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "sky/sky.h"
+#include "sky/tables.h"
+
+namespace revo::sky {
+
+struct Settings {
+    double b1 = p0 * 90 / 180;  // radians, shown in degrees in record 0's label box
+    double b2 = 0;              // radians, shown in degrees in record 1's label box
+    double b3 = 20;             // shown in record 2's label box
+    int je = 1;  // language column: 0 Japanese, 1 English/Latin (any other counts as 1)
+    double Dho = 9;
+    double Dmi = 0;
+    bool precise = false;  // seventh value 1: the precise sky
+
+    Zone zone() const { return Zone{Dho, Dmi}; }
+};
+
+// Reads the values of the file's text (already decoded). A file that ends early keeps the
+// defaults of the missing values; a value that is not a number keeps its default.
+Settings ParseSettings(std::string_view utf8);
+
+// "+" when Dho > 0, otherwise "-".
+std::string DhText(double Dho);
+// "00" when Dmi = 0, otherwise the signed number text of Dmi (" 30", "-30").
+std::string DmText(double Dmi);
+// The texts shown in the label boxes of records 0, 1 and 2 ("90", "0", "20" by default).
+std::array<std::string, 3> SettingsBoxTexts(const Settings& s);
+
+}  // namespace revo::sky

@@ -1,0 +1,75 @@
+// The loosely typed value of the window: nothing, a number or a text, and the number rules
+// that every module shares (leading number, number texts, trimming, rounding).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace revo {
+
+class Value {
+  public:
+    enum class Kind { Nothing, Number, Text };
+
+    Value() = default;
+    static Value number(double n);
+    static Value text(std::string utf8);
+
+    Kind kind() const { return kind_; }
+    bool isNothing() const { return kind_ == Kind::Nothing; }
+    bool isNumber() const { return kind_ == Kind::Number; }
+    bool isText() const { return kind_ == Kind::Text; }
+
+    // The stored number (only for Kind::Number) and the stored text (only for Kind::Text).
+    double storedNumber() const { return number_; }
+    const std::string& storedText() const { return text_; }
+
+    // The value used in arithmetic: nothing gives 0, a number itself, a text that is wholly a
+    // number (blanks around it allowed) that number; any other text gives no number.
+    std::optional<double> toNumber() const;
+
+    // The value written where a text is needed: nothing gives "", a number its plain text,
+    // a text itself.
+    std::string toText() const;
+
+    bool operator==(const Value&) const = default;
+
+  private:
+    Kind kind_ = Kind::Nothing;
+    double number_ = 0;
+    std::string text_;
+};
+
+// Leading number of a text: blanks, tabs and line feeds anywhere are skipped; an optional sign,
+// digits with at most one ".", an optional exponent; "&H" hexadecimal and "&O" octal whole
+// numbers; reading stops at the first other character; 0 when no digit is read.
+double LeadingNumber(std::string_view utf8);
+
+// The number a text stands for when the whole text is one number (blanks at both ends allowed);
+// no number otherwise (the empty text included).
+std::optional<double> WholeNumber(std::string_view utf8);
+
+// Plain number text: the shortest decimal text of at most 15 significant digits
+// (2009, 12.5, 0.1, -3).
+std::string PlainNumber(double n);
+// Signed number text: one blank before a number that is zero or positive (" 123", "-12").
+std::string SignedNumber(double n);
+// Window number text: the signed text followed by one blank (" 9 ").
+std::string WindowNumber(double n);
+// A value written in the window number format: numbers as WindowNumber, texts unchanged,
+// nothing as the empty text.
+std::string WindowText(const Value& v);
+
+// Removes the blank (U+0020) and the ideographic space (U+3000) from both ends.
+std::string Trim(std::string_view utf8);
+
+// Rounds to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4, -0.5 -> -0).
+double RoundHalfEven(double x);
+// Int: the largest whole number not above x.
+double Floor(double x);
+// Remainder of two whole numbers after rounding both half to even; takes the sign of the left
+// operand. The right operand must not round to 0.
+long long Remainder(double left, double right);
+
+}  // namespace revo
