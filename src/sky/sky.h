@@ -27,7 +27,8 @@ struct TimeBase {
     double kintennen = 0;
 };
 
-// The month must round (half to even) to 0..12; month 0 counts as January.
+// The month must round (half to even) to 0..12; month 0 counts as January. A month outside
+// that range counts as 0 here (a reading refuses it before it gets this far).
 TimeBase ComputeTimeBase(const DateTime& dt, const Zone& zone);
 // Weekday number 0..6 (0 = Sunday) of a day count.
 int Weekday(double Di);
