@@ -1,0 +1,80 @@
+// The program's outside world over Qt: text codec, files, browser, message box, clock and
+// random numbers.
+#pragma once
+
+#include <QElapsedTimer>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "platform/ports.h"
+
+class QWidget;
+
+namespace revo::platform {
+
+// Windows code page 932 ("windows-31j": Shift_JIS with the NEC and IBM extensions).
+class Cp932Codec : public TextCodec {
+  public:
+    // Bytes that are no CP932 character become U+FFFD.
+    std::string decode(std::string_view cp932) override;
+    // Characters CP932 cannot hold become "&#N;" (N the decimal code point); text that is not
+    // valid UTF-8 is read with U+FFFD for each bad sequence.
+    std::string encode(std::string_view utf8) override;
+    bool canEncode(char32_t codePoint) override;
+};
+
+// Files on the local disk.
+class DiskFileSystem : public FileSystem {
+  public:
+    // Compares against the folder's listing, so it is exact on case-insensitive disks too.
+    bool hasExactName(const std::string& folder, const std::string& name) override;
+    std::optional<std::string> readBytes(const std::string& path) override;
+    WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override;
+};
+
+// The user's default browser (xdg-open on Linux); does not wait for it.
+class DesktopBrowser : public Browser {
+  public:
+    bool open(const std::string& path) override;
+};
+
+// A modal QMessageBox without icon and with an OK button only.
+class DialogMessageBox : public MessageBox {
+  public:
+    explicit DialogMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
+    void show(const std::string& text, const std::string& caption) override;
+
+  private:
+    QWidget* parent_;
+};
+
+// Local time, and seconds since construction.
+class SystemClock : public Clock {
+  public:
+    SystemClock();
+    LocalMinute now() const override;
+    double monotonicSeconds() const override;
+
+  private:
+    QElapsedTimer timer_;
+};
+
+// Mersenne twister (64 bit); next() is always below 1.
+class SystemRandom : public Random {
+  public:
+    explicit SystemRandom(std::uint64_t s = std::mt19937_64::default_seed) : gen_(s) {}
+    void seed(std::uint64_t s) override { gen_.seed(s); }
+    double next() override;
+
+  private:
+    std::mt19937_64 gen_;
+};
+
+// The process's current working directory: absolute, UTF-8, without a trailing separator (the
+// root stays "/").
+std::string CurrentFolder();
+
+}  // namespace revo::platform

@@ -1,0 +1,223 @@
+#include "platform/services.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace revo::platform {
+namespace {
+
+// ---- Code page 932 ----
+
+struct CodecCase {
+    const char* what;
+    std::string utf8;
+    std::string cp932;
+};
+
+class PlatformCp932RoundTrip : public ::testing::TestWithParam<CodecCase> {};
+
+TEST_P(PlatformCp932RoundTrip, EncodesAndDecodesTheSameBytes) {
+    Cp932Codec codec;
+    EXPECT_EQ(codec.encode(GetParam().utf8), GetParam().cp932);
+    EXPECT_EQ(codec.decode(GetParam().cp932), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlatformCp932RoundTrip,
+    ::testing::Values(CodecCase{"ascii", "1985,5,3,14,30,\"A\"\r\n", "1985,5,3,14,30,\"A\"\r\n"},
+                      CodecCase{"japanese", "今日の星回り",
+                                "\x8D\xA1\x93\xFA\x82\xCC\x90\xAF\x89\xF1\x82\xE8"},
+                      CodecCase{"halfwidth_kana", "ｱｲｳ", "\xB1\xB2\xB3"},
+                      // NEC row 13 and an IBM extension: not in plain Shift_JIS.
+                      CodecCase{"nec_ibm", "①㈱髙", "\x87\x40\x87\x8A\xFB\xFC"},
+                      // Code page 932's own mappings, where it differs from JIS X 0208 Shift_JIS.
+                      CodecCase{"wave_dash_minus", "～－", "\x81\x60\x81\x7C"},
+                      CodecCase{"empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PlatformCp932, WritesCharactersItCannotHoldAsReferences) {
+    Cp932Codec codec;
+    struct Case {
+        std::string utf8, cp932;
+    };
+    const std::vector<Case> cases = {
+        {"a𠮷b", "a&#134071;b"},                 // a surrogate pair is one character
+        {"😀", "&#128512;"},                      // emoji
+        {"星😀星", "\x90\xAF&#128512;\x90\xAF"},  // the rest keeps its bytes
+        {"①😀😀", "\x87\x40&#128512;&#128512;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codec.encode(c.utf8), c.cp932) << c.utf8;
+}
+
+TEST(PlatformCp932, DecodesBadBytesAsReplacementCharacters) {
+    Cp932Codec codec;
+    // 0x82 0x41 is no character; a lead byte at the very end has no trail byte.
+    EXPECT_EQ(codec.decode("A\x82\x41"
+                           "B"),
+              "A\xEF\xBF\xBD"
+              "B");
+    const QString cut = QString::fromStdString(codec.decode("A\x82"));
+    EXPECT_EQ(cut.size(), 2);  // the lone lead byte is not dropped
+    EXPECT_TRUE(cut.startsWith(u'A'));
+}
+
+TEST(PlatformCp932, CanEncode) {
+    Cp932Codec codec;
+    EXPECT_TRUE(codec.canEncode(U'A'));
+    EXPECT_TRUE(codec.canEncode(U'あ'));
+    EXPECT_TRUE(codec.canEncode(U'①'));
+    EXPECT_TRUE(codec.canEncode(U'髙'));
+    EXPECT_FALSE(codec.canEncode(U'𠮷'));
+    EXPECT_FALSE(codec.canEncode(U'😀'));
+    EXPECT_FALSE(codec.canEncode(0xD800));    // a lone surrogate is no character
+    EXPECT_FALSE(codec.canEncode(0x110000));  // beyond Unicode
+}
+
+// ---- Files ----
+
+class PlatformDiskFiles : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    std::string folder() const { return dir.path().toStdString(); }
+    std::string in(const std::string& name) const { return InFolder(folder(), name); }
+    void put(const std::string& name, const QByteArray& bytes) {
+        QFile f(QString::fromStdString(in(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir;
+    DiskFileSystem fs;
+};
+
+TEST_F(PlatformDiskFiles, ExactNameCountsLetterCase) {
+    put("astrodata.dat", "x");
+    put("ROVOVIRA.DAT", "x");
+    EXPECT_TRUE(fs.hasExactName(folder(), "astrodata.dat"));
+    EXPECT_FALSE(fs.hasExactName(folder(), "ASTRODATA.DAT"));
+    EXPECT_FALSE(fs.hasExactName(folder(), "Astrodata.dat"));
+    EXPECT_FALSE(fs.hasExactName(folder(), "rovovira.dat"));
+    EXPECT_TRUE(fs.hasExactName(folder(), "ROVOVIRA.DAT"));
+    EXPECT_FALSE(fs.hasExactName(folder(), "missing.dat"));
+    EXPECT_FALSE(fs.hasExactName(folder() + "/nowhere", "astrodata.dat"));
+}
+
+TEST_F(PlatformDiskFiles, ExactNameFindsJapaneseAndHiddenNames) {
+    put("今日の星回り.htm", "x");
+    put(".astrodata.dat", "x");
+    EXPECT_TRUE(fs.hasExactName(folder(), "今日の星回り.htm"));
+    EXPECT_TRUE(fs.hasExactName(folder(), ".astrodata.dat"));
+}
+
+TEST_F(PlatformDiskFiles, AFolderIsNoFile) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("astrodata.dat"));
+    EXPECT_FALSE(fs.hasExactName(folder(), "astrodata.dat"));
+    EXPECT_EQ(fs.readBytes(in("astrodata.dat")), std::nullopt);
+}
+
+TEST_F(PlatformDiskFiles, ReadsEveryByte) {
+    const std::string bytes("\"\x90\xAF\0\r\n\xFF\"", 8);
+    put("a.dat", QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    EXPECT_EQ(fs.readBytes(in("a.dat")), bytes);
+    EXPECT_EQ(fs.readBytes(in("missing.dat")), std::nullopt);
+}
+
+TEST_F(PlatformDiskFiles, AtomicWriteCreatesAndReplaces) {
+    const std::string path = in("astrodata.dat");
+    WriteOutcome first = fs.writeBytesAtomic(path, "a longer first content\r\n");
+    ASSERT_TRUE(first.ok) << first.reason;
+    WriteOutcome second = fs.writeBytesAtomic(path, "short");
+    ASSERT_TRUE(second.ok) << second.reason;
+    EXPECT_EQ(fs.readBytes(path), "short");              // nothing of the longer content is left
+    EXPECT_EQ(entries(), QStringList{"astrodata.dat"});  // no temporary file stays behind
+
+    const std::string japanese = in("山田の運勢.htm");
+    ASSERT_TRUE(fs.writeBytesAtomic(japanese, std::string_view("\"\0\"", 3)).ok);
+    EXPECT_EQ(fs.readBytes(japanese), std::string("\"\0\"", 3));
+}
+
+TEST_F(PlatformDiskFiles, FailedWritesGiveAReasonAndHarmNothing) {
+    put("astrodata.dat", "old");
+    put("plain", "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("a.htm"));
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"parent is a file", in("plain/astrodata.dat")},
+        {"parent missing", in("nowhere/astrodata.dat")},
+        {"name too long", in(std::string(250, 'a') + "の運勢.htm")},  // over 255 bytes
+        {"target is a folder", in("a.htm")},
+        {"no name", folder() + "/"},
+    };
+    for (const auto& c : cases) {
+        WriteOutcome out = fs.writeBytesAtomic(c.path, "new");
+        EXPECT_FALSE(out.ok) << c.what;
+        EXPECT_FALSE(out.reason.empty()) << c.what;
+    }
+    EXPECT_EQ(fs.readBytes(in("astrodata.dat")), "old");
+    EXPECT_EQ(entries().size(), 3);  // nothing was left behind
+}
+
+TEST_F(PlatformDiskFiles, ReadOnlyFolderKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    const std::string path = in("astrodata.dat");
+    put("astrodata.dat", "old");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    WriteOutcome out = fs.writeBytesAtomic(path, "new");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(out.ok);
+    EXPECT_NE(out.reason.find("書き込めません"), std::string::npos) << out.reason;
+    EXPECT_EQ(fs.readBytes(path), "old");
+}
+
+// ---- Random numbers ----
+
+TEST(PlatformRandom, StaysBelowOneAndRepeatsAfterSeed) {
+    SystemRandom random;
+    random.seed(20090120);
+    std::vector<double> first;
+    for (int i = 0; i < 100000; ++i) {
+        const double u = random.next();
+        ASSERT_GE(u, 0.0);
+        ASSERT_LT(u, 1.0);
+        first.push_back(u);
+    }
+    random.seed(20090120);
+    for (double u : first) ASSERT_EQ(random.next(), u);
+    random.seed(1);
+    EXPECT_NE(random.next(), first[0]);
+}
+
+// ---- Current folder ----
+
+class PlatformCurrentFolder : public ::testing::Test {
+  protected:
+    void TearDown() override { QDir::setCurrent(saved); }
+    QString saved = QDir::currentPath();
+};
+
+TEST_F(PlatformCurrentFolder, IsAbsoluteWithoutTrailingSeparator) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString canonical = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir::setCurrent(canonical + "/"));
+    EXPECT_EQ(CurrentFolder(), canonical.toStdString());
+
+    ASSERT_TRUE(QDir::setCurrent("/"));
+    EXPECT_EQ(CurrentFolder(), "/");
+}
+
+}  // namespace
+}  // namespace revo::platform
