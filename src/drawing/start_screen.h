@@ -14,7 +14,7 @@ namespace revo::drawing {
 // longer Twinkling. The flags set by stop() and wheelDrawn() are never reset, so an object
 // kept for a later activation remembers them (that activation then skips the twinkling).
 class StartScreen {
-public:
+  public:
     enum class State { Idle, Twinkling, Ended };
 
     // ae, BB: the client size that start-up recorded; the start screen does not read it again.
@@ -28,10 +28,16 @@ public:
     // (stop()) ends the screen at once with nothing drawn; after five seconds every star is
     // drawn again and the title once more; a wheel drawn before the frame (wheelDrawn()) ends
     // it with the title only; otherwise one random star is blotted out and six are painted.
-    // The first frame after paint() has had no events yet and starts at the wheel check.
+    // The first frame after paint() has had no events yet and starts at the wheel check (so a
+    // later activation, after a reading, draws the title once more), unless stop() came in
+    // between.
     void frame();
-    // A reading has started: the twinkling ends at the next frame with nothing more drawn.
-    void stop() { stopAnim_ = true; }
+    // A reading has started: the twinkling ends at the next frame with nothing more drawn,
+    // also when the reading ran before the first frame after paint().
+    void stop() {
+        stopAnim_ = true;
+        if (state_ == State::Twinkling) stoppedWhileTwinkling_ = true;
+    }
     // A wheel has been drawn.
     void wheelDrawn() { t99_ = true; }
 
@@ -50,7 +56,7 @@ public:
     const std::string& Dh() const { return Dh_; }
     const std::string& Dm() const { return Dm_; }
 
-private:
+  private:
     int pickStar();
     void finish();
 
@@ -64,6 +70,7 @@ private:
     bool stopAnim_ = false;
     bool t99_ = false;
     bool firstFrame_ = true;
+    bool stoppedWhileTwinkling_ = false;
     double startTime_ = 0;
     double StarGlow_ = 0;
     std::string Dh_, Dm_;

@@ -1,0 +1,348 @@
+// The start screen as drawing calls: what it paints, and how the twinkling ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "drawing/drawing.h"
+#include "drawing/start_screen.h"
+#include "support/fakes.h"
+
+namespace revo::drawing {
+namespace {
+
+using revo::testing::FixedClock;
+using revo::testing::RecordingSurface;
+using revo::testing::SequenceRandom;
+using Op = RecordingSurface::Op;
+using Call = RecordingSurface::Call;
+
+const std::string kTitle = "　　　　　　　Revororer♪";
+
+int Count(const std::vector<Call>& calls, Op op) {
+    int n = 0;
+    for (const auto& c : calls) n += c.op == op;
+    return n;
+}
+
+int Titles(const std::vector<Call>& calls) {
+    int n = 0;
+    for (const auto& c : calls) n += c.op == Op::Text && c.text == kTitle;
+    return n;
+}
+
+// ---- painting ----
+
+TEST(StartScreen, PaintsBlackGradientTitleAndStars) {
+    RecordingSurface s(12000, 8600);
+    FixedClock clock;
+    SequenceRandom random({0.25, 0.5, 0.5});  // every star at (3000, 4300), brightness 60
+    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    screen.paint();
+
+    ASSERT_FALSE(s.calls.empty());
+    EXPECT_EQ(s.calls[0].op, Op::Clear);
+    EXPECT_EQ(s.calls[0].colour, (Rgb{0, 0, 0}));
+    const auto boxes = s.only(Op::FillBox);
+    ASSERT_EQ(boxes.size(), 101u);
+    for (const auto& b : boxes) EXPECT_EQ(b.penWidth, 10);
+    EXPECT_EQ(random.seeds.size(), 1u);
+
+    const auto points = s.only(Op::Point);
+    ASSERT_EQ(points.size(), 1000u);  // a dim star is a single point
+    for (const auto& p : points) {
+        EXPECT_EQ(p.colour, (Rgb{60, 60, 60}));
+        EXPECT_EQ(p.penWidth, 1);
+    }
+    EXPECT_EQ(screen.state(), StartScreen::State::Twinkling);
+}
+
+TEST(StartScreen, TitleTextsAndColours) {
+    RecordingSurface s(12000, 8600);
+    FixedClock clock;
+    SequenceRandom random;
+    StartScreen screen(s, clock, random, 6000, 4300, sky::Settings{});
+    screen.DrawTitle();
+    const auto texts = s.texts();
+    const std::vector<std::string> expected = {
+        kTitle,
+        "　　　　　　　　---詳細占星術---",
+        "",
+        "",
+        "",
+        "「番号」又は「相性診断」を押してから「htm文書出力」を押してください。",
+        "出力されたhtm文書は、このプログラムと同じフォルダーに作成されます。",
+        "出力されたhtm文書は、判定に応じて文章が色分けされています。",
+        "htm文書の出力と同時にホロスコープが表示されます。",
+        "番号の生年月日等は自由に変更でき、自動的に保存されます。",
+        "相性の組み合わせも自由に選べます。",
+        "「あなた」と「今日の星回り」の相性の組み合わせは、今日のあなたの運勢を意味します。",
+        "これを読みこなせれば、あなたもプロの占星術師！",
+        "",
+        "",
+    };
+    ASSERT_EQ(texts.size(), expected.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(texts[i].text, expected[i]);
+        EXPECT_TRUE(texts[i].lineEnd);
+        const bool title = i < 2;
+        EXPECT_EQ(texts[i].colour, title ? (Rgb{256, 256, 0}) : (Rgb{256, 0, 256}));
+        EXPECT_EQ(texts[i].fontSize, title ? 40 : 16);
+    }
+    // The first line starts at grid (200, 600) of the recorded client size; the rest at x = 0.
+    EXPECT_NEAR(texts[0].x1, 100, 1e-3);
+    EXPECT_NEAR(texts[0].y1, 300, 1e-3);
+    EXPECT_EQ(texts[1].x1, 0);
+}
+
+TEST(StartScreen, StarTableIsFilledXYBrightnessInTurn) {
+    RecordingSurface s;
+    FixedClock clock;
+    SequenceRandom random({0.1, 0.2, 0.3, 0.4});
+    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    screen.paint();
+    const auto& t = screen.stars();
+    EXPECT_NEAR(t[1][1], 1200, 1e-9);
+    EXPECT_NEAR(t[1][2], 1720, 1e-9);
+    EXPECT_NEAR(t[1][3], 100, 1e-9);
+    EXPECT_NEAR(t[2][1], 4800, 1e-9);
+    EXPECT_NEAR(t[2][2], 860, 1e-9);
+    EXPECT_NEAR(t[2][3], 150, 1e-9);
+    EXPECT_EQ(t[0], (std::array<double, 4>{0, 0, 0, 0}));
+}
+
+TEST(StartScreen, BrightnessIsCapped) {
+    struct Case {
+        double u, brightness;
+    };
+    const Case cases[] = {{0.5, 60}, {0.00015, 200000}, {0.0001, 200000}, {0.0, 200000}};
+    for (const auto& c : cases) {
+        RecordingSurface s;
+        FixedClock clock;
+        SequenceRandom random({0.5, 0.5, c.u});
+        StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+        screen.paint();
+        EXPECT_DOUBLE_EQ(screen.stars()[1][3], c.brightness) << c.u;
+    }
+}
+
+// ---- the shape of a star ----
+
+struct StarCase {
+    double brightness;
+    int rows, cols;
+    int grey;
+};
+
+void PrintTo(const StarCase& c, std::ostream* os) {
+    *os << "brightness " << c.brightness;
+}
+
+class StarShape : public ::testing::TestWithParam<StarCase> {};
+
+TEST_P(StarShape, BlockOfPointsSixTwipsApart) {
+    const StarCase c = GetParam();
+    RecordingSurface s;
+    FixedClock clock;
+    SequenceRandom random;
+    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    screen.setStar(1, 3000, 2000, c.brightness);
+    for (bool black : {false, true}) {
+        SCOPED_TRACE(black);
+        s.calls.clear();
+        screen.DrawStar(1, black);
+        const auto points = s.only(Op::Point);
+        ASSERT_EQ(points.size(), static_cast<std::size_t>(c.rows * c.cols));
+        const double size = std::sqrt(c.brightness / 256);
+        for (int j = 1; j <= c.rows; ++j)
+            for (int k = 1; k <= c.cols; ++k) {
+                const Call& p = points[(j - 1) * c.cols + (k - 1)];
+                EXPECT_NEAR(p.x1, 3000 + (size / 2 - k) * 6, 1e-9);
+                EXPECT_NEAR(p.y1, 2000 + (size / 2 - j) * 6, 1e-9);
+                const int g = black ? 0 : c.grey;
+                EXPECT_EQ(p.colour, (Rgb{g, g, g}));
+                EXPECT_EQ(p.penWidth, 1);
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartScreen, StarShape,
+    ::testing::Values(StarCase{0, 1, 1, 0},      // brightness 0, as star 0
+                      StarCase{30.5, 1, 1, 30},  // grey rounded half to even
+                      StarCase{31.5, 1, 1, 32}, StarCase{255, 1, 1, 255},  // s just below 1
+                      StarCase{256, 2, 2, 256},                            // s = 1
+                      StarCase{576, 2, 2, 256},                            // s = 1.5: not wider
+                      StarCase{1000, 2, 3, 256},       // s about 1.98: one column wider
+                      StarCase{4096, 5, 5, 256},       // s = 4
+                      StarCase{12544, 8, 9, 256},      // s = 7
+                      StarCase{123904, 23, 24, 256},   // s = 22
+                      StarCase{160000, 26, 26, 256},   // s = 25
+                      StarCase{200000, 28, 28, 256}),  // the brightest
+    [](const auto& info) {
+        return "Brightness" + std::to_string(static_cast<long>(info.param.brightness * 100));
+    });
+
+TEST(StartScreen, PointsLeftOfOrAboveTheWindowAreLeftOut) {
+    RecordingSurface s;
+    FixedClock clock;
+    SequenceRandom random;
+    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    screen.setStar(1, 3, 3000, 1000);  // 2 rows x 3 columns, two columns left of x = 0
+    screen.DrawStar(1, false);
+    const auto points = s.only(Op::Point);
+    ASSERT_EQ(points.size(), 2u);
+    for (const auto& p : points) EXPECT_GE(p.x1, 0);
+    s.calls.clear();
+    screen.DrawStar(0, false);  // star 0 at (-6, -6)
+    EXPECT_TRUE(s.calls.empty());
+}
+
+// ---- the twinkling ----
+
+enum class During { Nothing, RecordButton, Reading };
+
+struct TwinkleCase {
+    const char* name;
+    During during;  // what the window's events do after the third frame
+    bool endsAtOnce;
+};
+
+void PrintTo(const TwinkleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Twinkling : public ::testing::TestWithParam<TwinkleCase> {};
+
+TEST_P(Twinkling, EndsByTimeOrByAReading) {
+    const TwinkleCase c = GetParam();
+    RecordingSurface s;
+    FixedClock clock;
+    SequenceRandom random({0.5});  // brightness 60: one point a star; picks star 500
+    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    screen.paint();
+    const std::size_t painted = s.calls.size();
+
+    int frames = 0;
+    std::size_t before = s.calls.size();
+    while (screen.state() == StartScreen::State::Twinkling && frames < 100) {
+        before = s.calls.size();
+        screen.frame();
+        ++frames;
+        // The window's events between two frames.
+        clock.advance(1);
+        if (frames == 3 && c.during == During::Reading) {
+            screen.stop();
+            screen.wheelDrawn();
+        }
+    }
+    ASSERT_EQ(screen.state(), StartScreen::State::Ended);
+    const std::vector<Call> last(s.calls.begin() + static_cast<long>(before), s.calls.end());
+    if (c.endsAtOnce) {
+        EXPECT_EQ(frames, 4);
+        EXPECT_TRUE(last.empty());
+        EXPECT_EQ(Titles(s.calls), 1);
+    } else {
+        // Frames at 0 .. 5 seconds twinkle (exactly 5 is not more than 5); the next one ends.
+        EXPECT_EQ(frames, 7);
+        EXPECT_EQ(s.calls.size() - painted, 6 * 7 + last.size());
+        EXPECT_EQ(Count(last, Op::Point), 1000);
+        EXPECT_EQ(Titles(last), 1);
+        EXPECT_EQ(last.back().op, Op::Text);  // the title lies on top of the stars
+        EXPECT_EQ(Titles(s.calls), 2);
+    }
+    // Afterwards the screen no longer changes.
+    const std::size_t done = s.calls.size();
+    screen.frame();
+    screen.frame();
+    EXPECT_EQ(s.calls.size(), done);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartScreen, Twinkling,
+    ::testing::Values(TwinkleCase{"NoInput", During::Nothing, false},
+                      // A record button only sets the selection; nothing reaches the screen.
+                      TwinkleCase{"RecordButton", During::RecordButton, false},
+                      TwinkleCase{"Reading", During::Reading, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartScreen, EachFrameBlotsOutOneStarAndPaintsSix) {
+    RecordingSurface s;
+    FixedClock clock;
+    // Stars 1..1000 get brightness 60; then the picks: 500, 1000 (the last star), 0, ...
+    std::vector<double> values;
+    for (int i = 0; i < 1000; ++i) values.insert(values.end(), {0.5, 0.5, 0.5});
+    values.insert(values.end(), {0.5, 0.9996, 0.5, 0.0, 0.5, 0.5, 0.5});
+    SequenceRandom random(values);
+    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    screen.paint();
+    s.calls.clear();
+    screen.frame();
+    // A pick of 0 is the never-filled star 0, whose single point lies outside the client area.
+    const auto points = s.only(Op::Point);
+    ASSERT_EQ(points.size(), 6u);
+    EXPECT_EQ(points[0].colour, (Rgb{0, 0, 0}));
+    for (int n = 1; n < 6; ++n) EXPECT_EQ(points[n].colour, (Rgb{60, 60, 60})) << n;
+}
+
+TEST(StartScreen, WheelDrawnBeforeActivationSkipsTheTwinkling) {
+    // A later activation: a reading has drawn a wheel (and set the stop flag) before.
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped);
+        RecordingSurface s;
+        FixedClock clock;
+        SequenceRandom random({0.5});
+        sky::Settings st;
+        st.Dho = -5;
+        st.Dmi = 30;
+        StartScreen screen(s, clock, random, 12000, 8600, st);
+        screen.wheelDrawn();
+        if (stopped) screen.stop();
+        screen.paint();
+        s.calls.clear();
+        screen.frame();
+        EXPECT_EQ(screen.state(), StartScreen::State::Ended);
+        EXPECT_EQ(Count(s.calls, Op::Point), 0);
+        EXPECT_EQ(Titles(s.calls), 1);
+        EXPECT_EQ(screen.Dh(), "-");
+        EXPECT_EQ(screen.Dm(), " 30");
+    }
+}
+
+TEST(StartScreen, ReadingBeforeTheFirstFrameEndsItWithNothingMore) {
+    RecordingSurface s;
+    FixedClock clock;
+    SequenceRandom random({0.5});
+    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    screen.paint();
+    screen.stop();
+    screen.wheelDrawn();
+    s.calls.clear();
+    screen.frame();
+    EXPECT_EQ(screen.state(), StartScreen::State::Ended);
+    EXPECT_TRUE(s.calls.empty());
+}
+
+TEST(StartScreen, StartJustBeforeMidnightStillTwinklesFiveSeconds) {
+    RecordingSurface s;
+    FixedClock clock({2009, 1, 20, 23, 59});
+    SequenceRandom random({0.5});
+    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    screen.paint();
+    double elapsed = 0;
+    while (screen.state() == StartScreen::State::Twinkling && elapsed < 100) {
+        screen.frame();
+        clock.advance(0.25);
+        elapsed += 0.25;
+        if (elapsed == 2) clock.set({2009, 1, 21, 0, 0});  // the date turns over
+    }
+    EXPECT_EQ(screen.state(), StartScreen::State::Ended);
+    EXPECT_DOUBLE_EQ(elapsed, 5.5);  // the frame at 5.25 seconds ended it
+    EXPECT_EQ(Titles(s.calls), 2);
+}
+
+}  // namespace
+}  // namespace revo::drawing
