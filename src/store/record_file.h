@@ -13,6 +13,8 @@ namespace revo::store {
 inline constexpr const char* kRecordFileName = "astrodata.dat";
 inline constexpr const char* kCaption = "Revororer♪";
 inline constexpr const char* kMissingMessage = "astrodata.datがありません";
+// The start of the message of a failed save; the reason follows.
+inline constexpr const char* kSaveFailedMessage = "記録をastrodata.datに保存できませんでした。";
 
 // Reads the decoded text of a record file: 36 fields (six records of year, month, day, hour,
 // minute, label); anything after them is ignored; a file that ends early leaves the rest

@@ -1,0 +1,92 @@
+// Loading and saving the record file in a real folder, and its text on its own.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/services.h"
+#include "store/record_file.h"
+#include "support/fakes.h"
+
+namespace {
+
+using namespace revo;
+
+sky::RecordStore SixRecords() {
+    sky::RecordStore s;
+    const char* labels[] = {"", "花子", "山田,太郎", "①㈱髙", "𠮷野", "\"引用\""};
+    for (int r = 1; r <= 6; ++r) {
+        const double values[] = {1950.0 + 7 * r, 1.0 + r, 3.0 * r, 12.5, 30.0 + r};
+        for (int f = 1; f <= 5; ++f) s.BirthData[r][f] = values[f - 1];
+        s.RecordLabel[r] = labels[r - 1];
+    }
+    s.BirthData[6][3].reset();
+    return s;
+}
+
+// A temporary program folder that holds astrodata.dat for six records.
+class Folder {
+  public:
+    Folder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "revo-bench-store-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern;
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+void BM_LoadAndSaveRecords(benchmark::State& state) {
+    Folder folder;
+    platform::DiskFileSystem disk;
+    platform::Cp932Codec codec;
+    testing::RecordingMessageBox box;
+    if (!store::SaveRecords(folder.path, SixRecords(), disk, codec, box)) std::abort();
+    for (auto _ : state) {
+        auto records = store::LoadRecords(folder.path, disk, codec, box);
+        if (!records || !store::SaveRecords(folder.path, *records, disk, codec, box)) {
+            state.SkipWithError("load or save failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LoadAndSaveRecords)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadRecords(benchmark::State& state) {
+    Folder folder;
+    platform::DiskFileSystem disk;
+    platform::Cp932Codec codec;
+    testing::RecordingMessageBox box;
+    if (!store::SaveRecords(folder.path, SixRecords(), disk, codec, box)) std::abort();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store::LoadRecords(folder.path, disk, codec, box));
+}
+BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveRecords(benchmark::State& state) {
+    Folder folder;
+    platform::DiskFileSystem disk;
+    platform::Cp932Codec codec;
+    testing::RecordingMessageBox box;
+    const sky::RecordStore records = SixRecords();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store::SaveRecords(folder.path, records, disk, codec, box));
+}
+BENCHMARK(BM_SaveRecords)->Unit(benchmark::kMicrosecond);
+
+// The text alone, without the disk and the code page.
+void BM_FormatAndParseText(benchmark::State& state) {
+    platform::Cp932Codec codec;
+    const sky::RecordStore records = SixRecords();
+    for (auto _ : state) {
+        const std::string text = store::FormatRecordFile(records, codec);
+        benchmark::DoNotOptimize(store::ParseRecordFile(text, codec));
+    }
+}
+BENCHMARK(BM_FormatAndParseText)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

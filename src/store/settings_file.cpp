@@ -1,0 +1,15 @@
+// Finding and reading the settings file rovovira.dat.
+#include "store/settings_file.h"
+
+namespace revo::store {
+
+sky::Settings LoadSettings(const std::string& folder, FileSystem& fs, TextCodec& codec) {
+    // Only the name in exactly this letter case counts; without it, or when it cannot be read,
+    // the defaults apply and nothing is reported.
+    if (!fs.hasExactName(folder, kSettingsFileName)) return {};
+    const auto bytes = fs.readBytes(InFolder(folder, kSettingsFileName));
+    if (!bytes) return {};
+    return sky::ParseSettings(codec.decode(*bytes));
+}
+
+}  // namespace revo::store

@@ -1,0 +1,155 @@
+// The record file and the settings file in a real folder, through the disk and the CP932 code
+// page. Fixtures are CP932 bytes, so the encoding of this source file does not matter.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/services.h"
+#include "store/record_file.h"
+#include "store/settings_file.h"
+#include "store_fakes.h"
+#include "support/fakes.h"
+
+namespace revo::store {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::kEmpty;
+using testing::SetRecord;
+
+// Labels in CP932 bytes and in UTF-8.
+constexpr const char* kHanakoCp932 = "\x89\xd4\x8e\x71";
+constexpr const char* kHanako = "\xe8\x8a\xb1\xe5\xad\x90";
+constexpr const char* kNecIbmCp932 = "\x87\x40\x87\x8a\xfb\xfc";  // ① ㈱ 髙
+constexpr const char* kNecIbm = "\xe2\x91\xa0\xe3\x88\xb1\xe9\xab\x99";
+constexpr const char* kYoshi = "\xf0\xa0\xae\xb7";  // 𠮷, which CP932 cannot hold
+
+class StoreOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "revo-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::string folder;
+    platform::DiskFileSystem disk;
+    platform::Cp932Codec codec;
+    testing::RecordingMessageBox box;
+};
+
+TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
+    const std::string file =
+        std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n" + ",,,,,\"20\"\r\n" +
+        "1990,12,31,0,5,\"\x8e\x52\x93\x63,\x91\xbe\x98\x59\"\r\n" + "2000,1,1,12.5,-3,\"" +
+        kNecIbmCp932 + "\"\r\n" + ",,,,,\"\"\r\n" + "1,2,3,4,5,\"\xb1\xb2 C:\\~\"\r\n";
+    Write("astrodata.dat", file);
+
+    const auto loaded = LoadRecords(folder, disk, codec, box);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->BirthData[1][1], 1985);
+    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    EXPECT_EQ(loaded->RecordLabel[3], "\xe5\xb1\xb1\xe7\x94\xb0,\xe5\xa4\xaa\xe9\x83\x8e");
+    EXPECT_EQ(loaded->RecordLabel[4], kNecIbm);
+    EXPECT_EQ(loaded->BirthData[5][1], std::nullopt);
+
+    ASSERT_TRUE(SaveRecords(folder, *loaded, disk, codec, box));
+    EXPECT_EQ(Read("astrodata.dat"), file);
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(StoreOnDisk, NecAndIbmCharactersAreWrittenBackUnchanged) {
+    sky::RecordStore s;
+    SetRecord(s, 1, {1985, 5, 3, 14, 30}, kNecIbm);
+    ASSERT_TRUE(SaveRecords(folder, s, disk, codec, box));
+    const std::string line = std::string("1985,5,3,14,30,\"") + kNecIbmCp932 + "\"\r\n";
+    EXPECT_EQ(Read("astrodata.dat").substr(0, line.size()), line);
+}
+
+TEST_F(StoreOnDisk, QuoteAndUnencodableCharactersSurviveSaveAndLoad) {
+    sky::RecordStore s;
+    SetRecord(s, 1, {1985, 5, 3, 14, 30}, std::string("\"") + kYoshi + "\"");
+    SetRecord(s, 2, {kEmpty, 1, kEmpty, 2, kEmpty}, "\xf0\x9f\x98\x80 and \"");  // an emoji
+    ASSERT_TRUE(SaveRecords(folder, s, disk, codec, box));
+    const std::string lines =
+        "1985,5,3,14,30,\"&#34;&#134071;&#34;\"\r\n,1,,2,,\"&#128512; and &#34;\"\r\n";
+    EXPECT_EQ(Read("astrodata.dat").substr(0, lines.size()), lines);
+    EXPECT_EQ(LoadRecords(folder, disk, codec, box), s);
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(StoreOnDisk, FirstSaveWithoutAFileWritesSixRecords) {
+    EXPECT_EQ(LoadRecords(folder, disk, codec, box), std::nullopt);
+    sky::RecordStore s;
+    s.RecordLabel[2] = "20";
+    SetRecord(s, 4, {1985, kEmpty, kEmpty, kEmpty, kEmpty}, "");
+    ASSERT_TRUE(SaveRecords(folder, s, disk, codec, box));
+    EXPECT_EQ(
+        Read("astrodata.dat"),
+        ",,,,,\"\"\r\n,,,,,\"20\"\r\n,,,,,\"\"\r\n1985,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n");
+}
+
+TEST_F(StoreOnDisk, CapitalNameCountsAsMissing) {
+    Write("ASTRODATA.DAT", std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n");
+    EXPECT_EQ(LoadRecords(folder, disk, codec, box), std::nullopt);
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
+    EXPECT_EQ(box.messages[0].second, "Revororer♪");
+}
+
+TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithAMessage) {
+    Write("not-a-folder", "x");
+    sky::RecordStore s;
+    s.RecordLabel[1] = kHanako;
+    EXPECT_FALSE(SaveRecords(folder + "/not-a-folder", s, disk, codec, box));
+    ASSERT_EQ(box.messages.size(), 1u);
+    const std::string prefix = "記録をastrodata.datに保存できませんでした。";
+    EXPECT_EQ(box.messages[0].first.rfind(prefix, 0), 0u) << box.messages[0].first;
+    EXPECT_GT(box.messages[0].first.size(), prefix.size()) << "the reason is missing";
+    EXPECT_EQ(Read("not-a-folder"), "x");
+}
+
+// ---- The settings file ------------------------------------------------------------------
+
+TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
+    const sky::Settings s = LoadSettings(folder, disk, codec);
+    EXPECT_EQ(s.b3, 20);
+    EXPECT_EQ(s.je, 1);
+    EXPECT_EQ(s.Dho, 9);
+    EXPECT_EQ(s.Dmi, 0);
+}
+
+TEST_F(StoreOnDisk, SettingsReadFromTheExactName) {
+    Write("rovovira.dat", "0\r\n0\r\n21\r\n0\r\n0\r\n30\r\n");
+    const sky::Settings s = LoadSettings(folder, disk, codec);
+    EXPECT_EQ(s.b1, 0);
+    EXPECT_EQ(s.b3, 21);
+    EXPECT_EQ(s.je, 0);
+    EXPECT_EQ(s.Dho, 0);
+    EXPECT_EQ(s.Dmi, 30);
+}
+
+TEST_F(StoreOnDisk, SettingsInCapitalNameAreNotRead) {
+    Write("ROVOVIRA.DAT", "0,0,21,0,0,30\r\n");
+    const sky::Settings s = LoadSettings(folder, disk, codec);
+    EXPECT_EQ(s.b3, 20);
+    EXPECT_EQ(s.je, 1);
+    EXPECT_EQ(s.Dho, 9);
+    EXPECT_EQ(s.Dmi, 0);
+}
+
+}  // namespace
+}  // namespace revo::store

@@ -1,0 +1,101 @@
+// In-memory stand-ins for the program folder and the code page, for the record-file tests.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/ports.h"
+#include "sky/reading.h"
+
+namespace revo::testing {
+
+// Files by full path; names are matched in exact letter case.
+class MemoryFileSystem : public FileSystem {
+  public:
+    bool hasExactName(const std::string& folder, const std::string& name) override {
+        return files.count(InFolder(folder, name)) > 0;
+    }
+    std::optional<std::string> readBytes(const std::string& path) override {
+        ++reads;
+        if (unreadable.count(path) > 0) return std::nullopt;
+        const auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    }
+    WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override {
+        ++writes;
+        if (failWrites) return {false, "ディスクがいっぱいです。"};
+        files[path] = std::string(bytes);
+        return {true, {}};
+    }
+
+    std::map<std::string, std::string> files;
+    std::set<std::string> unreadable;
+    bool failWrites = false;
+    int reads = 0;
+    int writes = 0;
+};
+
+// Texts stay UTF-8 on both sides. Like CP932 it cannot hold characters beyond the BMP, nor
+// U+00E9 (é); encode writes those as "&#N;" as the real code page does.
+class Utf8Codec : public TextCodec {
+  public:
+    std::string decode(std::string_view bytes) override { return std::string(bytes); }
+    std::string encode(std::string_view utf8) override;
+    bool canEncode(char32_t cp) override { return cp < 0x10000 && cp != 0xE9; }
+};
+
+inline std::string Utf8Codec::encode(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (i + len > utf8.size()) {
+            out.append(utf8.substr(i));
+            break;
+        }
+        char32_t cp = len == 1 ? lead : lead & (0x7F >> len);
+        for (std::size_t k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (canEncode(cp))
+            out.append(utf8.substr(i, len));
+        else
+            out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+        i += len;
+    }
+    return out;
+}
+
+// Builds expected records: the five cells year..minute and the label of record r.
+using Cells = std::array<std::optional<double>, 5>;
+inline constexpr std::nullopt_t kEmpty = std::nullopt;
+inline void SetRecord(sky::RecordStore& s, int r, const Cells& cells, std::string label) {
+    for (int f = 1; f <= 5; ++f) s.BirthData[r][f] = cells[f - 1];
+    s.RecordLabel[r] = std::move(label);
+}
+
+}  // namespace revo::testing
+
+namespace revo::sky {
+
+// Shows a record store in test failures, one record a line.
+inline void PrintTo(const RecordStore& s, std::ostream* os) {
+    for (int r = 1; r <= 6; ++r) {
+        *os << "\n  " << r << ":";
+        for (int f = 1; f <= 5; ++f) {
+            if (s.BirthData[r][f])
+                *os << " " << *s.BirthData[r][f];
+            else
+                *os << " -";
+        }
+        *os << " \"" << s.RecordLabel[r] << "\"";
+    }
+}
+
+}  // namespace revo::sky
