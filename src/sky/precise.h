@@ -8,9 +8,15 @@
 
 namespace revo::sky {
 
+// Where the positions of a precise chart came from: the ephemeris files of the system's data
+// package, or the ephemeris built into the library (used when the files are not installed or
+// do not cover the date).
+enum class PreciseSource { DataFiles, Builtin };
+
 struct PreciseOutcome {
     std::optional<Longitudes> GeoLong;  // bodies 1..10 in [0, 360), index 0 unused
     std::string error;                  // Japanese, with the library's reason, when none
+    PreciseSource source = PreciseSource::Builtin;  // DataFiles only when every body came from them
 };
 
 // The local date and time turned into Universal Time with the zone's offset, as the model does.
@@ -18,5 +24,12 @@ PreciseOutcome PreciseLongitudes(const DateTime& dt, const Zone& zone);
 
 // The name of the ephemeris, for the wheel's note.
 std::string PreciseSkyName();
+
+// The instant of a local date and time as a Julian day in Universal Time, counted as the model
+// counts: the month rounded (half to even) to 0..12, month 0 as January, days, hours and minutes
+// out of range counting on, a year with a fraction adding 365 days a year (and counting as a
+// common year). Nothing when the values are not finite numbers, the month is outside 0..12 or the
+// instant lies far beyond every ephemeris.
+std::optional<double> PreciseJulianDayUt(const DateTime& dt, const Zone& zone);
 
 }  // namespace revo::sky

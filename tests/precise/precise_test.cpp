@@ -1,0 +1,229 @@
+// The precise sky: positions of Swiss Ephemeris at the instant of a local date and time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sky/precise.h"
+#include "sky/sky.h"
+
+namespace revo::sky {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const Zone kJapan{9, 0};
+const Zone kGreenwich{0, 0};
+
+// 2000-01-01 12:00 UT, apparent longitudes of date, bodies 1..10.
+constexpr Longitudes kJ2000 = {0,       271.8893, 241.5658, 280.3689, 327.9633, 25.2530,
+                               40.3956, 314.8092, 303.1930, 251.4547, 223.3238};
+
+std::string Names(const Longitudes& l) {
+    std::string s;
+    for (int i = 1; i <= 10; ++i) s += std::to_string(i) + ":" + std::to_string(l[i]) + " ";
+    return s;
+}
+
+bool DataFilesInstalled() {
+    const std::filesystem::path dir = REVO_SWE_EPHE_DIR;
+    return std::filesystem::exists(dir / "sepl_18.se1") &&
+           std::filesystem::exists(dir / "semo_18.se1");
+}
+
+TEST(PreciseSky, ReferenceInstantMatchesTheEphemeris) {
+    // 21:00 at the zone 9:00 is 12:00 UT.
+    const PreciseOutcome out = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
+    ASSERT_TRUE(out.GeoLong) << out.error;
+    EXPECT_TRUE(out.error.empty());
+    const Longitudes& l = *out.GeoLong;
+    EXPECT_NEAR(l[10], 223.324, 0.01);  // Moon
+    EXPECT_NEAR(l[2], 241.566, 0.01);   // Venus
+    EXPECT_NEAR(l[5], 25.253, 0.01);    // Jupiter
+    // Every body under its own index.
+    for (int i = 1; i <= 10; ++i) EXPECT_NEAR(l[i], kJ2000[i], 0.01) << "body " << i;
+}
+
+TEST(PreciseSky, NameForTheWheel) {
+    EXPECT_EQ(PreciseSkyName(), "Swiss Ephemeris");
+}
+
+TEST(PreciseSky, SourceIsTheDataFilesWhereTheyAreInstalled) {
+    const PreciseOutcome now = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
+    ASSERT_TRUE(now.GeoLong) << now.error;
+    EXPECT_EQ(now.source, DataFilesInstalled() ? PreciseSource::DataFiles : PreciseSource::Builtin);
+    // The basic files end in 2399 and start in 1800: outside, the built-in ephemeris takes over.
+    for (double year : {1500.0, 2600.0}) {
+        const PreciseOutcome out = PreciseLongitudes({year, 6, 1, 0, 0}, kJapan);
+        ASSERT_TRUE(out.GeoLong) << year << ": " << out.error;
+        EXPECT_EQ(out.source, PreciseSource::Builtin) << year;
+    }
+}
+
+// Local dates and zones that all name 2000-01-01 12:00 UT, the way the model counts them.
+struct SameInstantCase {
+    const char* name;
+    DateTime dt;
+    Zone zone;
+};
+
+void PrintTo(const SameInstantCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreciseSameInstant : public ::testing::TestWithParam<SameInstantCase> {};
+
+TEST_P(PreciseSameInstant, GivesTheReferenceSky) {
+    const SameInstantCase& c = GetParam();
+    const PreciseOutcome ref = PreciseLongitudes({2000, 1, 1, 12, 0}, kGreenwich);
+    const PreciseOutcome out = PreciseLongitudes(c.dt, c.zone);
+    ASSERT_TRUE(ref.GeoLong) << ref.error;
+    ASSERT_TRUE(out.GeoLong) << out.error;
+    // The Moon moves about 0.5 degrees an hour: a minute off shows.
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_NEAR((*out.GeoLong)[i], (*ref.GeoLong)[i], 1e-7)
+            << "body " << i << "\n got " << Names(*out.GeoLong);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreciseSameInstant,
+    ::testing::Values(
+        SameInstantCase{"Zone9", {2000, 1, 1, 21, 0}, {9, 0}},
+        // Dmi is applied with the sign that the caption shows: "-" for Dho <= 0.
+        SameInstantCase{"ZoneMinus3h30", {2000, 1, 1, 8, 30}, {-3, 30}},
+        SameInstantCase{"Zone5h30", {2000, 1, 1, 17, 30}, {5, 30}},
+        SameInstantCase{"ZoneZeroHoursThirtyMinutesIsWest", {2000, 1, 1, 11, 30}, {0, 30}},
+        SameInstantCase{"HourCountsOn", {1999, 12, 31, 36, 0}, kGreenwich},
+        SameInstantCase{"MinuteCountsOn", {2000, 1, 1, 11, 60}, kGreenwich},
+        SameInstantCase{"DayCountsOn", {1999, 12, 32, 12, 0}, kGreenwich},
+        SameInstantCase{"DayZeroIsTheDayBefore", {2000, 1, 0, 36, 0}, kGreenwich},
+        SameInstantCase{"NegativeHour", {2000, 1, 2, -12, 0}, kGreenwich},
+        SameInstantCase{"FractionalDay", {2000, 1, 1.5, 0, 0}, kGreenwich},
+        SameInstantCase{"MonthZeroIsJanuary", {2000, 0, 1, 12, 0}, kGreenwich},
+        SameInstantCase{"MonthHalfRoundsToEvenZero", {2000, 0.5, 1, 12, 0}, kGreenwich},
+        SameInstantCase{"MonthRoundsDown", {2000, 1.4, 1, 12, 0}, kGreenwich},
+        // 1999-02-31 is 1999-03-03 (a common year); 304 more days reach 2000-01-01.
+        SameInstantCase{"FebruaryCountsOn", {1999, 2, 31 + 304, 12, 0}, kGreenwich},
+        // A leap year: 2000-02-30 is 2000-03-01.
+        SameInstantCase{"LeapFebruary", {2000, 2, 30 - 60, 12, 0}, kGreenwich}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A year with a fraction counts as the model counts it: 365 days a year, as a common year.
+TEST(PreciseSky, YearWithAFractionCountsAsTheModel) {
+    struct Case {
+        DateTime odd, plain;
+    };
+    const std::vector<Case> cases = {
+        // 2000-01-01 + 182.5 days = 2000-07-01 12:00.
+        {{2000.5, 1, 1, 0, 0}, {2000, 7, 1, 12, 0}},
+        // March of 2000.5 has no leap day before it: 2000-03-01 - 1 + 182.5 days.
+        {{2000.5, 3, 1, 0, 0}, {2000, 8, 29, 12, 0}},
+        // -0.5 is year -1 and half a year.
+        {{-0.5, 1, 1, 0, 0}, {-1, 7, 2, 12, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto odd = PreciseJulianDayUt(c.odd, kGreenwich);
+        const auto plain = PreciseJulianDayUt(c.plain, kGreenwich);
+        ASSERT_TRUE(odd && plain) << c.odd.year;
+        EXPECT_DOUBLE_EQ(*odd, *plain) << c.odd.year << "-" << c.odd.month;
+    }
+}
+
+TEST(PreciseSky, JulianDayOfTheReferenceInstant) {
+    EXPECT_DOUBLE_EQ(*PreciseJulianDayUt({2000, 1, 1, 21, 0}, kJapan), 2451545.0);
+    // The empty record: year 0, month 0, day 0 is the day before 0000-01-01 (a leap year).
+    EXPECT_DOUBLE_EQ(*PreciseJulianDayUt({0, 0, 0, 0, 0}, kGreenwich), 1721058.5);
+    EXPECT_DOUBLE_EQ(*PreciseJulianDayUt({1582, 10, 4, 0, 0}, kGreenwich), 2299149.5);
+}
+
+TEST(PreciseSky, LongitudesStayInRange) {
+    // A sweep over the range of the built-in ephemeris, a month and a few hours apart.
+    for (double year = -2990; year <= 2990; year += 97) {
+        for (double month : {1.0, 4.0, 7.0, 11.0}) {
+            const PreciseOutcome out = PreciseLongitudes({year, month, 13, 7, 41}, kJapan);
+            ASSERT_TRUE(out.GeoLong) << year << ": " << out.error;
+            for (int i = 1; i <= 10; ++i) {
+                EXPECT_GE((*out.GeoLong)[i], 0) << year << " body " << i;
+                EXPECT_LT((*out.GeoLong)[i], 360) << year << " body " << i;
+            }
+        }
+    }
+}
+
+// The edges of what the library can compute.
+TEST(PreciseSky, EdgesOfTheEphemeris) {
+    for (DateTime dt : {DateTime{-2999, 1, 1, 0, 0}, DateTime{3003, 4, 29, 0, 0}}) {
+        const PreciseOutcome out = PreciseLongitudes(dt, kGreenwich);
+        EXPECT_TRUE(out.GeoLong) << dt.year << ": " << out.error;
+    }
+    for (DateTime dt : {DateTime{-3001, 1, 1, 0, 0}, DateTime{3003, 5, 2, 0, 0}}) {
+        const PreciseOutcome out = PreciseLongitudes(dt, kGreenwich);
+        EXPECT_FALSE(out.GeoLong) << dt.year;
+    }
+}
+
+struct RefusalCase {
+    const char* name;
+    DateTime dt;
+    Zone zone;
+    const char* reason;  // part of the text inside the brackets
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreciseRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(PreciseRefusal, RefusesWithAJapaneseMessage) {
+    const RefusalCase& c = GetParam();
+    const PreciseOutcome out = PreciseLongitudes(c.dt, c.zone);
+    EXPECT_FALSE(out.GeoLong);
+    const std::string head = "精密暦でこの日時の星の位置を計算できません（";
+    const std::string tail = "）。";
+    ASSERT_GE(out.error.size(), head.size() + tail.size()) << out.error;
+    EXPECT_EQ(out.error.substr(0, head.size()), head) << out.error;
+    EXPECT_EQ(out.error.substr(out.error.size() - tail.size()), tail) << out.error;
+    EXPECT_NE(out.error.find(c.reason), std::string::npos) << out.error;
+    EXPECT_EQ(out.error.find('\n'), std::string::npos) << out.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreciseRefusal,
+    ::testing::Values(
+        // The library's own reason for years beyond its range.
+        RefusalCase{"YearTooLate", {3500, 1, 1, 0, 0}, kJapan, "outside"},
+        RefusalCase{"YearTooEarly", {-3500, 1, 1, 0, 0}, kJapan, "outside"},
+        RefusalCase{"YearFarOut", {1e300, 1, 1, 0, 0}, kJapan, "暦の範囲を大きく外れています"},
+        RefusalCase{"YearFarBack", {-1e9, 1, 1, 0, 0}, kJapan, "暦の範囲を大きく外れています"},
+        RefusalCase{"DayFarOut", {2000, 1, 1e300, 0, 0}, kJapan, "暦の範囲を大きく外れています"},
+        RefusalCase{"HoursAddUpToInfinity",
+                    {2000, 1, 1.79e308, 1e308, 0},
+                    kJapan,
+                    "暦の範囲を大きく外れています"},
+        RefusalCase{"YearNaN", {kNaN, 1, 1, 0, 0}, kJapan, "日時が数値ではありません"},
+        RefusalCase{"MinuteInfinite", {2000, 1, 1, 0, kInf}, kJapan, "日時が数値ではありません"},
+        RefusalCase{"ZoneNaN", {2000, 1, 1, 0, 0}, {kNaN, 0}, "日時が数値ではありません"},
+        RefusalCase{
+            "ZoneMinutesInfinite", {2000, 1, 1, 0, 0}, {9, -kInf}, "日時が数値ではありません"},
+        RefusalCase{"Month13", {2000, 13, 1, 0, 0}, kJapan, "月が0から12の範囲にありません"},
+        RefusalCase{"MonthRoundsTo13", {2000, 12.6, 1, 0, 0}, kJapan, "月が0から12"},
+        RefusalCase{"MonthNegative", {2000, -0.6, 1, 0, 0}, kJapan, "月が0から12"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreciseSky, MonthsAtTheEdgesAreAccepted) {
+    // 12.5 rounds to 12 and -0.5 to 0 (halves to even).
+    const auto dec = PreciseJulianDayUt({2000, 12.5, 1, 0, 0}, kGreenwich);
+    const auto jan = PreciseJulianDayUt({2000, -0.5, 1, 0, 0}, kGreenwich);
+    ASSERT_TRUE(dec && jan);
+    EXPECT_DOUBLE_EQ(*dec, *PreciseJulianDayUt({2000, 12, 1, 0, 0}, kGreenwich));
+    EXPECT_DOUBLE_EQ(*jan, *PreciseJulianDayUt({2000, 1, 1, 0, 0}, kGreenwich));
+}
+
+}  // namespace
+}  // namespace revo::sky
