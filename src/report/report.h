@@ -18,10 +18,10 @@ inline constexpr std::string_view kAstrologyArticle =
 // &amp; &lt; &gt; &quot; &#39;; everything else stays as it is.
 std::string EscapeHtml(std::string_view text);
 
-// A label made safe to stand inside a file name: the characters that a file name cannot hold
-// on Windows or POSIX (\ / : * ? " < > |) become their full-width forms (＼ ／ ： ＊ ？ ＂ ＜ ＞ ｜),
-// the control characters U+0000..U+001F their control pictures U+2400..U+241F and U+007F the
-// picture U+2421, so that the name never names another folder.
+// A label made safe to stand inside a file name, so that the name never names another folder.
+// The characters that a file name cannot hold on Windows or POSIX become visible stand-ins:
+// \ / : * ? " < > | their full-width forms ＼ ／ ： ＊ ？ ＂ ＜ ＞ ｜; the control characters
+// U+0000..U+001F the control pictures U+2400..U+241F, and U+007F the picture U+2421.
 std::string FileNamePart(std::string_view label);
 
 // The date line of a pass: 2009年1月20日(火) 12時30分 followed by one blank.

@@ -1,0 +1,107 @@
+// The report file: its name, its bytes, and the browser that shows it.
+#include <string>
+#include <utility>
+
+#include "report/report.h"
+
+namespace revo::report {
+
+namespace {
+
+constexpr const char* kCaption = "Revororer♪";
+
+// Appends the UTF-8 form of a code point of the Basic Multilingual Plane.
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// A name that cannot leave the folder: not empty, no separator, not "." or "..".
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+}
+
+}  // namespace
+
+std::string FileNamePart(std::string_view label) {
+    // Full-width forms of the characters that no file name can hold.
+    static constexpr std::pair<char, char32_t> kStandIns[] = {
+        {'\\', U'＼'}, {'/', U'／'}, {':', U'：'}, {'*', U'＊'}, {'?', U'？'},
+        {'"', U'＂'},  {'<', U'＜'}, {'>', U'＞'}, {'|', U'｜'},
+    };
+    std::string out;
+    out.reserve(label.size() + 8);
+    for (char ch : label) {
+        const auto byte = static_cast<unsigned char>(ch);
+        char32_t standIn = 0;
+        for (const auto& [plain, wide] : kStandIns)
+            if (ch == plain) standIn = wide;
+        if (byte < 0x20) standIn = 0x2400 + byte;  // the control pictures ␀ .. ␟
+        if (byte == 0x7F) standIn = 0x2421;        // ␡
+        if (standIn != 0)
+            AppendUtf8(out, standIn);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string ReportFileName(const sky::ReadingPlan& plan) {
+    const double ast = plan.astAfter;
+    std::string name;
+    if (ast == 1)
+        name = "今日の星回り.htm";
+    else if (ast >= 2 && ast <= 7)
+        name = FileNamePart(plan.LabelA) + "の運勢.htm";
+    if (plan.compatibility)
+        name = FileNamePart(plan.LabelA) + "と" + FileNamePart(plan.LabelB) + "との相性.htm";
+    return name;  // empty when no record was chosen: such a reading has no file
+}
+
+bool WriteReport(const std::string& folder, const std::string& name, const std::string& document,
+                 FileSystem& fs, TextCodec& codec, Browser& browser, MessageBox& box) {
+    if (!IsPlainName(name)) {
+        box.show(name.empty() ? std::string("レポートファイルの名前が決まらないため、"
+                                            "レポートを書き出せませんでした。")
+                              : "レポートファイルの名前「" + name +
+                                    "」は使えないため、レポートを書き出せませんでした。",
+                 kCaption);
+        return false;
+    }
+    const std::string path = InFolder(folder, name);
+
+    std::string bytes;
+    const std::string encoded = codec.encode(document);
+    bytes.reserve(encoded.size() + 3);
+    bytes += '"';
+    bytes += encoded;
+    bytes += "\"\r\n";
+
+    const WriteOutcome written = fs.writeBytesAtomic(path, bytes);
+    if (!written.ok) {
+        std::string text = "レポートファイル「" + path + "」を書き出せませんでした。\n理由: ";
+        text += written.reason.empty() ? std::string("不明") : written.reason;
+        text += "\n分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。";
+        box.show(text, kCaption);
+        return false;
+    }
+
+    if (!browser.open(path)) {
+        box.show("レポートを「" + path +
+                     "」に書き出しましたが、ブラウザーを開けませんでした。"
+                     "このファイルをブラウザーで開いてください。",
+                 kCaption);
+    }
+    return true;
+}
+
+}  // namespace revo::report

@@ -1,0 +1,87 @@
+// Scoring of a reading: every pair of bodies is graded by the angle between them, the grades are
+// weighted and summed into a subtotal per body and a grand total, and every sum is turned into a
+// score with an onlooker's comment.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "sky/reading.h"
+#include "sky/sky.h"
+
+namespace revo::report {
+
+// Angle between two longitudes (degrees, each in [0, 360)), 0..180.
+double Separation(double first, double second);
+
+// Kind of a separation: 1 favourable (conjunction side, trine), 2 adverse (square, opposition),
+// 3 mildly favourable (sextile). A boundary belongs to the earlier zone.
+int AspectKind(double separation);
+
+// The characterising word of a kind, from the sign of the outer body's longitude in the first set.
+std::string_view KindWord(int kind, double longitude);
+
+// The grade of a separation: the colour tag that opens the pair line, its points and its verdict.
+struct Grade {
+    std::string_view span;
+    int points = 0;
+    std::string_view sentence;
+};
+Grade AspectGrade(double separation);
+
+// Weight of a position 1..10 of the report order (10 for the Sun .. 4 for the outer planets).
+int BodyWeight(int position);
+
+// Points times the inner weight; a compatibility reading corrects each product by
+// (52 - weight) / 52, rounded down.
+double PairScore(int points, int innerWeight, bool compatibility);
+
+double SubtotalScore(double subtotal);   // floor((subtotal - 1800) / 18)
+double OverallScore(double grandTotal);  // floor((grandTotal - 125000) / 700)
+
+// The onlooker's comment on a score; it ends in "<br>".
+std::string_view OnlookerComment(double score);
+
+// One graded pair: outer body i of the first set against inner body j of the second.
+struct PairResult {
+    int innerPosition = 0;  // 1..10 in the report order
+    int body = 0;           // j
+    int innerWeight = 0;
+    double separation = 0;
+    int kind = 0;
+    std::string_view word;
+    Grade grade;
+    double score = 0;  // the pair score added to the subtotal
+};
+
+// The pairs of one outer body and their sums.
+struct RowResult {
+    int position = 0;  // 1..10 in the report order
+    int body = 0;      // i
+    int weight = 0;
+    std::vector<PairResult> pairs;  // 9 in a single reading, 10 in a compatibility reading
+    double subtotal = 0;
+    double score = 0;
+    std::string_view comment;
+};
+
+struct Comparison {
+    bool compatibility = false;
+    sky::Longitudes GeoLong{};      // the first set
+    sky::Longitudes PartnerLong{};  // the second set
+    std::array<RowResult, 10> rows;
+    double grandTotal = 0;
+    double score = 0;
+    std::string_view comment;
+};
+
+// Compares the first set with the second: a compatibility reading meets every body with every
+// body (100 pairs), a single reading every body with every other body (90 ordered pairs).
+Comparison Compare(const sky::Longitudes& first, const sky::Longitudes& second, bool compatibility);
+
+// The comparison of a reading: chart 1 against chart 2 in a compatibility reading, the sky of
+// the second pass against itself in a single reading.
+Comparison Compare(const sky::ReadingPlan& plan);
+
+}  // namespace revo::report

@@ -1,0 +1,275 @@
+// The report file: its name, its bytes on disk, the browser and the messages of its failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+#include "report/report.h"
+#include "support/fakes.h"
+
+namespace revo::report {
+namespace {
+
+namespace fs = std::filesystem;
+
+sky::ReadingPlan Plan(bool compatibility, double astAfter, std::string a, std::string b = {}) {
+    sky::ReadingPlan plan;
+    plan.compatibility = compatibility;
+    plan.astAfter = astAfter;
+    plan.LabelA = std::move(a);
+    plan.LabelB = std::move(b);
+    return plan;
+}
+
+TEST(ReportFileName, ThreeRulesInOrder) {
+    struct Case {
+        const char* what;
+        sky::ReadingPlan plan;
+        std::string_view name;
+    };
+    const std::vector<Case> cases = {
+        {"today's sky", Plan(false, 1, "今日の星回り"), "今日の星回り.htm"},
+        {"record 3", Plan(false, 4, "山田"), "山田の運勢.htm"},
+        {"record 1", Plan(false, 2, "A"), "Aの運勢.htm"},
+        {"record 6", Plan(false, 7, "A"), "Aの運勢.htm"},
+        {"an empty label", Plan(false, 2, ""), "の運勢.htm"},
+        {"records 2 and 5", Plan(true, 6, "A", "B"), "AとBとの相性.htm"},
+        {"records 5 and 2", Plan(true, 3, "B", "A"), "BとAとの相性.htm"},
+        {"record 0 first", Plan(true, 6, "今日の星回り", "B"), "今日の星回りとBとの相性.htm"},
+        {"record 0 second", Plan(true, 1, "A", "今日の星回り"), "Aと今日の星回りとの相性.htm"},
+        {"one record with itself", Plan(true, 2, "A", "A"), "AとAとの相性.htm"},
+        {"partner out of range", Plan(true, 8, "A", ""), "Aととの相性.htm"},
+        {"nothing chosen", Plan(false, 0, ""), ""},
+        {"beyond record 6", Plan(false, 8, "A"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReportFileName(c.plan), c.name);
+    }
+}
+
+TEST(ReportFileName, LabelsCannotSteerThePath) {
+    struct Case {
+        std::string label;
+        std::string_view name;
+    };
+    const std::vector<Case> cases = {
+        {"../x", "..／xの運勢.htm"},
+        {"../../x", "..／..／xの運勢.htm"},
+        {"a/b:c", "a／b：cの運勢.htm"},
+        {"\\*?\"<>|", "＼＊？＂＜＞｜の運勢.htm"},
+        {"..", "..の運勢.htm"},
+        {"a\tb\nc", "a␉b␊cの運勢.htm"},
+        {std::string("a\0b", 3), "a␀bの運勢.htm"},
+        {"\x1f\x7f", "␟␡の運勢.htm"},
+        {"𠮷田　花子 (2)", "𠮷田　花子 (2)の運勢.htm"},  // nothing else changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ReportFileName(Plan(false, 3, c.label)), c.name);
+    }
+    EXPECT_EQ(ReportFileName(Plan(true, 3, "a/b", "c\\d")), "a／bとc＼dとの相性.htm");
+}
+
+// A temporary program folder.
+class ReportFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ =
+            fs::temp_directory_path() /
+            ("revo_report_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        folder_ = root_ / "program";
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string folder() const { return folder_.string(); }
+
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::vector<std::string> Listing(const fs::path& p) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(p)) names.push_back(e.path().filename());
+        return names;
+    }
+
+    bool Write(const std::string& name, const std::string& document) {
+        return WriteReport(folder(), name, document, disk, codec, browser, box);
+    }
+
+    fs::path root_, folder_;
+    platform::DiskFileSystem disk;
+    platform::Cp932Codec codec;
+    testing::RecordingBrowser browser;
+    testing::RecordingMessageBox box;
+};
+
+TEST_F(ReportFileTest, FileIsTheQuotedDocumentInCp932) {
+    const std::string doc = "<html>今日\r\n<a href=x>田</a>";
+    ASSERT_TRUE(Write("今日の星回り.htm", doc));
+
+    const std::string path = folder() + "/今日の星回り.htm";
+    const std::string bytes = Read(path);
+    EXPECT_EQ(bytes, "\"<html>\x8d\xa1\x93\xfa\r\n<a href=x>\x93\x63</a>\"\r\n");
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes.front(), '"');
+    EXPECT_EQ(bytes.substr(bytes.size() - 3), "\"\r\n");
+    EXPECT_FALSE(bytes.starts_with("\xef\xbb\xbf"));
+
+    EXPECT_EQ(browser.paths, std::vector<std::string>{path});
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(ReportFileTest, CharactersOutsideCp932BecomeCharacterReferences) {
+    ASSERT_TRUE(Write("x.htm", "𠮷田😀"));
+    EXPECT_EQ(Read(folder_ / "x.htm"), "\"&#134071;\x93\x63&#128512;\"\r\n");
+}
+
+TEST_F(ReportFileTest, WholeReadingWithQuotesInTheLabel) {
+    // A composed document with a typed double quote: the quote is escaped in the document, so
+    // the file holds exactly the two enclosing quotes; the name holds the full-width stand-in.
+    sky::ReadingPlan plan = Plan(false, 4, "\"山田\"");
+    for (auto& pass : plan.passes) {
+        pass.values = {Value::number(2000), Value::number(1), Value::number(1), Value::number(12),
+                       Value::number(0)};
+        pass.chart.weekday = 6;
+        for (int b = 1; b <= 10; ++b) pass.chart.GeoLong[b] = 30.0 * b + 1;
+    }
+    const std::string name = ReportFileName(plan);
+    EXPECT_EQ(name, "＂山田＂の運勢.htm");
+    ASSERT_TRUE(Write(name, ComposeDocument(plan, 0)));
+
+    const std::string bytes = Read(folder_ / name);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '"'), 2);
+    EXPECT_EQ(bytes.front(), '"');
+    EXPECT_TRUE(bytes.ends_with("</a>\"\r\n"));
+    EXPECT_EQ(codec.decode(bytes), "\"" + ComposeDocument(plan, 0) + "\"\r\n");
+}
+
+TEST_F(ReportFileTest, RepeatingAReadingReplacesItsFile) {
+    ASSERT_TRUE(Write("山田の運勢.htm", "first, longer text"));
+    ASSERT_TRUE(Write("山田の運勢.htm", "second"));
+    ASSERT_TRUE(Write("BとAとの相性.htm", "other"));
+    EXPECT_EQ(Read(folder_ / "山田の運勢.htm"), "\"second\"\r\n");
+    auto names = Listing(folder_);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"BとAとの相性.htm", "山田の運勢.htm"}));
+}
+
+TEST_F(ReportFileTest, LabelsWithSeparatorsStayInsideTheFolder) {
+    for (const char* label : {"../x", "a/b:c", "../../x"}) {
+        SCOPED_TRACE(label);
+        const std::string name = ReportFileName(Plan(false, 3, label));
+        ASSERT_TRUE(Write(name, "doc"));
+        EXPECT_TRUE(fs::is_regular_file(folder_ / name));
+        EXPECT_EQ(browser.paths.back(), folder() + "/" + name);
+    }
+    EXPECT_EQ(Listing(folder_).size(), 3u);
+    EXPECT_EQ(Listing(root_), std::vector<std::string>{"program"});  // nothing beside the folder
+    EXPECT_FALSE(fs::exists(root_ / "xの運勢.htm"));
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(ReportFileTest, NameThatIsNoPlainNameIsRefused) {
+    for (const char* name : {"", "../x.htm", "a/b.htm", ".", ".."}) {
+        SCOPED_TRACE(name);
+        box.messages.clear();
+        EXPECT_FALSE(Write(name, "doc"));
+        ASSERT_EQ(box.messages.size(), 1u);
+        EXPECT_NE(box.messages[0].first.find("書き出せませんでした"), std::string::npos);
+    }
+    EXPECT_TRUE(Listing(folder_).empty());
+    EXPECT_TRUE(Listing(root_) == std::vector<std::string>{"program"});
+    EXPECT_TRUE(browser.paths.empty());
+}
+
+TEST_F(ReportFileTest, FolderThatCannotBeWrittenGivesAMessage) {
+    // The program folder is a regular file: no one, root included, can write into it.
+    const fs::path notAFolder = root_ / "plain-file";
+    std::ofstream(notAFolder) << "x";
+    const std::string path = notAFolder.string() + "/山田の運勢.htm";
+
+    EXPECT_FALSE(
+        WriteReport(notAFolder.string(), "山田の運勢.htm", "doc", disk, codec, browser, box));
+    ASSERT_EQ(box.messages.size(), 1u);
+    const std::string& text = box.messages[0].first;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find("書き出せませんでした"), std::string::npos) << text;
+    EXPECT_NE(text.find("理由: "), std::string::npos) << text;
+    EXPECT_EQ(box.messages[0].second, "Revororer♪");
+    EXPECT_TRUE(browser.paths.empty());
+    EXPECT_EQ(Read(notAFolder), "x");
+}
+
+TEST_F(ReportFileTest, NameTooLongGivesAMessage) {
+    const std::string label(100, 'x');
+    const std::string name = ReportFileName(Plan(false, 3, label + label + label));
+    EXPECT_FALSE(Write(name, "doc"));
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find(name), std::string::npos);
+    EXPECT_NE(box.messages[0].first.find("理由: "), std::string::npos);
+    EXPECT_TRUE(Listing(folder_).empty());
+    EXPECT_TRUE(browser.paths.empty());
+}
+
+TEST_F(ReportFileTest, NoBrowserSaysWhereTheDocumentIs) {
+    browser.works = false;
+    EXPECT_TRUE(Write("山田の運勢.htm", "doc"));  // the file is there
+    const std::string path = folder() + "/山田の運勢.htm";
+    EXPECT_EQ(Read(path), "\"doc\"\r\n");
+    ASSERT_EQ(box.messages.size(), 1u);
+    const std::string& text = box.messages[0].first;
+    EXPECT_NE(text.find(path + "」に書き出しましたが、ブラウザーを開けませんでした。"),
+              std::string::npos)
+        << text;
+}
+
+// Checks, at the moment the browser is asked, that the whole file is already on disk.
+class CheckingBrowser : public Browser {
+  public:
+    bool open(const std::string& path) override {
+        std::ifstream in(path, std::ios::binary);
+        seen = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return true;
+    }
+    std::string seen;
+};
+
+TEST_F(ReportFileTest, FileIsCompleteBeforeTheBrowserIsAsked) {
+    CheckingBrowser checking;
+    ASSERT_TRUE(WriteReport(folder(), "a.htm", "doc", disk, codec, checking, box));
+    EXPECT_EQ(checking.seen, "\"doc\"\r\n");
+}
+
+// A file system that refuses every write with a reason of its own.
+class RefusingFileSystem : public FileSystem {
+  public:
+    bool hasExactName(const std::string&, const std::string&) override { return false; }
+    std::optional<std::string> readBytes(const std::string&) override { return std::nullopt; }
+    WriteOutcome writeBytesAtomic(const std::string& path, std::string_view) override {
+        paths.push_back(path);
+        return {false, "ディスクがいっぱいです"};
+    }
+    std::vector<std::string> paths;
+};
+
+TEST_F(ReportFileTest, RefusedWriteNamesTheFileAndTheReason) {
+    RefusingFileSystem full;
+    EXPECT_FALSE(WriteReport("/prog", "山田の運勢.htm", "doc", full, codec, browser, box));
+    EXPECT_EQ(full.paths, std::vector<std::string>{"/prog/山田の運勢.htm"});
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("「/prog/山田の運勢.htm」"), std::string::npos);
+    EXPECT_NE(box.messages[0].first.find("ディスクがいっぱいです"), std::string::npos);
+    EXPECT_TRUE(browser.paths.empty());
+}
+
+}  // namespace
+}  // namespace revo::report
