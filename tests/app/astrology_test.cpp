@@ -1,0 +1,622 @@
+// The main window driven as a user drives it: clicks, typing, the activation and whole readings,
+// on a temporary program folder with a fixed clock, a recording browser and message box.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/astrology.h"
+#include "platform/services.h"
+#include "support/fakes.h"
+
+namespace revo::app {
+namespace {
+
+using State = drawing::StartScreen::State;
+
+// Record 1 花子 (the CP932 bytes of the name), records 2 and 5 labelled A and B, record 3 C,
+// record 4 with empty fields, record 6 G.
+const std::string kRecordFile =
+    "1985,5,3,14,30,\"\x89\xd4\x8e\x71\"\r\n"
+    "1970,12,24,6,15,\"A\"\r\n"
+    "1980,5,3,14,5,\"C\"\r\n"
+    ",,,,,\"\"\r\n"
+    "2000,2,29,23,59,\"B\"\r\n"
+    "1960,7,7,7,7,\"G\"\r\n";
+
+class AstrologyTest : public ::testing::Test {
+  public:
+    std::string folder() const { return dir.path().toStdString(); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void writeFile(const QString& name, const std::string& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    std::optional<std::string> readFile(const QString& name) const {
+        QFile f(path(name));
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        return f.readAll().toStdString();
+    }
+    QStringList filesInFolder() const { return QDir(dir.path()).entryList(QDir::Files); }
+    // The lines of the record file as the program wrote them, decoded.
+    std::vector<std::string> recordLines() {
+        std::vector<std::string> lines;
+        const auto bytes = readFile("astrodata.dat");
+        if (!bytes) return lines;
+        const std::string text = codec.decode(*bytes);
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+             start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
+    }
+
+    Astrology& make() {
+        window = std::make_unique<Astrology>(
+            Services{clock, random, browser, box, files, codec, folder()});
+        return *window;
+    }
+    // Shows the window and waits for its activation (record file and start screen).
+    Astrology& showActivated() {
+        if (!window) make();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreenState() != State::Idle; }));
+        return *window;
+    }
+
+    QLineEdit* text(int n) const {
+        auto* box = window->findChild<QLineEdit*>(QString("Text%1").arg(n));
+        EXPECT_NE(box, nullptr) << "Text" << n;
+        return box;
+    }
+    QString textOf(int n) const { return text(n)->text(); }
+    QComboBox* combo(const char* name) const { return window->findChild<QComboBox*>(name); }
+    void click(const char* name) {
+        auto* button = window->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Types as a user does, one key at a time; characters beyond Latin-1 arrive as an input
+    // method delivers them, as key events that carry only their text.
+    static void type(QWidget* w, const QString& s) {
+        for (const QChar c : s) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(w, c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(w, &press);
+                QApplication::sendEvent(w, &release);
+            }
+        }
+    }
+    static void clearByKeys(QWidget* w) {
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Backspace);
+    }
+
+    QTemporaryDir dir;
+    testing::FixedClock clock{{2009, 1, 20, 9, 5}};
+    testing::SequenceRandom random{{0.1, 0.7, 0.35, 0.9, 0.55, 0.02}};
+    testing::RecordingBrowser browser;
+    testing::RecordingMessageBox box;
+    platform::DiskFileSystem files;
+    platform::Cp932Codec codec;
+    std::unique_ptr<Astrology> window;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The window and its controls
+
+TEST_F(AstrologyTest, ControlsHaveTheirNamesCaptionsAndPlacesInTwips) {
+    ASSERT_TRUE(dir.isValid());
+    make();
+    EXPECT_EQ(window->objectName(), "astrology");
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Revororer♪"));
+
+    struct Place {
+        const char* name;
+        const char* caption;  // nullptr: not checked here
+        int left, top, width, height;
+    };
+    const std::vector<Place> places = {
+        {"Label1",
+         "番号\u3000\u3000分類\u3000\u3000\u3000\u3000\u3000\u3000年\u3000\u3000\u3000月\u3000"
+         "\u3000"
+         "日\u3000\u3000時\u3000分",
+         0, 0, 3615, 255},
+        {"Command10", "0", 0, 240, 495, 255},
+        {"Command2", "1", 0, 480, 495, 255},
+        {"Command1", "5", 0, 1440, 495, 255},
+        {"Command6", "6", 0, 1680, 495, 255},
+        {"Text1", nullptr, 480, 240, 1095, 270},
+        {"Text42", "Text42", 480, 1680, 1095, 270},
+        {"Text4", nullptr, 1560, 240, 615, 270},
+        {"Text22", "Text22", 2160, 960, 375, 270},
+        {"Text33", "Text33", 2520, 1440, 375, 270},
+        {"Text29", "Text29", 2880, 1200, 375, 270},
+        {"Text40", "Text40", 3240, 1680, 375, 270},
+        {"Command8", "相性診断", 0, 2040, 975, 255},
+        {"Combo1", "1", 1080, 2040, 615, 300},
+        {"Combo2", "0", 1800, 2040, 615, 300},
+        {"Command7", "htm文書出力", 0, 2400, 1575, 375},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        auto* w = window->findChild<QWidget*>(p.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), QRect(p.left / 15, p.top / 15, p.width / 15, p.height / 15));
+        if (!p.caption) continue;
+        const QString caption = QString::fromUtf8(p.caption);
+        QString shown;
+        if (auto* label = qobject_cast<QLabel*>(w)) shown = label->text();
+        if (auto* button = qobject_cast<QPushButton*>(w)) shown = button->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) shown = edit->text();
+        if (auto* c = qobject_cast<QComboBox*>(w)) shown = c->currentText();
+        EXPECT_EQ(shown, caption);
+    }
+    for (int n = 1; n <= 42; ++n) EXPECT_NE(text(n), nullptr);
+    // Nine buttons: the seven record buttons, the compatibility button and the report button.
+    EXPECT_EQ(window->findChildren<QPushButton*>().size(), 9);
+    EXPECT_EQ(window->findChild<QWidget*>("Command9"), nullptr);
+
+    for (const char* name : {"Combo1", "Combo2"}) {
+        SCOPED_TRACE(name);
+        QComboBox* c = combo(name);
+        EXPECT_TRUE(c->isEditable());
+        ASSERT_EQ(c->count(), 7);
+        for (int i = 0; i <= 6; ++i) EXPECT_EQ(c->itemText(i), QString::number(i));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+TEST_F(AstrologyTest, StartUpCoversTheScreenAndPutsThePresentMinuteIntoRecordZero) {
+    make();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window->geometry(), screen);
+    EXPECT_EQ(window->ae(), screen.width() * 15.0);
+    EXPECT_EQ(window->BB(), screen.height() * 15.0);
+    EXPECT_EQ(window->image().size(), screen.size() * window->devicePixelRatioF());
+
+    EXPECT_EQ(textOf(4), "2009");
+    EXPECT_EQ(textOf(5), "1");
+    EXPECT_EQ(textOf(6), "20");
+    EXPECT_EQ(textOf(7), "9");
+    EXPECT_EQ(textOf(8), "5");
+    EXPECT_EQ(window->today(), (sky::Today{"2009", "1", "20", "9", "5"}));
+    EXPECT_EQ(window->strMinu(), "05");
+
+    // The settings' defaults in the label boxes of records 0, 1 and 2; only record 2's box
+    // stores its text as a label.
+    EXPECT_EQ(textOf(1), "90");
+    EXPECT_EQ(textOf(2), "0");
+    EXPECT_EQ(textOf(3), "20");
+    EXPECT_EQ(window->records().RecordLabel[1], "");
+    EXPECT_EQ(window->records().RecordLabel[2], "20");
+
+    const sky::Selection& sel = window->selection();
+    EXPECT_EQ(sel.ast, 0);
+    EXPECT_EQ(sel.ast0, 0);
+    EXPECT_EQ(sel.ast1, Value::number(1));
+    EXPECT_EQ(sel.ast2, 0.f);
+    EXPECT_EQ(combo("Combo1")->currentText(), "1");
+    EXPECT_EQ(combo("Combo2")->currentText(), "0");
+
+    // Nothing of the activation before the window is shown.
+    EXPECT_FALSE(window->activated());
+    EXPECT_TRUE(box.messages.empty());
+    EXPECT_EQ(window->startScreenState(), State::Idle);
+}
+
+TEST_F(AstrologyTest, StartUpShowsTheSettingsOfTheProgramFolder) {
+    writeFile("rovovira.dat", "0\r\n0.5\r\n33\r\n0\r\n-5\r\n30\r\n");
+    make();
+    EXPECT_EQ(window->settings().je, 0);
+    EXPECT_EQ(window->settings().Dho, -5);
+    EXPECT_EQ(textOf(1), "0");
+    EXPECT_EQ(textOf(3), "33");
+    EXPECT_EQ(window->records().RecordLabel[2], "33");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The boxes' change operations
+
+TEST_F(AstrologyTest, NumberBoxesStoreTheLeadingNumberOfWhatIsTyped) {
+    make();
+    struct Box {
+        int text, record, field;
+    };
+    for (const Box b : {Box{11, 1, 1}, Box{17, 2, 2}, Box{25, 3, 5}, Box{29, 4, 4}, Box{33, 5, 3},
+                        Box{36, 6, 1}}) {
+        SCOPED_TRACE(b.text);
+        QLineEdit* e = text(b.text);
+        EXPECT_FALSE(window->records().BirthData[b.record][b.field].has_value());
+        clearByKeys(e);
+        type(e, QString::fromUtf8("1990年"));
+        EXPECT_EQ(e->text(), QString::fromUtf8("1990年"));
+        EXPECT_EQ(window->records().BirthData[b.record][b.field], 1990.0);
+        clearByKeys(e);
+        EXPECT_EQ(window->records().BirthData[b.record][b.field], 0.0);
+        type(e, "abc");
+        EXPECT_EQ(window->records().BirthData[b.record][b.field], 0.0);
+    }
+}
+
+TEST_F(AstrologyTest, MinuteBoxOfRecordZeroGivesStrMinu) {
+    make();
+    struct Case {
+        const char* typed;
+        const char* strMinu;
+    };
+    for (const Case c : {Case{"5", "05"}, Case{"45", "45"}, Case{" 7 ", "07"}, Case{"", "0"},
+                         Case{"07", "007"}, Case{"59", "59"}}) {
+        SCOPED_TRACE(c.typed);
+        text(8)->setText(c.typed);
+        EXPECT_EQ(window->today()[4], c.typed);
+        EXPECT_EQ(window->strMinu(), c.strMinu);
+    }
+}
+
+TEST_F(AstrologyTest, LabelBoxesStoreTheirTextAsTheRecordsLabel) {
+    make();
+    const std::vector<std::pair<int, int>> boxes = {{3, 2}, {9, 3}, {10, 4}, {41, 5}, {42, 6}};
+    for (const auto& [n, record] : boxes) {
+        SCOPED_TRACE(n);
+        clearByKeys(text(n));
+        type(text(n), QString::fromUtf8("山田"));
+        EXPECT_EQ(window->records().RecordLabel[record], "山田");
+        text(n)->setText("x");  // the program's own changes count as well
+        EXPECT_EQ(window->records().RecordLabel[record], "x");
+    }
+    // Record 1's box takes what the user types, not what the program puts there.
+    text(2)->setText("set");
+    EXPECT_EQ(window->records().RecordLabel[1], "");
+    clearByKeys(text(2));
+    type(text(2), QString::fromUtf8("花子"));
+    EXPECT_EQ(window->records().RecordLabel[1], "花子");
+    // Record 0's box only displays.
+    const sky::RecordStore before = window->records();
+    clearByKeys(text(1));
+    type(text(1), "x");
+    EXPECT_EQ(window->records(), before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The selection state
+
+TEST_F(AstrologyTest, RecordButtonsOnlyChooseTheRecord) {
+    showActivated();
+    const QImage before = window->image();
+    struct Button {
+        const char* name;
+        double ast;
+    };
+    for (const Button b : {Button{"Command10", 1}, Button{"Command2", 2}, Button{"Command3", 3},
+                           Button{"Command4", 4}, Button{"Command5", 5}, Button{"Command1", 6},
+                           Button{"Command6", 7}}) {
+        SCOPED_TRACE(b.name);
+        click(b.name);
+        EXPECT_EQ(window->selection().ast, b.ast);
+        EXPECT_EQ(window->selection().ast0, 0);
+    }
+    click("Command3");
+    click("Command10");
+    EXPECT_EQ(window->selection().ast, 1);
+    EXPECT_TRUE(browser.paths.empty());
+    EXPECT_EQ(filesInFolder(), QStringList{});
+    EXPECT_EQ(window->startScreenState(), State::Twinkling);
+}
+
+TEST_F(AstrologyTest, CompatibilityButtonTakesBothSelectorsAndOutlivesRecordButtons) {
+    make();
+    combo("Combo1")->setCurrentIndex(2);
+    combo("Combo2")->setCurrentIndex(5);
+    click("Command8");
+    EXPECT_EQ(window->selection().ast0, 1);
+    EXPECT_EQ(window->selection().ast1, Value::text("2"));
+    EXPECT_EQ(window->selection().ast2, 5.f);
+    click("Command4");
+    EXPECT_EQ(window->selection().ast0, 1);
+    EXPECT_EQ(window->selection().ast, 4);
+
+    // Typed texts: the first partner is taken as typed; the second must be a number.
+    combo("Combo1")->setEditText("abc");
+    combo("Combo2")->setEditText(" 1.5 ");
+    click("Command8");
+    EXPECT_EQ(window->selection().ast1, Value::text("abc"));
+    EXPECT_EQ(window->selection().ast2, 1.5f);
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(AstrologyTest, SecondPartnerThatIsNoNumberIsRefusedWithAMessage) {
+    make();
+    for (const char* typed : {"abc", "", "5年", "1e300"}) {
+        SCOPED_TRACE(typed);
+        box.messages.clear();
+        combo("Combo2")->setEditText(typed);
+        click("Command8");
+        ASSERT_EQ(box.messages.size(), 1u);
+        EXPECT_EQ(box.messages[0].first, "相性診断の2人目の番号に数値を入力してください。");
+        EXPECT_EQ(box.messages[0].second, "Revororer♪");
+        EXPECT_EQ(window->selection().ast0, 0);
+        EXPECT_EQ(window->selection().ast1, Value::number(1));
+        EXPECT_EQ(window->selection().ast2, 0.f);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The activation
+
+TEST_F(AstrologyTest, ActivationWithoutRecordFileSaysSoAndLeavesTheGrid) {
+    showActivated();
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
+    EXPECT_EQ(box.messages[0].second, "Revororer♪");
+    EXPECT_EQ(window->selection().ast, 0);
+    EXPECT_EQ(textOf(1), "90");
+    EXPECT_EQ(textOf(2), "0");
+    EXPECT_EQ(textOf(11), "Text11");
+    EXPECT_EQ(textOf(42), "Text42");
+    EXPECT_FALSE(window->records().BirthData[1][1].has_value());
+    EXPECT_EQ(window->startScreenState(), State::Twinkling);
+}
+
+TEST_F(AstrologyTest, ActivationFillsTheGridFromTheRecordFile) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    EXPECT_TRUE(box.messages.empty());
+    EXPECT_EQ(window->selection().ast, 1);
+    EXPECT_EQ(textOf(1), QString::fromUtf8("今日の星回り"));
+
+    EXPECT_EQ(textOf(2), QString::fromUtf8("花子"));
+    EXPECT_EQ(window->records().RecordLabel[1], "花子");
+    const std::vector<QString> record1 = {" 1985", " 5", " 3", " 14", " 30"};
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(textOf(11 + f), record1[f]) << f;
+    EXPECT_EQ(window->records().BirthData[1][1], 1985.0);
+    EXPECT_EQ(window->records().BirthData[1][5], 30.0);
+
+    EXPECT_EQ(textOf(3), "A");
+    EXPECT_EQ(window->records().RecordLabel[2], "A");
+    EXPECT_EQ(textOf(41), "B");
+    EXPECT_EQ(textOf(35), " 59");
+    // Empty fields come back as zeros, the empty label as an empty box.
+    EXPECT_EQ(textOf(10), "");
+    for (int n = 26; n <= 30; ++n) EXPECT_EQ(textOf(n), " 0") << n;
+    for (int f = 1; f <= 5; ++f) EXPECT_EQ(window->records().BirthData[4][f], 0.0) << f;
+    EXPECT_EQ(window->startScreenState(), State::Twinkling);
+}
+
+TEST_F(AstrologyTest, ActivationHappensOnce) {
+    showActivated();
+    ASSERT_EQ(box.messages.size(), 1u);
+    writeFile("astrodata.dat", kRecordFile);  // would fill the grid if it were read now
+    window->hide();
+    window->show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.get(), &activate);
+    QTest::qWait(50);
+    EXPECT_EQ(box.messages.size(), 1u);
+    EXPECT_EQ(textOf(11), "Text11");
+    EXPECT_EQ(window->selection().ast, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole readings
+
+TEST_F(AstrologyTest, ReadingOfTodaysSky) {
+    showActivated();
+    click("Command10");
+    click("Command7");
+    const std::string document = (dir.path() + "/今日の星回り.htm").toStdString();
+    EXPECT_EQ(browser.paths, std::vector<std::string>{document});
+    const auto bytes = readFile("今日の星回り.htm");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->front(), '"');
+    // Without a record file the first reading creates it, all six records.
+    EXPECT_EQ(recordLines().size(), 6u);
+    EXPECT_EQ(recordLines()[1], ",,,,,\"20\"");
+    EXPECT_EQ(window->selection().ast, 1);
+    EXPECT_EQ(window->selection().ast0, 0);
+    EXPECT_EQ(window->strMinu(), "05");
+    EXPECT_EQ(box.messages.size(), 1u);  // only the missing-file message
+}
+
+TEST_F(AstrologyTest, EditedLabelIsUsedAndSavedByTheNextReading) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    clearByKeys(text(9));
+    type(text(9), QString::fromUtf8("山田"));
+    click("Command4");
+    click("Command7");
+    EXPECT_EQ(browser.paths,
+              std::vector<std::string>{(dir.path() + "/山田の運勢.htm").toStdString()});
+    EXPECT_TRUE(readFile("山田の運勢.htm").has_value());
+    const auto lines = recordLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "1985,5,3,14,30,\"花子\"");
+    EXPECT_EQ(lines[2], "1980,5,3,14,5,\"山田\"");
+    EXPECT_EQ(lines[3], "0,0,0,0,0,\"\"");  // the empty fields, now zeros
+    EXPECT_EQ(window->selection().ast, 4);
+    EXPECT_EQ(window->selection().ast0, 0);
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(AstrologyTest, CompatibilityReadingThenTheSecondPartnerAlone) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    combo("Combo1")->setCurrentIndex(2);
+    combo("Combo2")->setCurrentIndex(5);
+    click("Command8");
+    click("Command7");
+    EXPECT_EQ(browser.paths,
+              std::vector<std::string>{(dir.path() + "/AとBとの相性.htm").toStdString()});
+    EXPECT_TRUE(readFile("AとBとの相性.htm").has_value());
+    EXPECT_EQ(window->selection().ast, 6);
+    EXPECT_EQ(window->selection().ast0, 0);
+    EXPECT_EQ(recordLines().at(3), "0,0,0,0,0,\"\"");
+
+    // The record file is rewritten by every reading.
+    writeFile("astrodata.dat", "");
+    click("Command7");
+    ASSERT_EQ(browser.paths.size(), 2u);
+    EXPECT_EQ(browser.paths[1], (dir.path() + "/Bの運勢.htm").toStdString());
+    EXPECT_EQ(recordLines().size(), 6u);
+    EXPECT_EQ(window->selection().ast, 6);
+    EXPECT_TRUE(box.messages.empty());
+}
+
+// A refused reading shows its message and leaves everything as it was.
+TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
+    struct Case {
+        const char* name;
+        bool recordFile;
+        std::function<void(AstrologyTest&)> setUp;
+        const char* hint;  // a word of the message that names what to fix
+    };
+    const std::vector<Case> cases = {
+        {"year of record 0 empty", false,
+         [](AstrologyTest& t) {
+             t.click("Command10");
+             t.text(4)->setText("");
+         },
+         "年"},
+        {"year of record 0 free text", true,
+         [](AstrologyTest& t) {
+             clearByKeys(t.text(4));
+             type(t.text(4), QString::fromUtf8("今年"));
+         },
+         "年"},
+        {"first partner abc", true,
+         [](AstrologyTest& t) {
+             t.combo("Combo1")->setEditText("abc");
+             t.click("Command8");
+         },
+         "1人目"},
+        {"month 13 in a record", true,
+         [](AstrologyTest& t) {
+             clearByKeys(t.text(22));
+             type(t.text(22), "13");
+             t.click("Command4");
+         },
+         "月"},
+        {"nothing chosen", false, [](AstrologyTest&) {}, "番号"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        box.messages.clear();
+        for (const QString& f : filesInFolder()) QFile::remove(path(f));
+        if (c.recordFile) writeFile("astrodata.dat", kRecordFile);
+        showActivated();
+        c.setUp(*this);
+        const sky::Selection before = window->selection();
+        const sky::RecordStore records = window->records();
+        const std::size_t shown = box.messages.size();
+
+        click("Command7");
+        ASSERT_EQ(box.messages.size(), shown + 1);
+        EXPECT_NE(box.messages.back().first.find(c.hint), std::string::npos)
+            << box.messages.back().first;
+        EXPECT_EQ(box.messages.back().second, "Revororer♪");
+        EXPECT_TRUE(browser.paths.empty());
+        EXPECT_EQ(filesInFolder(), c.recordFile ? QStringList{"astrodata.dat"} : QStringList{});
+        if (c.recordFile) {
+            EXPECT_EQ(readFile("astrodata.dat"), kRecordFile);
+        }
+        EXPECT_EQ(window->selection().ast, before.ast);
+        EXPECT_EQ(window->selection().ast0, before.ast0);
+        EXPECT_EQ(window->records(), records);
+        // Nothing was read, so the start screen goes on.
+        EXPECT_EQ(window->startScreenState(), State::Twinkling);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The start screen and the window's drawing
+
+TEST_F(AstrologyTest, ReadingDuringTheTwinklingEndsItAndTheWheelStays) {
+    showActivated();
+    ASSERT_EQ(window->startScreenState(), State::Twinkling);
+    const QImage starField = window->image().copy();
+    click("Command10");
+    EXPECT_EQ(window->startScreenState(), State::Twinkling);  // a record button changes nothing
+    click("Command7");
+    const QImage wheel = window->image().copy();
+    EXPECT_NE(wheel, starField);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreenState() == State::Ended; }));
+    QTest::qWait(30);
+    EXPECT_EQ(window->image(), wheel);
+}
+
+TEST_F(AstrologyTest, TwinklingEndsAfterFiveSeconds) {
+    showActivated();
+    QTest::qWait(30);
+    EXPECT_EQ(window->startScreenState(), State::Twinkling);
+    clock.advance(5.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreenState() == State::Ended; }));
+    const QImage finished = window->image().copy();
+    QTest::qWait(30);
+    EXPECT_EQ(window->image(), finished);
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST_F(AstrologyTest, ClosingDuringTheStartScreenEndsAtOnceAndWritesNothing) {
+    showActivated();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    const QImage atClose = window->image().copy();
+    QTest::qWait(30);
+    EXPECT_EQ(window->image(), atClose);  // no more frames
+    EXPECT_TRUE(filesInFolder().isEmpty());
+    EXPECT_TRUE(browser.paths.empty());
+}
+
+TEST_F(AstrologyTest, ClosingBeforeTheActivationRunsSkipsIt) {
+    make();
+    window->show();
+    window->close();
+    QTest::qWait(30);
+    EXPECT_FALSE(window->activated());
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(AstrologyTest, WindowShowsItsDrawingUnderTheControlsAndKeepsItOnResize) {
+    showActivated();
+    click("Command10");
+    click("Command7");  // the wheel, which stays
+    const QImage drawn = window->image().copy();
+    const qreal dpr = window->devicePixelRatioF();
+    // A point below the controls, where only the drawing is.
+    const QPoint p(window->width() / 2, window->height() - 20);
+    const QImage shown = window->grab().toImage();
+    EXPECT_EQ(shown.pixel(p * shown.devicePixelRatio()), drawn.pixel(p * dpr));
+
+    const QSize full = window->size();
+    window->resize(full / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->image().size() == (full / 2) * dpr; }));
+    window->resize(full);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->image().size() == drawn.size(); }));
+    const QPoint kept(window->width() / 4, window->height() / 4);
+    EXPECT_EQ(window->image().pixel(kept * dpr), drawn.pixel(kept * dpr));
+}
+
+}  // namespace
+}  // namespace revo::app
