@@ -1,0 +1,378 @@
+#!/usr/bin/env bash
+# Revororer♪ as a user runs it: the built program on a virtual X display (Xvfb), started in a
+# fresh program folder, driven by mouse clicks and key strokes from xdotool, with a stand-in
+# browser (an xdg-open on PATH that only notes what it was asked to show).
+#
+# usage: run_program.sh PROGRAM XTOOL MODE
+#   PROGRAM  the built revororer
+#   XTOOL    revo_x_tool: sends a window the close request of a window manager's close box
+#            (WM_DELETE_WINDOW) and counts the pixels of a colour on the screen; empty when it
+#            could not be built, then the window is killed and the screen is not looked at
+#   MODE     readings     three readings (single, single after an edit, compatibility) after
+#                         the start screen, checking the documents, the browser calls and the
+#                         rewritten record file
+#            close        the window closed during the start screen: the process ends at once
+#            first-start  no record file: the message is dismissed with Return, a reading
+#                         during the start screen writes the document and a new record file
+#            no-browser   no browser to be found: the reading tells so in a message, dismissed
+#                         with Return, and still writes the document and saves the records
+# Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing.
+set -euo pipefail
+
+program=$(realpath "$1")
+xtool=${2:+$(realpath "$2")}
+mode=$3
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+for tool in xvfb-run xauth xdotool; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (Debian: xvfb, xauth, xdotool)"
+done
+
+# Everything below runs on a display of its own, without a window manager.
+if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
+    export REVO_E2E_DISPLAY_STARTED=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+now_ms() { date +%s%3N; }
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+# wait_for SECONDS COMMAND...: polls COMMAND every 50 ms until it succeeds; false on timeout.
+wait_for() {
+    local limit=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@"; do
+        (($(now_ms) < limit)) || return 1
+        sleep 0.05
+    done
+}
+hex_of() { od -An -tx1 -v "$1" | tr -d ' \n'; }
+# The bytes of a name written as \x escapes, so this script's own encoding never matters.
+bytes() { printf '%b' "$1"; }
+
+dir=$(mktemp -d /tmp/revo-e2e-XXXXXX)
+mkdir -p "$dir/bin" "$dir/runtime"
+chmod 700 "$dir/runtime"
+pid=""
+cleanup() {
+    local rc=$?
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+    if [ $rc -ne 0 ] && [ $rc -ne 77 ]; then
+        echo "--- program folder $dir:"
+        ls -la "$dir" || true
+        echo "--- program output:"
+        cat "$dir/program.log" 2>/dev/null || true
+        echo "--- browser calls:"
+        cat "$dir/browser.log" 2>/dev/null || true
+    else
+        rm -rf "$dir"
+    fi
+    exit $rc
+}
+trap cleanup EXIT
+
+# The stand-in browser: Qt asks xdg-open to show a document. Like a real browser it takes its
+# time before it returns; the program must not wait for it.
+cat >"$dir/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >>"$dir/browser.log"
+exec sleep 15
+EOF
+chmod +x "$dir/bin/xdg-open"
+
+# The record file in CP932: 花子, 太郎, 山田, 能登 (its first byte pair ends in 0x5C, a
+# backslash), 佐藤,鈴木 (a comma inside the quotes) and an empty record.
+record_file() {
+    printf '1985,5,3,14,30,"\x89\xd4\x8e\x71"\r\n'
+    printf '%s,12,24,8,15,"\x91\xbe\x98\x59"\r\n' "$1"
+    printf '2000,1,1,0,0,"\x8e\x52\x93\x63"\r\n'
+    printf '1975,7,7,7,7,"\x94\x5c\x93\x6f"\r\n'
+    printf '1962,11,30,23,59,"\x8d\xb2\x93\xa1,\x97\xe9\x96\xd8"\r\n'
+    printf '%s,%s,%s,%s,%s,""\r\n' "$2" "$2" "$2" "$2" "$2"
+}
+
+# The program's PATH: the stand-in browser first.
+program_path="$dir/bin:$PATH"
+
+# Starts the program in the program folder; its exit code lands in $dir/exit_code.
+start_program() {
+    (
+        cd "$dir"
+        # Qt shows documents through the first xdg-open on PATH; without a desktop session's
+        # variables nothing else is tried first.
+        env -u DESKTOP_SESSION -u XDG_CURRENT_DESKTOP -u BROWSER PATH="$program_path" \
+            QT_QPA_PLATFORM=xcb \
+            XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=C.UTF-8 "$program" >"$dir/program.log" 2>&1 &
+        echo $! >"$dir/pid"
+        set +e
+        wait $!
+        echo $? >"$dir/exit_code"
+    ) &
+    wait_for 10 test -s "$dir/pid" || fail "the program did not start"
+    pid=$(cat "$dir/pid")
+}
+ended() { test -s "$dir/exit_code"; }
+
+# The program's visible windows, largest first, as "id width height".
+windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        WIDTH=0 HEIGHT=0
+        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
+        ((WIDTH > 0)) && echo "$w $WIDTH $HEIGHT"
+    done | sort -k2,2nr
+}
+main_window() {
+    local line
+    line=$(windows | head -n 1)
+    [ -n "$line" ] && [ "$(echo "$line" | cut -d' ' -f2)" -ge 600 ] && echo "$line" | cut -d' ' -f1
+}
+main_window_or_end() { ended || main_window; }
+# Waits for the main window and keeps its client area's corner in WX, WY.
+find_main_window() {
+    wait_for 60 main_window_or_end >/dev/null || fail "no main window within 60 s"
+    ended && fail "the program ended by itself"
+    wid=$(main_window)
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+    shown_at=$(now_ms)
+    echo "main window $wid at $WX,$WY, ${WIDTH}x${HEIGHT}"
+}
+
+# click LEFT TOP WIDTH HEIGHT: a click in the middle of a control placed in twips from the
+# client area's corner, 15 twips to a pixel.
+click() {
+    xdotool mousemove $((WX + ($1 + $3 / 2) / 15)) $((WY + ($2 + $4 / 2) / 15)) click 1
+}
+# type_into LEFT TOP WIDTH HEIGHT TEXT: clicks into a box near its left end, selects all and types.
+type_into() {
+    xdotool mousemove $((WX + ($1 + 150) / 15)) $((WY + ($2 + $4 / 2) / 15)) click 1
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$5"
+}
+record_button() { click 0 $((240 + 240 * $1)) 495 255; }
+year_box() { type_into 1560 $((240 + 240 * $1)) 615 270 "$2"; }
+report_button() { click 0 2400 1575 375; }
+compatibility_button() { click 0 2040 975 255; }
+
+close_window() {
+    if [ -n "$xtool" ]; then
+        "$xtool" close "$wid" || fail "the close request could not be sent"
+    else
+        echo "no close-request tool was built: killing the window's connection instead"
+        xdotool windowkill "$wid"
+    fi
+}
+
+# What is on the screen. Positions in the wheel's grid: 12000 across and 8600 down the client
+# area. colour_count GRID-X GRID-Y WIDTH-PX HEIGHT-PX R G B: pixels of about that colour.
+colour_count() {
+    "$xtool" count $((WX + $1 * WW / 12000)) $((WY + $2 * WH / 8600)) "$3" "$4" "$5" "$6" "$7" 12
+}
+shows() {
+    local what=$1 min=$2
+    shift 2
+    (($(colour_count "$@") >= min))
+}
+# see WHAT MIN GRID-X GRID-Y WIDTH-PX HEIGHT-PX R G B: waits until the screen shows it.
+see() {
+    local what=$1
+    shift
+    [ -n "$xtool" ] || return 0
+    wait_for 20 shows "$what" "$@" || fail "the screen does not show $what"
+}
+pink="255 56 156" green="156 255 56" yellow="255 255 0"
+
+browser_calls() { if [ -f "$dir/browser.log" ]; then wc -l <"$dir/browser.log"; else echo 0; fi; }
+calls_at_least() { [ "$(browser_calls)" -ge "$1" ]; }
+# check_browser_call N NAME: the N-th browser call asked for the document NAME of the folder.
+check_browser_call() {
+    local line path
+    line=$(sed -n "$1p" "$dir/browser.log")
+    path=${line#file://}
+    path=$(printf '%b' "${path//%/\\x}")
+    [ "$path" = "$dir/$2" ] || fail "browser call $1 was '$line', expected the document $dir/$2"
+}
+# check_document NAME HEX...: the document is quoted, ends in CR LF, is HTML and holds each
+# label as CP932 bytes (and not as UTF-8).
+check_document() {
+    local file="$dir/$1" hex
+    shift
+    [ -f "$file" ] || fail "no document $file"
+    hex=$(hex_of "$file")
+    [ "${hex:0:2}" = 22 ] || fail "$file does not begin with a double quote"
+    [ "${hex: -6}" = 220d0a ] || fail "$file does not end in a double quote, CR and LF"
+    grep -q '<html>' "$file" || fail "$file holds no <html>"
+    for label in "$@"; do
+        [[ $hex == *"$label"* ]] || fail "$file does not hold the CP932 label $label"
+    done
+}
+# reading N NAME LABEL-HEX...: a press of the report button; waits for the N-th browser call and
+# checks it and the document.
+reading() {
+    local n=$1 name=$2
+    shift 2
+    clicked_at=$(now_ms)
+    report_button
+    wait_for 60 calls_at_least "$n" || fail "reading $n: no browser call within 60 s"
+    check_browser_call "$n" "$name"
+    check_document "$name" "$@"
+    echo "reading $n: $(printf '%s' "$name") written and shown"
+}
+# The record file, once rewritten, holds exactly the expected bytes.
+same_as() { cmp -s "$dir/astrodata.dat" "$1"; }
+check_record_file() {
+    if ! wait_for 20 same_as "$1"; then
+        echo "expected:"
+        od -c "$1"
+        echo "found:"
+        od -c "$dir/astrodata.dat" || true
+        fail "the record file does not hold the expected bytes"
+    fi
+}
+# The same, for a reading that changed it: the save comes after the browser call, so a reading
+# that waited for the browser (15 s) would be late.
+check_saved_record_file() {
+    check_record_file "$1"
+    local took=$(($(now_ms) - clicked_at))
+    ((took < 10000)) || fail "the records were saved $took ms after the click: the reading waited"
+}
+# The program ends within LIMIT ms of the close request, with exit code 0.
+check_ends_within() {
+    local t0 t1
+    t0=$(now_ms)
+    close_window
+    wait_for 10 ended || fail "the program did not end within 10 s of the close request"
+    t1=$(now_ms)
+    echo "ended $((t1 - t0)) ms after the close request, exit code $(cat "$dir/exit_code")"
+    (((t1 - t0) <= $1)) || fail "the program took $((t1 - t0)) ms to end (limit $1 ms)"
+    [ "$(cat "$dir/exit_code")" = 0 ] || fail "exit code $(cat "$dir/exit_code")"
+}
+
+# A message box: a second window of the program. Waits for it and dismisses it with Return.
+message_box() { windows | awk -v m="$wid" '$1 != m { print $1; exit }' | grep .; }
+dismiss_message() {
+    local box
+    wait_for 60 message_box >/dev/null || fail "$1"
+    box=$(message_box)
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    xdotool windowfocus "$box" key Return
+    box_gone() { ! windows | grep -q "^$box "; }
+    wait_for 20 box_gone || fail "the message did not go away on Return"
+}
+
+hanako=89d48e71
+taro=91be9859
+noto=945c936f
+hanako_doc=$(bytes '\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')
+taro_doc=$(bytes '\xe5\xa4\xaa\xe9\x83\x8e\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')
+noto_hanako_doc=$(bytes '\xe8\x83\xbd\xe7\x99\xbb\xe3\x81\xa8\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xa8\xe3\x81\xae\xe7\x9b\xb8\xe6\x80\xa7.htm')
+today_doc=$(bytes '\xe4\xbb\x8a\xe6\x97\xa5\xe3\x81\xae\xe6\x98\x9f\xe5\x9b\x9e\xe3\x82\x8a.htm')
+
+case "$mode" in
+readings)
+    record_file 1990 "" >"$dir/astrodata.dat"
+    start_program
+    find_main_window
+    # The start screen's title, in yellow 40-point letters from grid (200, 600).
+    see "the start screen's title" 200 0 600 "$WW" 80 $yellow
+    # Record 1's button during the start screen only chooses the record.
+    record_button 1
+    # The start screen twinkles for five seconds; the readings come after it.
+    while (($(now_ms) < shown_at + 6500)); do sleep 0.1; done
+    ended && fail "the program ended by itself"
+
+    reading 1 "$hanako_doc" "$hanako"
+    # The wheel: the first chart's pink caption at grid (3900, 202), and no second chart.
+    see "the wheel's caption" 20 3900 202 "$WW" 30 $pink
+    if [ -n "$xtool" ] && shows "green" 1 0 0 "$WW" "$WH" $green; then
+        fail "a single reading shows a second chart"
+    fi
+    # The empty record comes back as zeros; everything else as it was.
+    record_file 1990 0 >"$dir/expected"
+    check_saved_record_file "$dir/expected"
+
+    # A new year for record 2, then its reading.
+    year_box 2 1999
+    record_button 2
+    reading 2 "$taro_doc" "$taro"
+    record_file 1999 0 >"$dir/expected"
+    check_saved_record_file "$dir/expected"
+
+    # Compatibility of record 4 (能登) with record 1 (花子).
+    type_into 1080 2040 615 300 4
+    type_into 1800 2040 615 300 1
+    compatibility_button
+    reading 3 "$noto_hanako_doc" "$noto" "$hanako"
+    # Both charts: the second one's green caption at grid (3900, 402).
+    see "the first chart's caption" 20 3900 202 "$WW" 30 $pink
+    see "the second chart's caption" 20 3900 402 "$WW" 30 $green
+    check_record_file "$dir/expected"
+
+    [ "$(browser_calls)" = 3 ] || fail "$(browser_calls) browser calls, expected 3"
+    # Nothing else is left in the folder (no half-written temporary files).
+    extra=$(cd "$dir" && ls -A | grep -v -x -F -e bin -e runtime -e pid -e program.log \
+        -e browser.log -e astrodata.dat -e expected -e "$hanako_doc" -e "$taro_doc" \
+        -e "$noto_hanako_doc" || true)
+    [ -z "$extra" ] || fail "unexpected files in the program folder: $extra"
+    check_ends_within 5000
+    ;;
+close)
+    record_file 1990 "" >"$dir/astrodata.dat"
+    start_program
+    find_main_window
+    sleep 0.5
+    ended && fail "the program ended by itself"
+    (($(now_ms) < shown_at + 4000)) || fail "too slow to close during the start screen"
+    check_ends_within 1000
+    # Nothing is saved on the way out.
+    record_file 1990 "" >"$dir/expected"
+    cmp -s "$dir/astrodata.dat" "$dir/expected" || fail "the record file changed"
+    ;;
+first-start)
+    start_program
+    find_main_window
+    dismiss_message "no message about the missing record file"
+    see "the start screen's title" 200 0 600 "$WW" 80 $yellow
+    # During the start screen: record 0 and the report button.
+    record_button 0
+    reading 1 "$today_doc"
+    see "the wheel's caption" 20 3900 202 "$WW" 30 $pink
+    # The first reading writes all six records: nothing typed, so no numbers; record 2's label
+    # is the setting shown in its box (20), and no other label was set.
+    wait_for 20 test -s "$dir/astrodata.dat" || fail "no record file written"
+    lines=$(tr -d '\r' <"$dir/astrodata.dat")
+    [ "$(echo "$lines" | wc -l)" = 6 ] || fail "the record file has not six lines"
+    [ "$(echo "$lines" | sed -n 2p)" = ',,,,,"20"' ] || fail "record 2 is not ,,,,,\"20\""
+    for n in 1 3 4 5 6; do
+        [ "$(echo "$lines" | sed -n "${n}p")" = ',,,,,""' ] || fail "record $n is not ,,,,,\"\""
+    done
+    [ "$(hex_of "$dir/astrodata.dat" | grep -o 0d0a | wc -l)" = 6 ] || fail "no CR LF line ends"
+    check_ends_within 5000
+    ;;
+no-browser)
+    # Nothing on PATH that could show a document.
+    mkdir "$dir/empty"
+    program_path="$dir/empty"
+    record_file 1990 "" >"$dir/astrodata.dat"
+    start_program
+    find_main_window
+    record_button 1
+    report_button
+    dismiss_message "no message about the browser"
+    check_document "$hanako_doc" "$hanako"
+    record_file 1990 0 >"$dir/expected"
+    check_record_file "$dir/expected"
+    check_ends_within 5000
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
+echo "PASSED: $mode"
