@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +95,14 @@ void Astrology::createControls() {
     grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
     header_->setPalette(grey);
     Place(header_, 0, 0, 3615, 255);
+    // The column names stand over their columns: the header's text is set just small enough
+    // to fit its width, which the standard font of most systems would overrun.
+    QFont small = header_->font();
+    for (int px = QFontInfo(small).pixelSize(); px > 6; --px) {
+        small.setPixelSize(px);
+        if (QFontMetrics(small).horizontalAdvance(header_->text()) <= header_->width()) break;
+    }
+    header_->setFont(small);
 
     const auto makeBox = [this](int number, int left, int top, int width) {
         auto* box = new QLineEdit(QString("Text%1").arg(number), this);

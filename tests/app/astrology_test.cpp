@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -172,6 +173,10 @@ TEST_F(AstrologyTest, ControlsHaveTheirNamesCaptionsAndPlacesInTwips) {
         EXPECT_EQ(shown, caption);
     }
     for (int n = 1; n <= 42; ++n) EXPECT_NE(text(n), nullptr);
+    // The header names every column, 時 and 分 included: its whole text fits its width.
+    auto* header = window->findChild<QLabel*>("Label1");
+    ASSERT_NE(header, nullptr);
+    EXPECT_LE(QFontMetrics(header->font()).horizontalAdvance(header->text()), header->width());
     // Nine buttons: the seven record buttons, the compatibility button and the report button.
     EXPECT_EQ(window->findChildren<QPushButton*>().size(), 9);
     EXPECT_EQ(window->findChild<QWidget*>("Command9"), nullptr);
