@@ -38,6 +38,13 @@ std::string S(const QString& text) {
     return text.toStdString();
 }
 
+// Sets a box's text as the program does, showing the text from its beginning (a label wider
+// than its box shows its first characters, as the user would read it).
+void Show(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 // Places a control at a rectangle given in twips.
 void Place(QWidget* w, int left, int top, int width, int height) {
     const auto px = [](int twips) {
@@ -201,11 +208,11 @@ void Astrology::startUp() {
     sel_.ast2 = static_cast<float>(LeadingNumber(S(secondPartner_->currentText())));
 
     const auto shown = sky::SettingsBoxTexts(settings_);
-    for (int r = 0; r < 3; ++r) labelBox_[r]->setText(Q(shown[r]));
+    for (int r = 0; r < 3; ++r) Show(labelBox_[r], Q(shown[r]));
 
     const LocalMinute now = services_.clock.now();
     const std::array<int, 5> parts = {now.year, now.month, now.day, now.hour, now.minute};
-    for (int f = 0; f < 5; ++f) numberBox_[0][f]->setText(Q(PlainNumber(parts[f])));
+    for (int f = 0; f < 5; ++f) Show(numberBox_[0][f], Q(PlainNumber(parts[f])));
 }
 
 void Astrology::showEvent(QShowEvent* event) {
@@ -226,12 +233,12 @@ void Astrology::activate() {
                                          services_.messageBox)) {
         store_ = *loaded;
         sel_.ast = 1;
-        labelBox_[0]->setText(Q(sky::kTodayLabel));
+        Show(labelBox_[0], Q(sky::kTodayLabel));
         for (int r = 1; r <= 6; ++r) {
-            labelBox_[r]->setText(Q(loaded->RecordLabel[r]));
+            Show(labelBox_[r], Q(loaded->RecordLabel[r]));
             store_.RecordLabel[r] = loaded->RecordLabel[r];
             for (int f = 1; f <= 5; ++f) {
-                numberBox_[r][f - 1]->setText(Q(SignedNumber(loaded->BirthData[r][f].value_or(0))));
+                Show(numberBox_[r][f - 1], Q(SignedNumber(loaded->BirthData[r][f].value_or(0))));
                 // The box may already have shown this text; the cell follows the box either way.
                 storeNumber(r, f, numberBox_[r][f - 1]->text());
             }

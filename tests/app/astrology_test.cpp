@@ -390,6 +390,8 @@ TEST_F(AstrologyTest, ActivationFillsTheGridFromTheRecordFile) {
     EXPECT_TRUE(box.messages.empty());
     EXPECT_EQ(window->selection().ast, 1);
     EXPECT_EQ(textOf(1), QString::fromUtf8("今日の星回り"));
+    // A label wider than its box shows its beginning.
+    EXPECT_EQ(text(1)->cursorPosition(), 0);
 
     EXPECT_EQ(textOf(2), QString::fromUtf8("花子"));
     EXPECT_EQ(window->records().RecordLabel[1], "花子");
