@@ -71,6 +71,10 @@ constexpr int RowTop(int record) {
     return 240 + 240 * record;
 }
 
+const char* const kRecordFileKeptMessage =
+    "astrodata.datを読み込めなかったため、上書きしないよう記録は保存していません。"
+    "ファイルを確かめてから、プログラムを起動し直してください。";
+
 const char* const kSecondPartnerMessage = "相性診断の2人目の番号に数値を入力してください。";
 
 }  // namespace
@@ -229,8 +233,13 @@ void Astrology::activate() {
     if (activated_ || closed_) return;
     activated_ = true;
 
-    if (auto loaded = store::LoadRecords(services_.folder, services_.files, services_.codec,
-                                         services_.messageBox)) {
+    auto loaded = store::LoadRecords(services_.folder, services_.files, services_.codec,
+                                     services_.messageBox);
+    // A record file that is there but could not be read must not be replaced by the grid's
+    // records at the next reading: that would lose every record it holds.
+    if (!loaded && services_.files.hasExactName(services_.folder, store::kRecordFileName))
+        recordFileUnread_ = true;
+    if (loaded) {
         store_ = *loaded;
         sel_.ast = 1;
         Show(labelBox_[0], Q(sky::kTodayLabel));
@@ -312,8 +321,11 @@ void Astrology::makeReading() {
     const std::string name = report::ReportFileName(plan);
     report::WriteReport(services_.folder, name, document, services_.files, services_.codec,
                         services_.browser, services_.messageBox);
-    store::SaveRecords(services_.folder, store_, services_.files, services_.codec,
-                       services_.messageBox);
+    if (recordFileUnread_)
+        services_.messageBox.show(kRecordFileKeptMessage, kCaption);
+    else
+        store::SaveRecords(services_.folder, store_, services_.files, services_.codec,
+                           services_.messageBox);
     StrMinu_ = drawing::DrawWheel(*surface_, 2, plan, settings_);
 
     sel_.ast = plan.astAfter;

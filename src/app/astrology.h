@@ -107,8 +107,9 @@ class Astrology : public QWidget {
     bool activationPosted_ = false;
     bool activated_ = false;
     bool closed_ = false;
-    bool StopAnim_ = false;  // a reading has started
-    bool t99_ = false;       // a wheel has been drawn
+    bool recordFileUnread_ = false;  // astrodata.dat is there but could not be read
+    bool StopAnim_ = false;          // a reading has started
+    bool t99_ = false;               // a wheel has been drawn
 };
 
 }  // namespace revo::app

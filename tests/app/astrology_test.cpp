@@ -425,6 +425,39 @@ TEST_F(AstrologyTest, ActivationHappensOnce) {
     EXPECT_EQ(window->selection().ast, 0);
 }
 
+// The disk, except that the record file cannot be read (as a file the user may not read).
+class RecordFileUnreadable : public FileSystem {
+  public:
+    bool hasExactName(const std::string& folder, const std::string& name) override {
+        return disk.hasExactName(folder, name);
+    }
+    std::optional<std::string> readBytes(const std::string& path) override {
+        if (path.ends_with("/astrodata.dat")) return std::nullopt;
+        return disk.readBytes(path);
+    }
+    WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override {
+        return disk.writeBytesAtomic(path, bytes);
+    }
+    platform::DiskFileSystem disk;
+};
+
+TEST_F(AstrologyTest, RecordFileThatCannotBeReadIsNotOverwrittenByAReading) {
+    writeFile("astrodata.dat", kRecordFile);
+    RecordFileUnreadable unreadable;
+    window = std::make_unique<Astrology>(
+        Services{clock, random, browser, box, unreadable, codec, folder()});
+    showActivated();
+    ASSERT_EQ(box.messages.size(), 1u);  // it could not be read
+    click("Command10");
+    click("Command7");
+    // The reading is made, but the file keeps the records it holds, and the user is told.
+    EXPECT_TRUE(readFile("今日の星回り.htm").has_value());
+    EXPECT_EQ(readFile("astrodata.dat"), kRecordFile);
+    ASSERT_EQ(box.messages.size(), 2u);
+    EXPECT_NE(box.messages[1].first.find("astrodata.dat"), std::string::npos);
+    window.reset();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Whole readings
 
