@@ -235,17 +235,17 @@ void Astrology::activate() {
 
     auto loaded = store::LoadRecords(services_.folder, services_.files, services_.codec,
                                      services_.messageBox);
-    // A record file that is there but could not be read must not be replaced by the grid's
-    // records at the next reading: that would lose every record it holds.
-    if (!loaded && services_.files.hasExactName(services_.folder, store::kRecordFileName))
-        recordFileUnread_ = true;
-    if (loaded) {
+    if (!loaded) {
+        // A record file that is there but could not be read must not be replaced by the
+        // grid's records at the next reading: that would lose every record it holds.
+        recordFileUnread_ = services_.files.hasExactName(services_.folder, store::kRecordFileName);
+    } else {
+        // The labels, record 1's included, come with the store; the boxes show them.
         store_ = *loaded;
         sel_.ast = 1;
         Show(labelBox_[0], Q(sky::kTodayLabel));
         for (int r = 1; r <= 6; ++r) {
             Show(labelBox_[r], Q(loaded->RecordLabel[r]));
-            store_.RecordLabel[r] = loaded->RecordLabel[r];
             for (int f = 1; f <= 5; ++f) {
                 Show(numberBox_[r][f - 1], Q(SignedNumber(loaded->BirthData[r][f].value_or(0))));
                 // The box may already have shown this text; the cell follows the box either way.
