@@ -47,20 +47,26 @@ void BM_ComposeCompatibility(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeCompatibility)->Unit(benchmark::kMicrosecond);
 
-void BM_WriteCompatibility(benchmark::State& state) {
-    const auto plan = CompatibilityPlan();
-    const std::string doc = revo::report::ComposeDocument(plan, 0);
-    const std::string name = revo::report::ReportFileName(plan);
+// A temporary program folder with the real disk and codec, and a recording browser.
+struct Writer {
     Folder folder;
     revo::platform::DiskFileSystem disk;
     revo::platform::Cp932Codec codec;
     revo::testing::RecordingBrowser browser;
     revo::testing::RecordingMessageBox box;
-    for (auto _ : state) {
+
+    bool write(const std::string& name, const std::string& doc) {
         browser.paths.clear();
-        benchmark::DoNotOptimize(
-            revo::report::WriteReport(folder.path(), name, doc, disk, codec, browser, box));
+        return revo::report::WriteReport(folder.path(), name, doc, disk, codec, browser, box);
     }
+};
+
+void BM_WriteCompatibility(benchmark::State& state) {
+    const auto plan = CompatibilityPlan();
+    const std::string doc = revo::report::ComposeDocument(plan, 0);
+    const std::string name = revo::report::ReportFileName(plan);
+    Writer writer;
+    for (auto _ : state) benchmark::DoNotOptimize(writer.write(name, doc));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }
 BENCHMARK(BM_WriteCompatibility)->Unit(benchmark::kMicrosecond);
@@ -77,16 +83,10 @@ BENCHMARK(BM_EncodeCompatibility)->Unit(benchmark::kMicrosecond);
 // What a reading costs here: compose, name and write.
 void BM_ComposeAndWriteCompatibility(benchmark::State& state) {
     const auto plan = CompatibilityPlan();
-    Folder folder;
-    revo::platform::DiskFileSystem disk;
-    revo::platform::Cp932Codec codec;
-    revo::testing::RecordingBrowser browser;
-    revo::testing::RecordingMessageBox box;
+    Writer writer;
     for (auto _ : state) {
-        browser.paths.clear();
         const std::string doc = revo::report::ComposeDocument(plan, 0);
-        benchmark::DoNotOptimize(revo::report::WriteReport(
-            folder.path(), revo::report::ReportFileName(plan), doc, disk, codec, browser, box));
+        benchmark::DoNotOptimize(writer.write(revo::report::ReportFileName(plan), doc));
     }
 }
 BENCHMARK(BM_ComposeAndWriteCompatibility)->Unit(benchmark::kMicrosecond);
