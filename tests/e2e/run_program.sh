@@ -34,7 +34,16 @@ done
 # Everything below runs on a display of its own, without a window manager.
 if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
     export REVO_E2E_DISPLAY_STARTED=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+    # Each mode looks for a free display from a number of its own: an X server that is still
+    # shutting down after the previous case removes its display's socket, which would take the
+    # socket of a new server started under the same number.
+    case "$mode" in
+        readings) first=120 ;;
+        close) first=140 ;;
+        first-start) first=160 ;;
+        *) first=180 ;;
+    esac
+    exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi
 
 now_ms() { date +%s%3N; }
