@@ -15,16 +15,16 @@ namespace {
 
 using namespace revo;
 
-sky::PassPlan Pass(double first, const sky::ChartValues& values, int weekday) {
-    sky::PassPlan p;
+reading::PassPlan Pass(double first, const reading::ChartValues& values, int weekday) {
+    reading::PassPlan p;
     p.values = values;
     p.chart.weekday = weekday;
     for (int b = 1; b <= 10; ++b) p.chart.GeoLong[b] = first + 33.3 * b;
     return p;
 }
 
-sky::ReadingPlan CompatibilityPlan() {
-    sky::ReadingPlan plan;
+reading::ReadingPlan CompatibilityPlan() {
+    reading::ReadingPlan plan;
     plan.compatibility = true;
     plan.passes = {Pass(12.5,
                         {Value::number(1980), Value::number(5), Value::number(3), Value::number(14),
@@ -42,8 +42,8 @@ sky::ReadingPlan CompatibilityPlan() {
 // Both passes of one compatibility reading.
 void BM_DrawWheelCompatibility(benchmark::State& state) {
     platform::ImageSurface surface(QSize(1920, 1080));
-    const sky::ReadingPlan plan = CompatibilityPlan();
-    const sky::Settings settings;
+    const reading::ReadingPlan plan = CompatibilityPlan();
+    const reading::Settings settings;
     for (auto _ : state) {
         drawing::DrawWheel(surface, 1, plan, settings);
         drawing::DrawWheel(surface, 2, plan, settings);
@@ -59,7 +59,7 @@ void BM_TwinkleFrame(benchmark::State& state) {
     testing::FixedClock clock;
     platform::SystemRandom random;
     drawing::StartScreen screen(surface, clock, random, surface.widthTwips(), surface.heightTwips(),
-                                sky::Settings{});
+                                reading::Settings{});
     screen.paint();
     for (auto _ : state) {
         screen.frame();
@@ -76,7 +76,7 @@ void BM_PaintStartScreen(benchmark::State& state) {
     platform::SystemRandom random;
     for (auto _ : state) {
         drawing::StartScreen screen(surface, clock, random, surface.widthTwips(),
-                                    surface.heightTwips(), sky::Settings{});
+                                    surface.heightTwips(), reading::Settings{});
         screen.paint();
         benchmark::DoNotOptimize(surface.image().constBits());
     }

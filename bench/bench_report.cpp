@@ -11,8 +11,8 @@
 
 namespace {
 
-revo::sky::ReadingPlan CompatibilityPlan() {
-    revo::sky::ReadingPlan plan;
+revo::reading::ReadingPlan CompatibilityPlan() {
+    revo::reading::ReadingPlan plan;
     plan.compatibility = true;
     plan.LabelA = "山田　花子";
     plan.LabelB = "鈴木";

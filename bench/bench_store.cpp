@@ -13,8 +13,8 @@ namespace {
 
 using namespace revo;
 
-sky::RecordStore SixRecords() {
-    sky::RecordStore s;
+reading::RecordStore SixRecords() {
+    reading::RecordStore s;
     const char* labels[] = {"", "花子", "山田,太郎", "①㈱髙", "𠮷野", "\"引用\""};
     for (int r = 1; r <= 6; ++r) {
         const double values[] = {1950.0 + 7 * r, 1.0 + r, 3.0 * r, 12.5, 30.0 + r};
@@ -70,7 +70,7 @@ void BM_SaveRecords(benchmark::State& state) {
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
-    const sky::RecordStore records = SixRecords();
+    const reading::RecordStore records = SixRecords();
     for (auto _ : state)
         benchmark::DoNotOptimize(store::SaveRecords(folder.path, records, disk, codec, box));
 }
@@ -79,7 +79,7 @@ BENCHMARK(BM_SaveRecords)->Unit(benchmark::kMicrosecond);
 // The text alone, without the disk and the code page.
 void BM_FormatAndParseText(benchmark::State& state) {
     platform::Cp932Codec codec;
-    const sky::RecordStore records = SixRecords();
+    const reading::RecordStore records = SixRecords();
     for (auto _ : state) {
         const std::string text = store::FormatRecordFile(records, codec);
         benchmark::DoNotOptimize(store::ParseRecordFile(text, codec));

@@ -211,7 +211,7 @@ void Astrology::startUp() {
     sel_.ast1 = Value::number(LeadingNumber(S(firstPartner_->currentText())));
     sel_.ast2 = static_cast<float>(LeadingNumber(S(secondPartner_->currentText())));
 
-    const auto shown = sky::SettingsBoxTexts(settings_);
+    const auto shown = reading::SettingsBoxTexts(settings_);
     for (int r = 0; r < 3; ++r) Show(labelBox_[r], Q(shown[r]));
 
     const LocalMinute now = services_.clock.now();
@@ -243,7 +243,7 @@ void Astrology::activate() {
         // The labels, record 1's included, come with the store; the boxes show them.
         store_ = *loaded;
         sel_.ast = 1;
-        Show(labelBox_[0], Q(sky::kTodayLabel));
+        Show(labelBox_[0], Q(reading::kTodayLabel));
         for (int r = 1; r <= 6; ++r) {
             Show(labelBox_[r], Q(loaded->RecordLabel[r]));
             for (int f = 1; f <= 5; ++f) {
@@ -299,13 +299,14 @@ void Astrology::requestCompatibility() {
 
 void Astrology::makeReading() {
     const sky::SkyKind kind = settings_.precise ? sky::SkyKind::Precise : sky::SkyKind::Model;
-    const sky::PlanOutcome outcome = sky::PlanReading(sel_, today_, store_, settings_.zone(), kind);
-    if (const auto* refusal = std::get_if<sky::Refusal>(&outcome)) {
+    const reading::PlanOutcome outcome =
+        reading::PlanReading(sel_, today_, store_, settings_.zone(), kind);
+    if (const auto* refusal = std::get_if<reading::Refusal>(&outcome)) {
         // Nothing was read: the state stays as it was, and the start screen goes on.
         services_.messageBox.show(refusal->message, kCaption);
         return;
     }
-    const sky::ReadingPlan& plan = std::get<sky::ReadingPlan>(outcome);
+    const reading::ReadingPlan& plan = std::get<reading::ReadingPlan>(outcome);
 
     StopAnim_ = true;
     if (startScreen_) startScreen_->stop();

@@ -9,8 +9,8 @@
 
 #include "drawing/start_screen.h"
 #include "platform/ports.h"
-#include "sky/reading.h"
-#include "sky/settings.h"
+#include "reading/reading.h"
+#include "reading/settings.h"
 
 class QComboBox;
 class QImage;
@@ -48,11 +48,11 @@ class Astrology : public QWidget {
     explicit Astrology(const Services& services, QWidget* parent = nullptr);
     ~Astrology() override;
 
-    const sky::Selection& selection() const { return sel_; }
-    const sky::RecordStore& records() const { return store_; }
-    const sky::Today& today() const { return today_; }
+    const reading::Selection& selection() const { return sel_; }
+    const reading::RecordStore& records() const { return store_; }
+    const reading::Today& today() const { return today_; }
     const std::string& strMinu() const { return StrMinu_; }
-    const sky::Settings& settings() const { return settings_; }
+    const reading::Settings& settings() const { return settings_; }
     // The client area that start-up recorded, in twips.
     double ae() const { return ae_; }
     double BB() const { return BB_; }
@@ -96,11 +96,11 @@ class Astrology : public QWidget {
 
     std::unique_ptr<platform::ImageSurface> surface_;
     double ae_ = 0, BB_ = 0;
-    sky::Settings settings_;
-    sky::RecordStore store_;
-    sky::Today today_;
+    reading::Settings settings_;
+    reading::RecordStore store_;
+    reading::Today today_;
     std::string StrMinu_;
-    sky::Selection sel_;
+    reading::Selection sel_;
 
     std::unique_ptr<drawing::StartScreen> startScreen_;
     QTimer* frameTimer_ = nullptr;

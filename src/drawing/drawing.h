@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/ports.h"
-#include "sky/reading.h"
-#include "sky/settings.h"
+#include "reading/reading.h"
+#include "reading/settings.h"
 
 namespace revo::drawing {
 
@@ -31,8 +31,8 @@ void DrawBackground(Surface& s, double ae, double BB);
 // The caption of a chart: label, date, weekday (0 = Sunday), time and zone. Record 0's
 // values are texts and are written as they are; numbers are written in the window number
 // format. je = 0 gives the Japanese weekday, any other value the English one.
-std::string WheelCaption(const std::string& label, const sky::ChartValues& values, int weekday,
-                         const std::string& StrMinu, const sky::Settings& settings);
+std::string WheelCaption(const std::string& label, const reading::ChartValues& values, int weekday,
+                         const std::string& StrMinu, const reading::Settings& settings);
 
 // StrMinu from a minute value: "0" + the trimmed text below 10, else the trimmed text. The
 // text of a number is its plain text. A text that is not wholly a number is compared by its
@@ -42,7 +42,7 @@ std::string MinuteText(const Value& minute);
 // Draws pass 1 or 2 of a reading; the client area is read afresh from the surface. Pass p
 // draws plan.passes[p - 1]. Returns the minute text of the chart drawn (the window's StrMinu).
 // The caller marks that a wheel has been drawn (the start screen's wheelDrawn()).
-std::string DrawWheel(Surface& s, int pass, const sky::ReadingPlan& plan,
-                      const sky::Settings& settings);
+std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
+                      const reading::Settings& settings);
 
 }  // namespace revo::drawing

@@ -46,7 +46,7 @@ std::uint64_t ClockSeed(const Clock& clock) {
 }  // namespace
 
 StartScreen::StartScreen(Surface& surface, Clock& clock, Random& random, double ae, double BB,
-                         const sky::Settings& settings)
+                         const reading::Settings& settings)
     : surface_(surface), clock_(clock), random_(random), ae_(ae), BB_(BB), settings_(settings) {}
 
 void StartScreen::paint() {
@@ -96,8 +96,8 @@ void StartScreen::frame() {
 }
 
 void StartScreen::finish() {
-    Dh_ = sky::DhText(settings_.Dho);
-    Dm_ = sky::DmText(settings_.Dmi);
+    Dh_ = reading::DhText(settings_.Dho);
+    Dm_ = reading::DmText(settings_.Dmi);
     DrawTitle();
     state_ = State::Ended;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/ports.h"
-#include "sky/settings.h"
+#include "reading/settings.h"
 
 namespace revo::drawing {
 
@@ -19,7 +19,7 @@ class StartScreen {
 
     // ae, BB: the client size that start-up recorded; the start screen does not read it again.
     StartScreen(Surface& surface, Clock& clock, Random& random, double ae, double BB,
-                const sky::Settings& settings);
+                const reading::Settings& settings);
 
     // Clears to black, draws the gradient, the title and a new star field, and starts the
     // twinkling.
@@ -64,7 +64,7 @@ class StartScreen {
     Clock& clock_;
     Random& random_;
     double ae_, BB_;
-    sky::Settings settings_;
+    reading::Settings settings_;
     std::array<std::array<double, 4>, 1001> stars_{};
     State state_ = State::Idle;
     bool stopAnim_ = false;

@@ -43,8 +43,8 @@ void DrawBackground(Surface& s, double ae, double BB) {
         s.fillBox(0, i * BB / 100, ae, (i + 1) * BB / 100, Rgb{0, 0, BandBlue(i)});
 }
 
-std::string WheelCaption(const std::string& label, const sky::ChartValues& values, int weekday,
-                         const std::string& StrMinu, const sky::Settings& settings) {
+std::string WheelCaption(const std::string& label, const reading::ChartValues& values, int weekday,
+                         const std::string& StrMinu, const reading::Settings& settings) {
     std::string c = label;
     c += " 惑星黄経配置　";
     c += WindowText(values[0]);
@@ -59,10 +59,10 @@ std::string WheelCaption(const std::string& label, const sky::ChartValues& value
     c += ":";
     c += StrMinu;
     c += "  (GMT";
-    c += sky::DhText(settings.Dho);
+    c += reading::DhText(settings.Dho);
     c += WindowNumber(std::fabs(settings.Dho));
     c += ":";
-    c += sky::DmText(settings.Dmi);
+    c += reading::DmText(settings.Dmi);
     c += ")";
     return c;
 }
@@ -77,13 +77,13 @@ std::string MinuteText(const Value& minute) {
     return m < 10 ? "0" + text : text;
 }
 
-std::string DrawWheel(Surface& s, int pass, const sky::ReadingPlan& plan,
-                      const sky::Settings& settings) {
+std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
+                      const reading::Settings& settings) {
     const float ae = static_cast<float>(s.widthTwips());
     const float BB = static_cast<float>(s.heightTwips());
     const Grid grid(ae, BB);
     const bool second = pass == 2;
-    const sky::PassPlan& p = plan.passes[second ? 1 : 0];
+    const reading::PassPlan& p = plan.passes[second ? 1 : 0];
     const int col = Column(settings.je);
     // The second chart's own elements appear only when it is another chart.
     const bool ownChart = !second || plan.compatibility;

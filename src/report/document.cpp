@@ -74,8 +74,8 @@ int Column(int je) {
 }
 
 // The date fields with the texts that the user typed escaped for the document.
-sky::ChartValues EscapedValues(const sky::ChartValues& values) {
-    sky::ChartValues out = values;
+reading::ChartValues EscapedValues(const reading::ChartValues& values) {
+    reading::ChartValues out = values;
     for (auto& v : out)
         if (v.isText()) v = Value::text(EscapeHtml(v.storedText()));
     return out;
@@ -99,7 +99,7 @@ std::string DegreesText(double longitude) {
 
 class Document {
   public:
-    Document(const sky::ReadingPlan& plan, int je)
+    Document(const reading::ReadingPlan& plan, int je)
         : plan_(plan),
           je_(je),
           compat_(plan.compatibility),
@@ -190,7 +190,7 @@ class Document {
         (out_.append(std::string_view(parts)), ...);
     }
 
-    std::string dateLine(const sky::PassPlan& pass) const {
+    std::string dateLine(const reading::PassPlan& pass) const {
         return DateLineOfWeekday(EscapedValues(pass.values), pass.chart.weekday, je_);
     }
 
@@ -200,7 +200,7 @@ class Document {
         put("の性格は、", sky::SignTbl(2, s), "<br><br>");
     }
 
-    const sky::ReadingPlan& plan_;
+    const reading::ReadingPlan& plan_;
     int je_;
     bool compat_;
     std::string a_, b_;
@@ -236,7 +236,7 @@ std::string EscapeHtml(std::string_view text) {
     return out;
 }
 
-std::string DateLineOfWeekday(const sky::ChartValues& values, int weekday, int je) {
+std::string DateLineOfWeekday(const reading::ChartValues& values, int weekday, int je) {
     std::string line;
     line.reserve(64);
     line += values[0].toText();
@@ -254,11 +254,11 @@ std::string DateLineOfWeekday(const sky::ChartValues& values, int weekday, int j
     return line;
 }
 
-std::string DateLine(const sky::ChartValues& values, double Di, int je) {
+std::string DateLine(const reading::ChartValues& values, double Di, int je) {
     return DateLineOfWeekday(values, sky::Weekday(Di), je);
 }
 
-std::string ComposeDocument(const sky::ReadingPlan& plan, int je) {
+std::string ComposeDocument(const reading::ReadingPlan& plan, int je) {
     return Document(plan, je).compose();
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/ports.h"
-#include "sky/reading.h"
+#include "reading/reading.h"
 
 namespace revo::report {
 
@@ -25,17 +25,17 @@ std::string EscapeHtml(std::string_view text);
 std::string FileNamePart(std::string_view label);
 
 // The date line of a pass: 2009年1月20日(火) 12時30分 followed by one blank.
-std::string DateLine(const sky::ChartValues& values, double Di, int je);
+std::string DateLine(const reading::ChartValues& values, double Di, int je);
 // The same with the weekday number (0 = Sunday) already known.
-std::string DateLineOfWeekday(const sky::ChartValues& values, int weekday, int je);
+std::string DateLineOfWeekday(const reading::ChartValues& values, int weekday, int je);
 
 // The whole document of a reading (both kinds), composed from its plan.
-std::string ComposeDocument(const sky::ReadingPlan& plan, int je);
+std::string ComposeDocument(const reading::ReadingPlan& plan, int je);
 
 // The file name of a reading's document, without folder ("今日の星回り.htm", "山田の運勢.htm",
 // "AとBとの相性.htm"); characters that a file name cannot hold are replaced by visible
 // stand-ins so the name stays inside the folder.
-std::string ReportFileName(const sky::ReadingPlan& plan);
+std::string ReportFileName(const reading::ReadingPlan& plan);
 
 // Writes the document to folder/name (a double quote, the document in CP932, a double quote,
 // CR LF) and asks the browser to show it. Failures are told to the user through `box`; the

@@ -55,7 +55,7 @@ std::string FileNamePart(std::string_view label) {
     return out;
 }
 
-std::string ReportFileName(const sky::ReadingPlan& plan) {
+std::string ReportFileName(const reading::ReadingPlan& plan) {
     const double ast = plan.astAfter;
     std::string name;
     if (ast == 1)

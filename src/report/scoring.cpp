@@ -154,7 +154,7 @@ Comparison Compare(const sky::Longitudes& first, const sky::Longitudes& second,
     return c;
 }
 
-Comparison Compare(const sky::ReadingPlan& plan) {
+Comparison Compare(const reading::ReadingPlan& plan) {
     // The second set is always the sky of pass 2; the first set is chart 1 in a compatibility
     // reading and the same sky of pass 2 in a single reading.
     const sky::Longitudes& second = plan.passes[1].chart.GeoLong;

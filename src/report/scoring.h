@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sky/reading.h"
+#include "reading/reading.h"
 #include "sky/sky.h"
 
 namespace revo::report {
@@ -82,6 +82,6 @@ Comparison Compare(const sky::Longitudes& first, const sky::Longitudes& second, 
 
 // The comparison of a reading: chart 1 against chart 2 in a compatibility reading, the sky of
 // the second pass against itself in a single reading.
-Comparison Compare(const sky::ReadingPlan& plan);
+Comparison Compare(const reading::ReadingPlan& plan);
 
 }  // namespace revo::report

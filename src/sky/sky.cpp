@@ -202,21 +202,34 @@ MoonParts ComputeMoonParts(double Ti, double kintennen) {
     return MoonOf(ComputeOrbits(Ti, kintennen), Ti);
 }
 
-Chart ComputeChart(const DateTime& dt, const Zone& zone) {
+namespace {
+
+Chart ModelChart(const TimeBase& time) {
     Chart chart;
-    chart.time = ComputeTimeBase(dt, zone);
-    chart.weekday = Weekday(chart.time.Di);
-    chart.GeoLong = ComputeLongitudes(chart.time.Ti, chart.time.kintennen);
+    chart.time = time;
+    chart.weekday = Weekday(time.Di);
+    chart.GeoLong = ComputeLongitudes(time.Ti, time.kintennen);
     return chart;
 }
 
+}  // namespace
+
+Chart ComputeChart(const DateTime& dt, const Zone& zone) {
+    return ModelChart(ComputeTimeBase(dt, zone));
+}
+
 ChartOutcome ComputeChart(const DateTime& dt, const Zone& zone, SkyKind kind) {
-    if (kind == SkyKind::Model) return {ComputeChart(dt, zone), {}};
+    return ComputeChart(dt, zone, ComputeTimeBase(dt, zone), kind);
+}
+
+ChartOutcome ComputeChart(const DateTime& dt, const Zone& zone, const TimeBase& time,
+                          SkyKind kind) {
+    if (kind == SkyKind::Model) return {ModelChart(time), {}};
     PreciseOutcome precise = PreciseLongitudes(dt, zone);
     if (!precise.GeoLong) return {std::nullopt, std::move(precise.error)};
     Chart chart;
-    chart.time = ComputeTimeBase(dt, zone);
-    chart.weekday = Weekday(chart.time.Di);
+    chart.time = time;
+    chart.weekday = Weekday(time.Di);
     chart.GeoLong = *precise.GeoLong;
     return {chart, {}};
 }

@@ -80,5 +80,7 @@ struct ChartOutcome {
 };
 // The same day count and weekday for both kinds; the longitudes from the chosen sky.
 ChartOutcome ComputeChart(const DateTime& dt, const Zone& zone, SkyKind kind);
+// The same with the time base of this instant already computed (ComputeTimeBase(dt, zone)).
+ChartOutcome ComputeChart(const DateTime& dt, const Zone& zone, const TimeBase& time, SkyKind kind);
 
 }  // namespace revo::sky

@@ -183,8 +183,8 @@ std::optional<double> NumberCell(std::string_view text) {
 
 }  // namespace
 
-sky::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec) {
-    sky::RecordStore records;
+reading::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec) {
+    reading::RecordStore records;
     FieldReader reader(utf8);
     for (int r = 1; r <= kRecords; ++r) {
         for (int f = 1; f <= kNumberFields; ++f) {
@@ -199,7 +199,7 @@ sky::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec) {
     return records;
 }
 
-std::string FormatRecordFile(const sky::RecordStore& records, TextCodec& codec) {
+std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& codec) {
     std::string out;
     for (int r = 1; r <= kRecords; ++r) {
         for (int f = 1; f <= kNumberFields; ++f) {
@@ -213,8 +213,8 @@ std::string FormatRecordFile(const sky::RecordStore& records, TextCodec& codec) 
     return out;
 }
 
-std::optional<sky::RecordStore> LoadRecords(const std::string& folder, FileSystem& fs,
-                                            TextCodec& codec, MessageBox& box) {
+std::optional<reading::RecordStore> LoadRecords(const std::string& folder, FileSystem& fs,
+                                                TextCodec& codec, MessageBox& box) {
     if (!fs.hasExactName(folder, kRecordFileName)) {
         box.show(kMissingMessage, kCaption);
         return std::nullopt;
@@ -230,7 +230,7 @@ std::optional<sky::RecordStore> LoadRecords(const std::string& folder, FileSyste
     return ParseRecordFile(codec.decode(*bytes), codec);
 }
 
-bool SaveRecords(const std::string& folder, const sky::RecordStore& records, FileSystem& fs,
+bool SaveRecords(const std::string& folder, const reading::RecordStore& records, FileSystem& fs,
                  TextCodec& codec, MessageBox& box) {
     const std::string bytes = codec.encode(FormatRecordFile(records, codec));
     const WriteOutcome outcome = fs.writeBytesAtomic(InFolder(folder, kRecordFileName), bytes);

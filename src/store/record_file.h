@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/ports.h"
-#include "sky/reading.h"
+#include "reading/reading.h"
 
 namespace revo::store {
 
@@ -22,20 +22,20 @@ inline constexpr const char* kSaveFailedMessage = "記録をastrodata.datに保�
 // In a label, "&#34;" becomes a double quote and "&#N;" becomes character N when `codec`
 // cannot encode that character (the forms that FormatRecordFile writes); every other text is
 // kept as it is. Never fails.
-sky::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec);
+reading::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec);
 // The text of the file for these records (UTF-8; the caller encodes it to CP932). A double
 // quote in a label is written as "&#34;" and a character that `codec` cannot encode as "&#N;",
 // so every label reads back unchanged; labels without either keep the plain format.
-std::string FormatRecordFile(const sky::RecordStore& records, TextCodec& codec);
+std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& codec);
 
 // Load at activation: the records of `folder`/astrodata.dat, or none (after showing the
 // missing-file message) when the folder holds no file of exactly that name, or none (after a
 // message that says so) when the file cannot be read.
-std::optional<sky::RecordStore> LoadRecords(const std::string& folder, FileSystem& fs,
-                                            TextCodec& codec, MessageBox& box);
+std::optional<reading::RecordStore> LoadRecords(const std::string& folder, FileSystem& fs,
+                                                TextCodec& codec, MessageBox& box);
 // Save after a reading: all six records. On failure a Japanese message is shown and false
 // returned; the old file stays as it was.
-bool SaveRecords(const std::string& folder, const sky::RecordStore& records, FileSystem& fs,
+bool SaveRecords(const std::string& folder, const reading::RecordStore& records, FileSystem& fs,
                  TextCodec& codec, MessageBox& box);
 
 }  // namespace revo::store

@@ -1,15 +1,86 @@
-// Finding and reading the settings file rovovira.dat.
+// The settings file rovovira.dat: its format, and finding and reading it.
 #include "store/settings_file.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "value/value.h"
 
 namespace revo::store {
 
-sky::Settings LoadSettings(const std::string& folder, FileSystem& fs, TextCodec& codec) {
+namespace {
+
+bool IsBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanksAndTabs(std::string_view s) {
+    while (!s.empty() && IsBlankOrTab(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankOrTab(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The values of the file in order. Values are separated by commas or line ends (CR LF, LF or
+// CR) in any mix. A line holding nothing gives no value, and a comma that ends a line does not
+// start another one; an empty field between two commas is a value that is not a number.
+std::vector<std::string_view> SplitValues(std::string_view text) {
+    std::vector<std::string_view> values;
+    while (!text.empty()) {
+        const size_t end = text.find_first_of("\r\n");
+        std::string_view line = TrimBlanksAndTabs(text.substr(0, end));
+        if (end == std::string_view::npos) {
+            text = {};
+        } else {
+            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            text.remove_prefix(end + (crlf ? 2 : 1));
+        }
+        if (line.empty()) continue;
+        if (line.back() == ',') line.remove_suffix(1);
+        while (true) {
+            const size_t comma = line.find(',');
+            values.push_back(TrimBlanksAndTabs(line.substr(0, comma)));
+            if (comma == std::string_view::npos) break;
+            line.remove_prefix(comma + 1);
+        }
+    }
+    return values;
+}
+
+// A value that is a finite number; anything else keeps the default.
+std::optional<double> NumberAt(const std::vector<std::string_view>& values, size_t index) {
+    if (index >= values.size()) return std::nullopt;
+    const std::optional<double> n = WholeNumber(values[index]);
+    if (!n || !std::isfinite(*n)) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+reading::Settings ParseSettings(std::string_view utf8) {
+    reading::Settings s;
+    const std::vector<std::string_view> values = SplitValues(utf8);
+    if (auto n = NumberAt(values, 0)) s.b1 = *n;
+    if (auto n = NumberAt(values, 1)) s.b2 = *n;
+    if (auto n = NumberAt(values, 2)) s.b3 = *n;
+    if (auto n = NumberAt(values, 3)) {
+        // Only the Japanese (0) and English (1) columns exist; any other value counts as 1.
+        const double je = RoundHalfEven(*n);
+        s.je = je == 0 ? 0 : 1;
+    }
+    if (auto n = NumberAt(values, 4)) s.Dho = *n;
+    if (auto n = NumberAt(values, 5)) s.Dmi = *n;
+    if (auto n = NumberAt(values, 6)) s.precise = *n == 1;
+    return s;
+}
+
+reading::Settings LoadSettings(const std::string& folder, FileSystem& fs, TextCodec& codec) {
     // Only the name in exactly this letter case counts; without it, or when it cannot be read,
     // the defaults apply and nothing is reported.
     if (!fs.hasExactName(folder, kSettingsFileName)) return {};
     const auto bytes = fs.readBytes(InFolder(folder, kSettingsFileName));
     if (!bytes) return {};
-    return sky::ParseSettings(codec.decode(*bytes));
+    return ParseSettings(codec.decode(*bytes));
 }
 
 }  // namespace revo::store

@@ -206,7 +206,7 @@ TEST_F(AstrologyTest, StartUpCoversTheScreenAndPutsThePresentMinuteIntoRecordZer
     EXPECT_EQ(textOf(6), "20");
     EXPECT_EQ(textOf(7), "9");
     EXPECT_EQ(textOf(8), "5");
-    EXPECT_EQ(window->today(), (sky::Today{"2009", "1", "20", "9", "5"}));
+    EXPECT_EQ(window->today(), (reading::Today{"2009", "1", "20", "9", "5"}));
     EXPECT_EQ(window->strMinu(), "05");
 
     // The settings' defaults in the label boxes of records 0, 1 and 2; only record 2's box
@@ -217,7 +217,7 @@ TEST_F(AstrologyTest, StartUpCoversTheScreenAndPutsThePresentMinuteIntoRecordZer
     EXPECT_EQ(window->records().RecordLabel[1], "");
     EXPECT_EQ(window->records().RecordLabel[2], "20");
 
-    const sky::Selection& sel = window->selection();
+    const reading::Selection& sel = window->selection();
     EXPECT_EQ(sel.ast, 0);
     EXPECT_EQ(sel.ast0, 0);
     EXPECT_EQ(sel.ast1, Value::number(1));
@@ -298,7 +298,7 @@ TEST_F(AstrologyTest, LabelBoxesStoreTheirTextAsTheRecordsLabel) {
     type(text(2), QString::fromUtf8("花子"));
     EXPECT_EQ(window->records().RecordLabel[1], "花子");
     // Record 0's box only displays.
-    const sky::RecordStore before = window->records();
+    const reading::RecordStore before = window->records();
     clearByKeys(text(1));
     type(text(1), "x");
     EXPECT_EQ(window->records(), before);
@@ -567,8 +567,8 @@ TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
         if (c.recordFile) writeFile("astrodata.dat", kRecordFile);
         showActivated();
         c.setUp(*this);
-        const sky::Selection before = window->selection();
-        const sky::RecordStore records = window->records();
+        const reading::Selection before = window->selection();
+        const reading::RecordStore records = window->records();
         const std::size_t shown = box.messages.size();
 
         click("Command7");

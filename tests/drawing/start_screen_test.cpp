@@ -39,7 +39,7 @@ TEST(StartScreen, PaintsBlackGradientTitleAndStars) {
     RecordingSurface s(12000, 8600);
     FixedClock clock;
     SequenceRandom random({0.25, 0.5, 0.5});  // every star at (3000, 4300), brightness 60
-    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
     screen.paint();
 
     ASSERT_FALSE(s.calls.empty());
@@ -63,7 +63,7 @@ TEST(StartScreen, TitleTextsAndColours) {
     RecordingSurface s(12000, 8600);
     FixedClock clock;
     SequenceRandom random;
-    StartScreen screen(s, clock, random, 6000, 4300, sky::Settings{});
+    StartScreen screen(s, clock, random, 6000, 4300, reading::Settings{});
     screen.DrawTitle();
     const auto texts = s.texts();
     const std::vector<std::string> expected = {
@@ -102,7 +102,7 @@ TEST(StartScreen, StarTableIsFilledXYBrightnessInTurn) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random({0.1, 0.2, 0.3, 0.4});
-    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
     screen.paint();
     const auto& t = screen.stars();
     EXPECT_NEAR(t[1][1], 1200, 1e-9);
@@ -123,7 +123,7 @@ TEST(StartScreen, BrightnessIsCapped) {
         RecordingSurface s;
         FixedClock clock;
         SequenceRandom random({0.5, 0.5, c.u});
-        StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+        StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
         screen.paint();
         EXPECT_DOUBLE_EQ(screen.stars()[1][3], c.brightness) << c.u;
     }
@@ -148,7 +148,7 @@ TEST_P(StarShape, BlockOfPointsSixTwipsApart) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random;
-    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
     screen.setStar(1, 3000, 2000, c.brightness);
     for (bool black : {false, true}) {
         SCOPED_TRACE(black);
@@ -190,7 +190,7 @@ TEST(StartScreen, PointsLeftOfOrAboveTheWindowAreLeftOut) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random;
-    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
     screen.setStar(1, 3, 3000, 1000);  // 2 rows x 3 columns, two columns left of x = 0
     screen.DrawStar(1, false);
     const auto points = s.only(Op::Point);
@@ -222,7 +222,7 @@ TEST_P(Twinkling, EndsByTimeOrByAReading) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random({0.5});  // brightness 60: one point a star; picks star 500
-    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
     screen.paint();
     const std::size_t painted = s.calls.size();
 
@@ -277,7 +277,7 @@ TEST(StartScreen, EachFrameBlotsOutOneStarAndPaintsSix) {
     for (int i = 0; i < 1000; ++i) values.insert(values.end(), {0.5, 0.5, 0.5});
     values.insert(values.end(), {0.5, 0.9996, 0.5, 0.0, 0.5, 0.5, 0.5});
     SequenceRandom random(values);
-    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
     screen.paint();
     s.calls.clear();
     screen.frame();
@@ -295,7 +295,7 @@ TEST(StartScreen, WheelDrawnBeforeActivationSkipsTheTwinkling) {
         RecordingSurface s;
         FixedClock clock;
         SequenceRandom random({0.5});
-        sky::Settings st;
+        reading::Settings st;
         st.Dho = -5;
         st.Dmi = 30;
         StartScreen screen(s, clock, random, 12000, 8600, st);
@@ -316,7 +316,7 @@ TEST(StartScreen, ReadingBeforeTheFirstFrameEndsItWithNothingMore) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random({0.5});
-    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
     screen.paint();
     screen.stop();
     screen.wheelDrawn();
@@ -330,7 +330,7 @@ TEST(StartScreen, StartJustBeforeMidnightStillTwinklesFiveSeconds) {
     RecordingSurface s;
     FixedClock clock({2009, 1, 20, 23, 59});
     SequenceRandom random({0.5});
-    StartScreen screen(s, clock, random, 12000, 8600, sky::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
     screen.paint();
     double elapsed = 0;
     while (screen.state() == StartScreen::State::Twinkling && elapsed < 100) {

@@ -20,34 +20,34 @@ using Call = RecordingSurface::Call;
 
 constexpr double kPi = 3.14159265359;
 
-sky::ChartValues TodayValues(const std::string& minute = "5") {
+reading::ChartValues TodayValues(const std::string& minute = "5") {
     return {Value::text("2009"), Value::text("1"), Value::text("20"), Value::text("14"),
             Value::text(minute)};
 }
 
-sky::ChartValues PersonValues(double minute = 5) {
+reading::ChartValues PersonValues(double minute = 5) {
     return {Value::number(1980), Value::number(5), Value::number(3), Value::number(14),
             Value::number(minute)};
 }
 
 // Every body at a longitude of its own, so each name and list line can be told apart.
-sky::PassPlan Pass(const sky::ChartValues& values, int weekday, double first = 10) {
-    sky::PassPlan p;
+reading::PassPlan Pass(const reading::ChartValues& values, int weekday, double first = 10) {
+    reading::PassPlan p;
     p.values = values;
     p.chart.weekday = weekday;
     for (int b = 1; b <= 10; ++b) p.chart.GeoLong[b] = first + 30 * (b - 1);
     return p;
 }
 
-sky::ReadingPlan Single(const sky::PassPlan& p, const std::string& label = "今日の星回り") {
-    sky::ReadingPlan plan;
+reading::ReadingPlan Single(const reading::PassPlan& p, const std::string& label = "今日の星回り") {
+    reading::ReadingPlan plan;
     plan.passes = {p, p};
     plan.LabelA = label;
     return plan;
 }
 
-sky::ReadingPlan Compatibility() {
-    sky::ReadingPlan plan;
+reading::ReadingPlan Compatibility() {
+    reading::ReadingPlan plan;
     plan.compatibility = true;
     plan.passes = {Pass(PersonValues(), 6, 10), Pass(TodayValues(), 2, 20)};
     plan.LabelA = "花子";
@@ -83,10 +83,10 @@ class BodyNamePosition : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(BodyNamePosition, NameLiesOnItsRingCounterClockwiseFromTheRight) {
     const NameCase c = GetParam();
-    sky::ReadingPlan plan = Compatibility();
+    reading::ReadingPlan plan = Compatibility();
     plan.passes[c.pass - 1].chart.GeoLong[3] = c.longitude;  // the Sun
     RecordingSurface s(c.width, 8600);
-    DrawWheel(s, c.pass, plan, sky::Settings{});
+    DrawWheel(s, c.pass, plan, reading::Settings{});
     const auto names = TextsNamed(s, "Sun");
     ASSERT_EQ(names.size(), 1u);
     EXPECT_NEAR(names[0].x1, c.x, 0.01);
@@ -105,12 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{180, 1, 6000, 2350, 3900}, NameCase{270, 1, 6000, 3950, 7100}));
 
 TEST(Wheel, ClientAreaIsReadAfreshForEachPass) {
-    const sky::ReadingPlan plan = Compatibility();
+    const reading::ReadingPlan plan = Compatibility();
     RecordingSurface s(12000, 8600);
-    DrawWheel(s, 1, plan, sky::Settings{});
+    DrawWheel(s, 1, plan, reading::Settings{});
     s.setSize(6000, 4300);
     s.calls.clear();
-    DrawWheel(s, 2, plan, sky::Settings{});
+    DrawWheel(s, 2, plan, reading::Settings{});
     const auto note = TextsNamed(s, kClosingNote);
     ASSERT_EQ(note.size(), 1u);
     EXPECT_NEAR(note[0].x1, 1450, 0.01);
@@ -120,14 +120,14 @@ TEST(Wheel, ClientAreaIsReadAfreshForEachPass) {
 // ---- the list of longitudes ----
 
 TEST(Wheel, ListCutsLongitudesToOneDecimalInReportOrder) {
-    sky::ReadingPlan plan = Compatibility();
+    reading::ReadingPlan plan = Compatibility();
     auto& geo = plan.passes[0].chart.GeoLong;
     geo[3] = 123.456;  // Sun
     geo[10] = 359.96;  // Moon
     geo[5] = 0.05;     // Jupiter
     geo[2] = 0.5;      // Venus
     RecordingSurface s;
-    DrawWheel(s, 1, plan, sky::Settings{});
+    DrawWheel(s, 1, plan, reading::Settings{});
 
     std::vector<Call> list;
     for (const auto& c : s.texts())
@@ -151,12 +151,12 @@ TEST(Wheel, ListCutsLongitudesToOneDecimalInReportOrder) {
 // ---- the caption ----
 
 TEST(WheelCaption, RecordZeroTextsAreWrittenAsTheyAre) {
-    EXPECT_EQ(WheelCaption("今日の星回り", TodayValues(), 2, "05", sky::Settings{}),
+    EXPECT_EQ(WheelCaption("今日の星回り", TodayValues(), 2, "05", reading::Settings{}),
               "今日の星回り 惑星黄経配置　2009年1月20日(Tue) 14:05  (GMT+ 9 :00)");
 }
 
 TEST(WheelCaption, PersonNumbersAreWrittenInTheWindowNumberFormat) {
-    EXPECT_EQ(WheelCaption("花子", PersonValues(), 6, "05", sky::Settings{}),
+    EXPECT_EQ(WheelCaption("花子", PersonValues(), 6, "05", reading::Settings{}),
               "花子 惑星黄経配置　 1980 年 5 月 3 日(Sat)  14 :05  (GMT+ 9 :00)");
 }
 
@@ -171,7 +171,7 @@ TEST(WheelCaption, ZonePart) {
         {5.5, 0, "(GMT+ 5.5 :00)"},
     };
     for (const auto& c : cases) {
-        sky::Settings st;
+        reading::Settings st;
         st.Dho = c.Dho;
         st.Dmi = c.Dmi;
         const std::string caption = WheelCaption("x", PersonValues(), 0, "05", st);
@@ -182,10 +182,10 @@ TEST(WheelCaption, ZonePart) {
 }
 
 TEST(Wheel, CaptionOfEachChartAtItsRow) {
-    const sky::ReadingPlan plan = Compatibility();
+    const reading::ReadingPlan plan = Compatibility();
     RecordingSurface s;
-    DrawWheel(s, 1, plan, sky::Settings{});
-    DrawWheel(s, 2, plan, sky::Settings{});
+    DrawWheel(s, 1, plan, reading::Settings{});
+    DrawWheel(s, 2, plan, reading::Settings{});
     std::vector<Call> captions;
     for (const auto& c : s.texts())
         if (c.x1 == 3900) captions.push_back(c);
@@ -225,7 +225,7 @@ TEST(MinuteText, PadsValuesBelowTen) {
 
 TEST(Wheel, MinuteOfTheChartInTheCaption) {
     struct Case {
-        sky::ChartValues values;
+        reading::ChartValues values;
         const char* time;
     };
     const Case cases[] = {
@@ -235,7 +235,7 @@ TEST(Wheel, MinuteOfTheChartInTheCaption) {
     };
     for (const auto& c : cases) {
         RecordingSurface s;
-        const std::string minute = DrawWheel(s, 1, Single(Pass(c.values, 0)), sky::Settings{});
+        const std::string minute = DrawWheel(s, 1, Single(Pass(c.values, 0)), reading::Settings{});
         EXPECT_EQ(minute, MinuteText(c.values[4]));
         bool found = false;
         for (const auto& t : s.texts()) found |= t.text.find(c.time) != std::string::npos;
@@ -258,7 +258,7 @@ TEST(Wheel, LanguageColumnChoosesTheNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.je);
-        sky::Settings st;
+        reading::Settings st;
         st.je = c.je;
         RecordingSurface s;
         DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), st);
@@ -275,7 +275,7 @@ TEST(Wheel, LanguageColumnChoosesTheNames) {
 
 TEST(Wheel, SignBoundaryDotsAndSignNames) {
     RecordingSurface s;
-    DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), sky::Settings{});
+    DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), reading::Settings{});
     const auto dots = TextsNamed(s, ".");
     ASSERT_EQ(dots.size(), 240u);
     for (const auto& d : dots) {
@@ -314,7 +314,7 @@ TEST(Wheel, SignBoundaryDotsAndSignNames) {
 TEST(Wheel, PreciseSkyIsNamedBelowTheNoteOnlyWhenUsed) {
     for (bool precise : {false, true}) {
         SCOPED_TRACE(precise);
-        sky::Settings st;
+        reading::Settings st;
         st.precise = precise;
         RecordingSurface s;
         DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), st);
@@ -336,11 +336,11 @@ TEST(Wheel, PreciseSkyIsNamedBelowTheNoteOnlyWhenUsed) {
 // ---- single and compatibility readings ----
 
 TEST(Wheel, SingleReadingSecondPassRedrawsOnlyTheGreyElements) {
-    const sky::ReadingPlan plan = Single(Pass(PersonValues(), 6), "花子");
+    const reading::ReadingPlan plan = Single(Pass(PersonValues(), 6), "花子");
     RecordingSurface s;
-    DrawWheel(s, 1, plan, sky::Settings{});
+    DrawWheel(s, 1, plan, reading::Settings{});
     const std::size_t first = s.calls.size();
-    DrawWheel(s, 2, plan, sky::Settings{});
+    DrawWheel(s, 2, plan, reading::Settings{});
     int grey = 0;
     for (std::size_t i = 0; i < s.calls.size(); ++i) {
         const Call& c = s.calls[i];
@@ -355,11 +355,11 @@ TEST(Wheel, SingleReadingSecondPassRedrawsOnlyTheGreyElements) {
 }
 
 TEST(Wheel, CompatibilityReadingAddsTheGreenChart) {
-    const sky::ReadingPlan plan = Compatibility();
+    const reading::ReadingPlan plan = Compatibility();
     RecordingSurface s;
-    DrawWheel(s, 1, plan, sky::Settings{});
+    DrawWheel(s, 1, plan, reading::Settings{});
     const std::size_t first = s.calls.size();
-    DrawWheel(s, 2, plan, sky::Settings{});
+    DrawWheel(s, 2, plan, reading::Settings{});
     std::vector<Call> green;
     for (std::size_t i = first; i < s.calls.size(); ++i) {
         EXPECT_NE(s.calls[i].op, Op::FillBox);  // drawn over the first chart
@@ -381,7 +381,7 @@ TEST(Wheel, CompatibilityReadingAddsTheGreenChart) {
 
 TEST(Background, HundredAndOneBandsFromTheTopDown) {
     RecordingSurface s(12000, 8600);
-    DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), sky::Settings{});
+    DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), reading::Settings{});
     const auto boxes = s.only(Op::FillBox);
     ASSERT_EQ(boxes.size(), 101u);
     EXPECT_EQ(s.calls.front().op, Op::FillBox);  // below everything else

@@ -80,7 +80,7 @@ class Endurance : public ::testing::Test {
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
     // The record file as it is on disk, read back as the program reads it.
-    std::optional<sky::RecordStore> recordFileOnDisk() {
+    std::optional<reading::RecordStore> recordFileOnDisk() {
         const auto bytes = disk.readBytes(InFolder(folder, "astrodata.dat"));
         if (!bytes) return std::nullopt;
         return store::ParseRecordFile(codec.decode(*bytes), codec);
@@ -233,7 +233,7 @@ TEST_P(UnwritableFolder, ReadingsShowTheirMessagesAndTheRecordsStayInMemory) {
     FileSystem& files = how == std::string("refused") ? static_cast<FileSystem&>(refusing) : disk;
     showActivated(files);
     ASSERT_TRUE(box.messages.empty());
-    const sky::RecordStore loaded = window->records();
+    const reading::RecordStore loaded = window->records();
     ASSERT_EQ(loaded.RecordLabel[1], "花子");
 
     if (how == std::string("replaced")) {

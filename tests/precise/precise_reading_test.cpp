@@ -7,14 +7,26 @@
 #include <variant>
 #include <vector>
 
+#include "reading/reading.h"
+#include "reading/settings.h"
 #include "sky/precise.h"
-#include "sky/reading.h"
-#include "sky/settings.h"
 #include "sky/sky.h"
 #include "sky/tables.h"
+#include "store/settings_file.h"
 
 namespace revo::sky {
 namespace {
+
+using reading::PassPlan;
+using reading::PlanOutcome;
+using reading::PlanReading;
+using reading::ReadingPlan;
+using reading::RecordStore;
+using reading::Refusal;
+using reading::Selection;
+using reading::Settings;
+using reading::Today;
+using store::ParseSettings;
 
 SkyKind KindOf(const Settings& s) {
     return s.precise ? SkyKind::Precise : SkyKind::Model;

@@ -113,17 +113,19 @@ sky::Longitudes All(double l) {
     return g;
 }
 
-sky::ChartValues Texts(std::string y, std::string m, std::string d, std::string h, std::string n) {
+reading::ChartValues Texts(std::string y, std::string m, std::string d, std::string h,
+                           std::string n) {
     return {Value::text(y), Value::text(m), Value::text(d), Value::text(h), Value::text(n)};
 }
 
-sky::ChartValues Numbers(double y, double m, double d, double h, double n) {
+reading::ChartValues Numbers(double y, double m, double d, double h, double n) {
     return {Value::number(y), Value::number(m), Value::number(d), Value::number(h),
             Value::number(n)};
 }
 
-sky::PassPlan Pass(int record, sky::ChartValues values, int weekday, const sky::Longitudes& g) {
-    sky::PassPlan p;
+reading::PassPlan Pass(int record, reading::ChartValues values, int weekday,
+                       const sky::Longitudes& g) {
+    reading::PassPlan p;
     p.record = record;
     p.values = std::move(values);
     p.chart.weekday = weekday;
@@ -132,9 +134,9 @@ sky::PassPlan Pass(int record, sky::ChartValues values, int weekday, const sky::
 }
 
 // Today's sky, 20 January 2009 (a Tuesday) 12:05 as typed, every body at 100 degrees.
-sky::ReadingPlan TodayPlan() {
-    sky::ReadingPlan plan;
-    const sky::PassPlan pass = Pass(0, Texts("2009", "1", "20", "12", "05"), 2, All(100));
+reading::ReadingPlan TodayPlan() {
+    reading::ReadingPlan plan;
+    const reading::PassPlan pass = Pass(0, Texts("2009", "1", "20", "12", "05"), 2, All(100));
     plan.passes = {pass, pass};
     plan.LabelA = "今日の星回り";
     plan.astAfter = 1;
@@ -143,8 +145,8 @@ sky::ReadingPlan TodayPlan() {
 
 // 山田 (1990-05-17 08:30, a Thursday, every body at 10) with 鈴木 (1985-12-03 23:00, a
 // Tuesday, every body at 32).
-sky::ReadingPlan CompatibilityPlan() {
-    sky::ReadingPlan plan;
+reading::ReadingPlan CompatibilityPlan() {
+    reading::ReadingPlan plan;
     plan.compatibility = true;
     plan.passes = {Pass(3, Numbers(1990, 5, 17, 8, 30), 4, All(10)),
                    Pass(5, Numbers(1985, 12, 3, 23, 0), 2, All(32))};
@@ -250,10 +252,10 @@ TEST(ComposeDocument, WholeCompatibilityReading) {
 TEST(ComposeDocument, Structure) {
     struct Case {
         const char* what;
-        sky::ReadingPlan plan;
+        reading::ReadingPlan plan;
         std::size_t spans;
     };
-    sky::ReadingPlan spread = CompatibilityPlan();
+    reading::ReadingPlan spread = CompatibilityPlan();
     for (int b = 1; b <= 10; ++b) {  // a sky with many different grades
         spread.passes[0].chart.GeoLong[b] = 35.5 * b;
         spread.passes[1].chart.GeoLong[b] = 359.99 - 17.3 * b;
@@ -282,7 +284,7 @@ TEST(ComposeDocument, Structure) {
 }
 
 TEST(ComposeDocument, EmptyLabelLeavesNothingBeforeTheJoint) {
-    sky::ReadingPlan plan = TodayPlan();
+    reading::ReadingPlan plan = TodayPlan();
     plan.LabelA = "";
     plan.astAfter = 2;
     const std::string doc = ComposeDocument(plan, 0);
@@ -305,7 +307,7 @@ TEST(ComposeDocument, DegreesAndSignsOfTheTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.longitude);
-        sky::ReadingPlan plan = TodayPlan();
+        reading::ReadingPlan plan = TodayPlan();
         plan.passes[0].chart.GeoLong[3] = c.longitude;  // the Sun, first row of the table
         plan.passes[1].chart.GeoLong[3] = c.longitude;
         const std::string doc = ComposeDocument(plan, 0);
@@ -316,7 +318,7 @@ TEST(ComposeDocument, DegreesAndSignsOfTheTable) {
 }
 
 TEST(ComposeDocument, NegativeScoresKeepTheirMinusSign) {
-    sky::ReadingPlan plan = CompatibilityPlan();
+    reading::ReadingPlan plan = CompatibilityPlan();
     plan.passes[0].chart.GeoLong = All(0);
     plan.passes[1].chart.GeoLong = All(90);  // every pair square: 0 points
     const std::string doc = ComposeDocument(plan, 0);
@@ -327,7 +329,7 @@ TEST(ComposeDocument, NegativeScoresKeepTheirMinusSign) {
 }
 
 TEST(ComposeDocument, TypedTextsAreEscapedAndTheMarkupIsNot) {
-    sky::ReadingPlan plan = CompatibilityPlan();
+    reading::ReadingPlan plan = CompatibilityPlan();
     plan.LabelA = "<b>&'";
     plan.LabelB = "\"x\"";
     plan.passes[0].values = Texts("<i>", "1", "2", "3", "4");
@@ -347,7 +349,7 @@ TEST(ComposeDocument, TypedTextsAreEscapedAndTheMarkupIsNot) {
 TEST(DateLine, WritesEachFieldAsHeld) {
     struct Case {
         const char* what;
-        sky::ChartValues values;
+        reading::ChartValues values;
         double Di;
         int je;
         std::string_view line;
@@ -376,25 +378,25 @@ TEST(DateLine, WritesEachFieldAsHeld) {
 }
 
 TEST(ComposeDocument, WeekdayFollowsTheLanguageColumn) {
-    sky::ReadingPlan plan = TodayPlan();
+    reading::ReadingPlan plan = TodayPlan();
     plan.passes[1].chart.weekday = 4;
     EXPECT_NE(ComposeDocument(plan, 0).find("20日(木) 12時"), std::string::npos);
     EXPECT_NE(ComposeDocument(plan, 1).find("20日(Thu) 12時"), std::string::npos);
 }
 
 TEST(ComposeDocument, FromPlannedReadings) {
-    sky::Today today = {"2009", "1", "20", "12", "30"};
-    sky::RecordStore store;
+    reading::Today today = {"2009", "1", "20", "12", "30"};
+    reading::RecordStore store;
     store.RecordLabel[2] = "A<2>";
     store.RecordLabel[5] = "B/5";
     for (int r = 1; r <= 6; ++r)
         store.BirthData[r] = {std::nullopt, 1980.0 + r, 2.0 * r, 1.0 * r, 10.0, 5.0};
 
-    sky::Selection today0;
+    reading::Selection today0;
     today0.ast = 1;
-    const auto single = sky::PlanReading(today0, today, store, sky::Zone{});
-    ASSERT_TRUE(std::holds_alternative<sky::ReadingPlan>(single));
-    const auto& singlePlan = std::get<sky::ReadingPlan>(single);
+    const auto single = reading::PlanReading(today0, today, store, sky::Zone{});
+    ASSERT_TRUE(std::holds_alternative<reading::ReadingPlan>(single));
+    const auto& singlePlan = std::get<reading::ReadingPlan>(single);
     const std::string one = ComposeDocument(singlePlan, 0);
     EXPECT_TRUE(
         one.starts_with("<html>　今日の星回りの星のめぐり合わせ<br><table>　  "
@@ -402,13 +404,13 @@ TEST(ComposeDocument, FromPlannedReadings) {
     EXPECT_EQ(Count(one, "<span "), 112u);
     EXPECT_EQ(ReportFileName(singlePlan), "今日の星回り.htm");
 
-    sky::Selection pair;
+    reading::Selection pair;
     pair.ast0 = 1;
     pair.ast1 = Value::text("2");
     pair.ast2 = 5;
-    const auto compat = sky::PlanReading(pair, today, store, sky::Zone{});
-    ASSERT_TRUE(std::holds_alternative<sky::ReadingPlan>(compat));
-    const auto& compatPlan = std::get<sky::ReadingPlan>(compat);
+    const auto compat = reading::PlanReading(pair, today, store, sky::Zone{});
+    ASSERT_TRUE(std::holds_alternative<reading::ReadingPlan>(compat));
+    const auto& compatPlan = std::get<reading::ReadingPlan>(compat);
     const std::string two = ComposeDocument(compatPlan, 1);
     EXPECT_TRUE(
         two.starts_with("<html>　A&lt;2&gt;とB/5との星のめぐり合わせ<br><table>"

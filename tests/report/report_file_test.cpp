@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-sky::ReadingPlan Plan(bool compatibility, double astAfter, std::string a, std::string b = {}) {
-    sky::ReadingPlan plan;
+reading::ReadingPlan Plan(bool compatibility, double astAfter, std::string a, std::string b = {}) {
+    reading::ReadingPlan plan;
     plan.compatibility = compatibility;
     plan.astAfter = astAfter;
     plan.LabelA = std::move(a);
@@ -28,7 +28,7 @@ sky::ReadingPlan Plan(bool compatibility, double astAfter, std::string a, std::s
 TEST(ReportFileName, ThreeRulesInOrder) {
     struct Case {
         const char* what;
-        sky::ReadingPlan plan;
+        reading::ReadingPlan plan;
         std::string_view name;
     };
     const std::vector<Case> cases = {
@@ -136,7 +136,7 @@ TEST_F(ReportFileTest, CharactersOutsideCp932BecomeCharacterReferences) {
 TEST_F(ReportFileTest, WholeReadingWithQuotesInTheLabel) {
     // A composed document with a typed double quote: the quote is escaped in the document, so
     // the file holds exactly the two enclosing quotes; the name holds the full-width stand-in.
-    sky::ReadingPlan plan = Plan(false, 4, "\"山田\"");
+    reading::ReadingPlan plan = Plan(false, 4, "\"山田\"");
     for (auto& pass : plan.passes) {
         pass.values = {Value::number(2000), Value::number(1), Value::number(1), Value::number(12),
                        Value::number(0)};

@@ -201,9 +201,9 @@ TEST(OnlookerComment, LadderEdges) {
 }
 
 // A plan with the given longitudes for chart 1 and chart 2 (bodies 1..10).
-sky::ReadingPlan Plan(bool compatibility, const sky::Longitudes& chart1,
-                      const sky::Longitudes& chart2) {
-    sky::ReadingPlan plan;
+reading::ReadingPlan Plan(bool compatibility, const sky::Longitudes& chart1,
+                          const sky::Longitudes& chart2) {
+    reading::ReadingPlan plan;
     plan.compatibility = compatibility;
     plan.passes[0].chart.GeoLong = chart1;
     plan.passes[1].chart.GeoLong = chart2;

@@ -43,8 +43,8 @@ class RecordFileFuzz : public ::testing::Test {
         return label;
     }
 
-    sky::RecordStore RandomStore() {
-        sky::RecordStore s;
+    reading::RecordStore RandomStore() {
+        reading::RecordStore s;
         for (int r = 1; r <= 6; ++r) {
             for (int f = 1; f <= 5; ++f) s.BirthData[r][f] = RandomCell();
             s.RecordLabel[r] = RandomLabel();
@@ -89,9 +89,9 @@ class RecordFileFuzz : public ::testing::Test {
     // significant digits, the precision they are written with), and the same text when written
     // once more.
     void CheckSurvives(const std::string& text) {
-        const sky::RecordStore first = ParseRecordFile(text, codec);
+        const reading::RecordStore first = ParseRecordFile(text, codec);
         const std::string written = FormatRecordFile(first, codec);
-        const sky::RecordStore second = ParseRecordFile(written, codec);
+        const reading::RecordStore second = ParseRecordFile(written, codec);
         bool allFinite = true;
         for (int r = 1; r <= 6; ++r) {
             EXPECT_EQ(second.RecordLabel[r], first.RecordLabel[r]) << "input: " << text;
@@ -118,7 +118,7 @@ class RecordFileFuzz : public ::testing::Test {
 
 TEST_F(RecordFileFuzz, WrittenRecordsReadBackExactly) {
     for (int i = 0; i < 1000; ++i) {
-        const sky::RecordStore s = RandomStore();
+        const reading::RecordStore s = RandomStore();
         ASSERT_EQ(ParseRecordFile(FormatRecordFile(s, codec), codec), s);
     }
 }

@@ -24,8 +24,8 @@ struct Row {
     std::string label;
 };
 
-sky::RecordStore StoreOf(const std::map<int, Row>& rows) {
-    sky::RecordStore s;
+reading::RecordStore StoreOf(const std::map<int, Row>& rows) {
+    reading::RecordStore s;
     for (const auto& [r, row] : rows) SetRecord(s, r, row.cells, row.label);
     return s;
 }
@@ -91,7 +91,7 @@ TEST(ReadRecordFile, TakesSixRecordsAndIgnoresTheRest) {
     for (int r = 1; r <= 7; ++r)
         text += std::to_string(1980 + r) + ",1,2,3,4,\"r" + std::to_string(r) + "\"\r\n";
     testing::Utf8Codec codec;
-    const sky::RecordStore s = ParseRecordFile(text, codec);
+    const reading::RecordStore s = ParseRecordFile(text, codec);
     EXPECT_EQ(s.BirthData[6][1], 1986);
     EXPECT_EQ(s.RecordLabel[6], "r6");
     EXPECT_EQ(s.RecordLabel[0], "");  // nothing spills into the unused entries
@@ -150,7 +150,7 @@ TEST(RecordFileRoundTrip, LabelsComeBackUnchanged) {
         "&#12354;",  "a,\"b\",c", "タブ\tあり", "&amp;&#;&", "é"};
     testing::Utf8Codec codec;
     for (const auto& label : labels) {
-        sky::RecordStore s;
+        reading::RecordStore s;
         SetRecord(s, 4, {1985, 5, 3, 14, 30}, label);
         SetRecord(s, 5, {}, label);
         EXPECT_EQ(ParseRecordFile(FormatRecordFile(s, codec), codec), s) << label;
@@ -201,7 +201,7 @@ TEST_F(LoadAndSave, PresentFileIsRead) {
 }
 
 TEST_F(LoadAndSave, SaveWritesAllSixRecordsAndReadsBack) {
-    const sky::RecordStore s =
+    const reading::RecordStore s =
         StoreOf({{1, {{1985, 5, 3, 14, 30}, "花子"}}, {2, {{}, "20"}}, {6, {{}, "\"𠮷\""}}});
     EXPECT_TRUE(SaveRecords(folder, s, fs, codec, box));
     EXPECT_TRUE(box.messages.empty());

@@ -72,7 +72,7 @@ TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
 }
 
 TEST_F(StoreOnDisk, NecAndIbmCharactersAreWrittenBackUnchanged) {
-    sky::RecordStore s;
+    reading::RecordStore s;
     SetRecord(s, 1, {1985, 5, 3, 14, 30}, kNecIbm);
     ASSERT_TRUE(SaveRecords(folder, s, disk, codec, box));
     const std::string line = std::string("1985,5,3,14,30,\"") + kNecIbmCp932 + "\"\r\n";
@@ -80,7 +80,7 @@ TEST_F(StoreOnDisk, NecAndIbmCharactersAreWrittenBackUnchanged) {
 }
 
 TEST_F(StoreOnDisk, QuoteAndUnencodableCharactersSurviveSaveAndLoad) {
-    sky::RecordStore s;
+    reading::RecordStore s;
     SetRecord(s, 1, {1985, 5, 3, 14, 30}, std::string("\"") + kYoshi + "\"");
     SetRecord(s, 2, {kEmpty, 1, kEmpty, 2, kEmpty}, "\xf0\x9f\x98\x80 and \"");  // an emoji
     ASSERT_TRUE(SaveRecords(folder, s, disk, codec, box));
@@ -93,7 +93,7 @@ TEST_F(StoreOnDisk, QuoteAndUnencodableCharactersSurviveSaveAndLoad) {
 
 TEST_F(StoreOnDisk, FirstSaveWithoutAFileWritesSixRecords) {
     EXPECT_EQ(LoadRecords(folder, disk, codec, box), std::nullopt);
-    sky::RecordStore s;
+    reading::RecordStore s;
     s.RecordLabel[2] = "20";
     SetRecord(s, 4, {1985, kEmpty, kEmpty, kEmpty, kEmpty}, "");
     ASSERT_TRUE(SaveRecords(folder, s, disk, codec, box));
@@ -112,7 +112,7 @@ TEST_F(StoreOnDisk, CapitalNameCountsAsMissing) {
 
 TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithAMessage) {
     Write("not-a-folder", "x");
-    sky::RecordStore s;
+    reading::RecordStore s;
     s.RecordLabel[1] = kHanako;
     EXPECT_FALSE(SaveRecords(folder + "/not-a-folder", s, disk, codec, box));
     ASSERT_EQ(box.messages.size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithAMessage) {
 // ---- The settings file ------------------------------------------------------------------
 
 TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
-    const sky::Settings s = LoadSettings(folder, disk, codec);
+    const reading::Settings s = LoadSettings(folder, disk, codec);
     EXPECT_EQ(s.b3, 20);
     EXPECT_EQ(s.je, 1);
     EXPECT_EQ(s.Dho, 9);
@@ -134,7 +134,7 @@ TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
 
 TEST_F(StoreOnDisk, SettingsReadFromTheExactName) {
     Write("rovovira.dat", "0\r\n0\r\n21\r\n0\r\n0\r\n30\r\n");
-    const sky::Settings s = LoadSettings(folder, disk, codec);
+    const reading::Settings s = LoadSettings(folder, disk, codec);
     EXPECT_EQ(s.b1, 0);
     EXPECT_EQ(s.b3, 21);
     EXPECT_EQ(s.je, 0);
@@ -144,7 +144,7 @@ TEST_F(StoreOnDisk, SettingsReadFromTheExactName) {
 
 TEST_F(StoreOnDisk, SettingsInCapitalNameAreNotRead) {
     Write("ROVOVIRA.DAT", "0,0,21,0,0,30\r\n");
-    const sky::Settings s = LoadSettings(folder, disk, codec);
+    const reading::Settings s = LoadSettings(folder, disk, codec);
     EXPECT_EQ(s.b3, 20);
     EXPECT_EQ(s.je, 1);
     EXPECT_EQ(s.Dho, 9);

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "platform/ports.h"
-#include "sky/reading.h"
+#include "reading/reading.h"
 
 namespace revo::testing {
 
@@ -75,14 +75,14 @@ inline std::string Utf8Codec::encode(std::string_view utf8) {
 // Builds expected records: the five cells year..minute and the label of record r.
 using Cells = std::array<std::optional<double>, 5>;
 inline constexpr std::nullopt_t kEmpty = std::nullopt;
-inline void SetRecord(sky::RecordStore& s, int r, const Cells& cells, std::string label) {
+inline void SetRecord(reading::RecordStore& s, int r, const Cells& cells, std::string label) {
     for (int f = 1; f <= 5; ++f) s.BirthData[r][f] = cells[f - 1];
     s.RecordLabel[r] = std::move(label);
 }
 
 }  // namespace revo::testing
 
-namespace revo::sky {
+namespace revo::reading {
 
 // Shows a record store in test failures, one record a line.
 inline void PrintTo(const RecordStore& s, std::ostream* os) {
@@ -98,4 +98,4 @@ inline void PrintTo(const RecordStore& s, std::ostream* os) {
     }
 }
 
-}  // namespace revo::sky
+}  // namespace revo::reading

@@ -10,7 +10,7 @@
 #include "sky/sky.h"
 #include "value/value.h"
 
-namespace revo::sky {
+namespace revo::reading {
 
 inline constexpr const char* kTodayLabel = "今日の星回り";
 
@@ -38,9 +38,9 @@ using ChartValues = std::array<Value, 5>;
 struct PassPlan {
     int record = -1;                   // the record loaded, -1 when nothing was loaded
     ChartValues values;                // ChartYear .. ChartMinute as held
-    DateTime dateTime;                 // the same as numbers
+    sky::DateTime dateTime;            // the same as numbers
     std::optional<std::string> label;  // the label loaded, if any
-    Chart chart;                       // the sky of this pass
+    sky::Chart chart;                  // the sky of this pass
 };
 
 struct ReadingPlan {
@@ -65,6 +65,6 @@ using PlanOutcome = std::variant<ReadingPlan, Refusal>;
 // Chooses the record of both passes and computes both charts; nothing is computed on input
 // that cannot be read.
 PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordStore& store,
-                        const Zone& zone, SkyKind kind = SkyKind::Model);
+                        const sky::Zone& zone, sky::SkyKind kind = sky::SkyKind::Model);
 
-}  // namespace revo::sky
+}  // namespace revo::reading

@@ -1,11 +1,19 @@
+// The format of rovovira.dat: the values it gives, and the zone texts the program shows for them.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "sky/settings.h"
+#include "reading/settings.h"
+#include "sky/tables.h"
+#include "store/settings_file.h"
 
-namespace revo::sky {
+namespace revo::store {
 namespace {
+
+using reading::DhText;
+using reading::DmText;
+using reading::Settings;
+using sky::p0;
 
 struct SettingsCase {
     const char* name;
@@ -78,24 +86,5 @@ INSTANTIATE_TEST_SUITE_P(
                      "+", "00"}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
-TEST(SettingsTextsTest, BoxTexts) {
-    EXPECT_EQ(SettingsBoxTexts(Settings{}), (std::array<std::string, 3>{"90", "0", "20"}));
-    Settings s;
-    s.b1 = 0;
-    s.b2 = p0 / 4;
-    s.b3 = 12.5;
-    EXPECT_EQ(SettingsBoxTexts(s), (std::array<std::string, 3>{"0", "45", "12.5"}));
-}
-
-TEST(SettingsTextsTest, ZoneTexts) {
-    EXPECT_EQ(DhText(9), "+");
-    EXPECT_EQ(DhText(0), "-");
-    EXPECT_EQ(DhText(-0.5), "-");
-    EXPECT_EQ(DmText(0), "00");
-    EXPECT_EQ(DmText(30), " 30");
-    EXPECT_EQ(DmText(-30), "-30");
-    EXPECT_EQ(DmText(7.5), " 7.5");
-}
-
 }  // namespace
-}  // namespace revo::sky
+}  // namespace revo::store

@@ -3,10 +3,17 @@
 #include <limits>
 #include <string>
 
-#include "sky/reading.h"
+#include "reading/reading.h"
 
-namespace revo::sky {
+namespace revo::reading {
 namespace {
+
+using sky::Chart;
+using sky::ChartOutcome;
+using sky::ComputeChart;
+using sky::DateTime;
+using sky::SkyKind;
+using sky::Zone;
 
 const Zone kJapan{9, 0};
 const Today kToday = {"2009", "1", "20", "9", "5"};
@@ -302,4 +309,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace revo::sky
+}  // namespace revo::reading

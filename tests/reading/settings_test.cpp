@@ -1,0 +1,35 @@
+// The texts the program shows for the settings values.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "reading/settings.h"
+#include "sky/tables.h"
+
+namespace revo::reading {
+namespace {
+
+using sky::p0;
+
+TEST(SettingsTextsTest, BoxTexts) {
+    EXPECT_EQ(SettingsBoxTexts(Settings{}), (std::array<std::string, 3>{"90", "0", "20"}));
+    Settings s;
+    s.b1 = 0;
+    s.b2 = p0 / 4;
+    s.b3 = 12.5;
+    EXPECT_EQ(SettingsBoxTexts(s), (std::array<std::string, 3>{"0", "45", "12.5"}));
+}
+
+TEST(SettingsTextsTest, ZoneTexts) {
+    EXPECT_EQ(DhText(9), "+");
+    EXPECT_EQ(DhText(0), "-");
+    EXPECT_EQ(DhText(-0.5), "-");
+    EXPECT_EQ(DmText(0), "00");
+    EXPECT_EQ(DmText(30), " 30");
+    EXPECT_EQ(DmText(-30), "-30");
+    EXPECT_EQ(DmText(7.5), " 7.5");
+}
+
+}  // namespace
+}  // namespace revo::reading
