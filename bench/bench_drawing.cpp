@@ -9,6 +9,7 @@
 #include "drawing/start_screen.h"
 #include "platform/image_surface.h"
 #include "platform/services.h"
+#include "sky/tables.h"
 #include "support/fakes.h"
 
 namespace {
@@ -19,7 +20,7 @@ reading::PassPlan Pass(double first, const reading::ChartValues& values, int wee
     reading::PassPlan p;
     p.values = values;
     p.chart.weekday = weekday;
-    for (int b = 1; b <= 10; ++b) p.chart.GeoLong[b] = first + 33.3 * b;
+    for (int b = sky::Mercury; b <= sky::Moon; ++b) p.chart.GeoLong[b] = first + 33.3 * b;
     return p;
 }
 

@@ -117,7 +117,7 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
 
         // The names around the circle, counter-clockwise from the right.
         const double R = second ? 2600 : 3200;
-        for (int b = 1; b <= 10; ++b) {
+        for (int b = sky::Mercury; b <= sky::Moon; ++b) {
             const double a = p.chart.GeoLong[b] / sky::p1;
             grid.moveTo(s, kCentreX + R * std::cos(a), kCentreY - R * std::sin(a));
             s.drawText(sky::PlanetTbl(col, b), true);

@@ -147,8 +147,8 @@ class Document {
 
         // 6, 7. The note and the Sun signs.
         put(kInterpretationNote);
-        sunSign(a_, chart1[3]);
-        if (compat_) sunSign(b_, chart2[3]);
+        sunSign(a_, chart1[sky::Sun]);
+        if (compat_) sunSign(b_, chart2[sky::Sun]);
 
         // 8. The analysis.
         const Comparison c = Compare(plan_);

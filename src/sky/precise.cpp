@@ -15,6 +15,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "sky/tables.h"
+#include "value/value.h"
+
 #ifndef REVO_SWE_EPHE_DIR
 #define REVO_SWE_EPHE_DIR "/usr/share/libswe/ephe"
 #endif
@@ -22,7 +25,7 @@
 namespace revo::sky {
 namespace {
 
-// Swiss Ephemeris' body numbers under the program's body index 1..10.
+// Swiss Ephemeris' body numbers under the program's body index Mercury..Moon (row Sun: the Sun).
 constexpr int kSweBody[11] = {-1,        SE_MERCURY, SE_VENUS,   SE_SUN,   SE_MARS, SE_JUPITER,
                               SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO, SE_MOON};
 
@@ -51,10 +54,6 @@ int EphemerisFlags() {
         return files ? SEFLG_SWIEPH : SEFLG_MOSEPH;
     }();
     return flags;
-}
-
-double RoundHalfEven(double v) {
-    return v - std::remainder(v, 1.0);
 }
 
 bool IsLeapYear(double y) {
@@ -122,7 +121,7 @@ PreciseOutcome PreciseLongitudes(const DateTime& dt, const Zone& zone) {
     int flags = EphemerisFlags();
     Longitudes geo{};
     bool allFromFiles = true;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = Mercury; i <= Moon; ++i) {
         double x[6] = {};
         char serr[4 * AS_MAXCH] = "";
         // Default flags: apparent positions of date (light time, aberration, nutation).

@@ -14,7 +14,7 @@ namespace revo::sky {
 enum class PreciseSource { DataFiles, Builtin };
 
 struct PreciseOutcome {
-    std::optional<Longitudes> GeoLong;  // bodies 1..10 in [0, 360), index 0 unused
+    std::optional<Longitudes> GeoLong;  // Mercury..Moon in [0, 360), index 0 unused
     std::string error;                  // Japanese, with the library's reason, when none
     PreciseSource source = PreciseSource::Builtin;  // DataFiles only when every body came from them
 };

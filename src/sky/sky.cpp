@@ -10,9 +10,6 @@ namespace revo::sky {
 
 namespace {
 
-constexpr int kMoon = 10;
-constexpr int kEarth = 3;
-
 // 360 x (v / 360 - Int(v / 360)): v reduced to 0..360.
 double Reduce360(double v) {
     return 360 * (v / 360 - Floor(v / 360));
@@ -92,45 +89,45 @@ Orbits ComputeOrbits(double Ti, double kintennen) {
     o.NodeLong = start.NodeLong;
     o.PeriodYears = start.PeriodYears;
 
-    // Elements that depend on time.
-    o.PeriodYears[kEarth] = kintennen;
-    o.NodeLong[1] = (T - 2003) * (-0.002345577) + 48.327;
+    // Elements that depend on time (row Sun: the Earth's orbit).
+    o.PeriodYears[Sun] = kintennen;
+    o.NodeLong[Mercury] = (T - 2003) * (-0.002345577) + 48.327;
     {
         const double x = (T / 25868) * (-1);
-        o.NodeLong[kEarth] = 360 * (x - Floor(x)) + 0.2448;
+        o.NodeLong[Sun] = 360 * (x - Floor(x)) + 0.2448;
     }
-    o.PeriLong[1] = (T - 2003) * 0.001914479 + 77.462;
-    o.PeriLong[kEarth] = Reduce360(360 * (T - 20.35) / 18000 + (102.9889 + 0.0057 - 0.0236));
-    o.Eccen[kEarth] = 0.01 * std::sin(2 * ((T + 817550) / 413000)) + 0.03 +
-                      0.01 * std::sin(2 * ((T + 817550) / 100000));
+    o.PeriLong[Mercury] = (T - 2003) * 0.001914479 + 77.462;
+    o.PeriLong[Sun] = Reduce360(360 * (T - 20.35) / 18000 + (102.9889 + 0.0057 - 0.0236));
+    o.Eccen[Sun] = 0.01 * std::sin(2 * ((T + 817550) / 413000)) + 0.03 +
+                   0.01 * std::sin(2 * ((T + 817550) / 100000));
 
     // The Moon's elements.
-    o.PeriodYears[kMoon] = 0.0754418590789;
-    o.Eccen[kMoon] = 0.0548799;
-    o.EpochAnomaly[kMoon] = (48.1371 - 0.076 - 0.48) - 0.001638889 * ((T - 2003) / 100);
-    o.NodeLong[kMoon] = Reduce360((-74.4887 - 224 + 51.3) - 360 * T / 18.599926299321);
+    o.PeriodYears[Moon] = 0.0754418590789;
+    o.Eccen[Moon] = 0.0548799;
+    o.EpochAnomaly[Moon] = (48.1371 - 0.076 - 0.48) - 0.001638889 * ((T - 2003) / 100);
+    o.NodeLong[Moon] = Reduce360((-74.4887 - 224 + 51.3) - 360 * T / 18.599926299321);
     {
         const double v = Reduce360(360 * T / 8.850581814628 + (85.39 + 10));
-        o.PeriLong[kMoon] = v + ((T - 2003) / 100) * 0.001766667 - ((T - 2003) / 100) * 0.010633333;
+        o.PeriLong[Moon] = v + ((T - 2003) / 100) * 0.001766667 - ((T - 2003) / 100) * 0.010633333;
     }
 
     // Eccentric anomalies at the epoch, as the sums are formed.
-    o.EpochAnomaly[1] = 130.979 + 12.397;
-    o.EpochAnomaly[2] = 325.697 - 3.65;
-    o.EpochAnomaly[3] = 224.0462 - 0.016;
-    o.EpochAnomaly[4] = 294.736 - 5.4975;
-    o.EpochAnomaly[5] = 213.207 - 3.5057;
-    o.EpochAnomaly[6] = 105.513 + 2.2175 - 0.335;
-    o.EpochAnomaly[7] = 66.872 + 2.84;
-    o.EpochAnomaly[8] = 231.092 - 11.1;
-    o.EpochAnomaly[9] = 350.524 - 3.839;
+    o.EpochAnomaly[Mercury] = 130.979 + 12.397;
+    o.EpochAnomaly[Venus] = 325.697 - 3.65;
+    o.EpochAnomaly[Sun] = 224.0462 - 0.016;
+    o.EpochAnomaly[Mars] = 294.736 - 5.4975;
+    o.EpochAnomaly[Jupiter] = 213.207 - 3.5057;
+    o.EpochAnomaly[Saturn] = 105.513 + 2.2175 - 0.335;
+    o.EpochAnomaly[Uranus] = 66.872 + 2.84;
+    o.EpochAnomaly[Neptune] = 231.092 - 11.1;
+    o.EpochAnomaly[Pluto] = 350.524 - 3.839;
 
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = Mercury; i <= Moon; ++i) {
         const double E0 = o.EpochAnomaly[i] / p1;
         o.EpochPeriTime[i] = ((E0 - o.Eccen[i] * std::sin(E0)) * o.PeriodYears[i]) / (p0 * 2);
     }
 
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = Mercury; i <= Moon; ++i) {
         const double e = o.Eccen[i];
         const double a = start.SemiAxis[i];
 
@@ -175,7 +172,7 @@ namespace {
 
 MoonParts MoonOf(const Orbits& o, double Ti) {
     MoonParts parts;
-    parts.uncorrected = Direction(o.HelioX[kMoon], o.HelioY[kMoon]);
+    parts.uncorrected = Direction(o.HelioX[Moon], o.HelioY[Moon]);
     const double d = koutennenniti * Ti;
     const double phi = 2 * (p0 * ((d + 29722.37496) / 411.92));
     const double s = std::sin(2 * (p0 * ((d + 29722.37496) / 3231)));
@@ -188,13 +185,14 @@ MoonParts MoonOf(const Orbits& o, double Ti) {
 Longitudes ComputeLongitudes(double Ti, double kintennen) {
     const Orbits o = ComputeOrbits(Ti, kintennen);
     Longitudes GeoLong{};
-    for (int i = 1; i <= 9; ++i) {
-        if (i == kEarth) continue;
-        GeoLong[i] = Direction(o.HelioX[i] - o.HelioX[kEarth], o.HelioY[i] - o.HelioY[kEarth]);
+    // The planets seen from the Earth, whose orbit row Sun holds; the Sun opposite the Earth.
+    for (int i = Mercury; i <= Pluto; ++i) {
+        if (i == Sun) continue;
+        GeoLong[i] = Direction(o.HelioX[i] - o.HelioX[Sun], o.HelioY[i] - o.HelioY[Sun]);
     }
-    GeoLong[kEarth] = Direction(0 - o.HelioX[kEarth], 0 - o.HelioY[kEarth]);
+    GeoLong[Sun] = Direction(0 - o.HelioX[Sun], 0 - o.HelioY[Sun]);
     const MoonParts moon = MoonOf(o, Ti);
-    GeoLong[kMoon] = CorrectMoon(moon.uncorrected, moon.correction);
+    GeoLong[Moon] = CorrectMoon(moon.uncorrected, moon.correction);
     return GeoLong;
 }
 

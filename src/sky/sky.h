@@ -33,7 +33,7 @@ TimeBase ComputeTimeBase(const DateTime& dt, const Zone& zone);
 // Weekday number 0..6 (0 = Sunday) of a day count.
 int Weekday(double Di);
 
-// GeoLong(1..10) of the instant Ti, each in [0, 360); index 0 is unused.
+// GeoLong(Mercury..Moon) of the instant Ti, each in [0, 360); index 0 (Earth) is unused.
 using Longitudes = std::array<double, 11>;
 Longitudes ComputeLongitudes(double Ti, double kintennen);
 
@@ -44,7 +44,7 @@ double Direction(double dx, double dy);
 // The Moon's longitude after its periodic correction c, brought back into [0, 360).
 double CorrectMoon(double uncorrected, double c);
 
-// The working tables of the orbit computation of one instant (body 1..10; index 0 unused).
+// The working tables of the orbit computation of one instant (Mercury..Moon; index 0 unused).
 struct Orbits {
     std::array<double, 11> Eccen{}, PeriLong{}, NodeLong{}, PeriodYears{};  // elements in use
     std::array<double, 11> EpochAnomaly{};                                  // degrees

@@ -61,9 +61,9 @@ TEST_P(PreciseReading, SettingsChooseTheSky) {
     const auto* plan = std::get_if<ReadingPlan>(&out);
     ASSERT_NE(plan, nullptr) << std::get<Refusal>(out).message;
     for (const PassPlan& p : plan->passes) {
-        EXPECT_NEAR(p.chart.GeoLong[10], c.moon, 0.01);
-        EXPECT_NEAR(p.chart.GeoLong[2], c.venus, 0.01);
-        EXPECT_NEAR(p.chart.GeoLong[5], c.jupiter, 0.01);
+        EXPECT_NEAR(p.chart.GeoLong[Moon], c.moon, 0.01);
+        EXPECT_NEAR(p.chart.GeoLong[Venus], c.venus, 0.01);
+        EXPECT_NEAR(p.chart.GeoLong[Jupiter], c.jupiter, 0.01);
         // The day count and the weekday do not depend on the sky: 2000-01-01 was a Saturday.
         EXPECT_EQ(p.chart.time.Di, 6344);
         EXPECT_EQ(p.chart.weekday, 6);

@@ -10,6 +10,7 @@
 
 #include "sky/precise.h"
 #include "sky/sky.h"
+#include "sky/tables.h"
 
 namespace revo::sky {
 namespace {
@@ -19,13 +20,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 const Zone kJapan{9, 0};
 const Zone kGreenwich{0, 0};
 
-// 2000-01-01 12:00 UT, apparent longitudes of date, bodies 1..10.
+// 2000-01-01 12:00 UT, apparent longitudes of date, Mercury..Moon.
 constexpr Longitudes kJ2000 = {0,       271.8893, 241.5658, 280.3689, 327.9633, 25.2530,
                                40.3956, 314.8092, 303.1930, 251.4547, 223.3238};
 
 std::string Names(const Longitudes& l) {
     std::string s;
-    for (int i = 1; i <= 10; ++i) s += std::to_string(i) + ":" + std::to_string(l[i]) + " ";
+    for (int i = Mercury; i <= Moon; ++i) s += std::to_string(i) + ":" + std::to_string(l[i]) + " ";
     return s;
 }
 
@@ -41,11 +42,11 @@ TEST(PreciseSky, ReferenceInstantMatchesTheEphemeris) {
     ASSERT_TRUE(out.GeoLong) << out.error;
     EXPECT_TRUE(out.error.empty());
     const Longitudes& l = *out.GeoLong;
-    EXPECT_NEAR(l[10], 223.324, 0.01);  // Moon
-    EXPECT_NEAR(l[2], 241.566, 0.01);   // Venus
-    EXPECT_NEAR(l[5], 25.253, 0.01);    // Jupiter
+    EXPECT_NEAR(l[Moon], 223.324, 0.01);
+    EXPECT_NEAR(l[Venus], 241.566, 0.01);
+    EXPECT_NEAR(l[Jupiter], 25.253, 0.01);
     // Every body under its own index.
-    for (int i = 1; i <= 10; ++i) EXPECT_NEAR(l[i], kJ2000[i], 0.01) << "body " << i;
+    for (int i = Mercury; i <= Moon; ++i) EXPECT_NEAR(l[i], kJ2000[i], 0.01) << "body " << i;
 }
 
 TEST(PreciseSky, NameForTheWheel) {
@@ -84,7 +85,7 @@ TEST_P(PreciseSameInstant, GivesTheReferenceSky) {
     ASSERT_TRUE(ref.GeoLong) << ref.error;
     ASSERT_TRUE(out.GeoLong) << out.error;
     // The Moon moves about 0.5 degrees an hour: a minute off shows.
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = Mercury; i <= Moon; ++i) {
         EXPECT_NEAR((*out.GeoLong)[i], (*ref.GeoLong)[i], 1e-7)
             << "body " << i << "\n got " << Names(*out.GeoLong);
     }
@@ -147,7 +148,7 @@ TEST(PreciseSky, LongitudesStayInRange) {
         for (double month : {1.0, 4.0, 7.0, 11.0}) {
             const PreciseOutcome out = PreciseLongitudes({year, month, 13, 7, 41}, kJapan);
             ASSERT_TRUE(out.GeoLong) << year << ": " << out.error;
-            for (int i = 1; i <= 10; ++i) {
+            for (int i = Mercury; i <= Moon; ++i) {
                 EXPECT_GE((*out.GeoLong)[i], 0) << year << " body " << i;
                 EXPECT_LT((*out.GeoLong)[i], 360) << year << " body " << i;
             }

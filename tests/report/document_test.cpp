@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report/report.h"
+#include "sky/tables.h"
 
 namespace revo::report {
 namespace {
@@ -109,7 +110,7 @@ const std::vector<Body> kBodies = {
 
 sky::Longitudes All(double l) {
     sky::Longitudes g{};
-    for (int b = 1; b <= 10; ++b) g[b] = l;
+    for (int b = sky::Mercury; b <= sky::Moon; ++b) g[b] = l;
     return g;
 }
 
@@ -256,7 +257,7 @@ TEST(ComposeDocument, Structure) {
         std::size_t spans;
     };
     reading::ReadingPlan spread = CompatibilityPlan();
-    for (int b = 1; b <= 10; ++b) {  // a sky with many different grades
+    for (int b = sky::Mercury; b <= sky::Moon; ++b) {  // a sky with many different grades
         spread.passes[0].chart.GeoLong[b] = 35.5 * b;
         spread.passes[1].chart.GeoLong[b] = 359.99 - 17.3 * b;
     }
@@ -308,8 +309,8 @@ TEST(ComposeDocument, DegreesAndSignsOfTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.longitude);
         reading::ReadingPlan plan = TodayPlan();
-        plan.passes[0].chart.GeoLong[3] = c.longitude;  // the Sun, first row of the table
-        plan.passes[1].chart.GeoLong[3] = c.longitude;
+        plan.passes[0].chart.GeoLong[sky::Sun] = c.longitude;  // the first row of the table
+        plan.passes[1].chart.GeoLong[sky::Sun] = c.longitude;
         const std::string doc = ComposeDocument(plan, 0);
         const std::string row = "<tr><td>太　陽</td><td>" + std::string(c.degrees) + "</td><td>" +
                                 std::string(c.sign) + "</td></tr>";

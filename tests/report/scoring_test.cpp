@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sky/tables.h"
+
 namespace revo::report {
 namespace {
 
@@ -212,21 +214,19 @@ reading::ReadingPlan Plan(bool compatibility, const sky::Longitudes& chart1,
 
 sky::Longitudes All(double l) {
     sky::Longitudes g{};
-    for (int b = 1; b <= 10; ++b) g[b] = l;
+    for (int b = sky::Mercury; b <= sky::Moon; ++b) g[b] = l;
     return g;
 }
-
-constexpr int kSun = 3, kMoon = 10;
 
 TEST(Compare, CompatibilitySunAgainstSunAtTheSameLongitude) {
     sky::Longitudes a = All(0), b = All(0);
     // Everything else far from the Suns, so only the Sun pair matters here.
-    a[kSun] = 200;
-    b[kSun] = 200;
+    a[sky::Sun] = 200;
+    b[sky::Sun] = 200;
     const Comparison c = Compare(Plan(true, a, b));
     const PairResult& sunSun = c.rows[0].pairs[0];
-    EXPECT_EQ(c.rows[0].body, kSun);
-    EXPECT_EQ(sunSun.body, kSun);
+    EXPECT_EQ(c.rows[0].body, sky::Sun);
+    EXPECT_EQ(sunSun.body, sky::Sun);
     EXPECT_EQ(sunSun.separation, 0);
     EXPECT_EQ(sunSun.grade.points, 100);
     EXPECT_EQ(sunSun.score, 807);
@@ -234,15 +234,15 @@ TEST(Compare, CompatibilitySunAgainstSunAtTheSameLongitude) {
 
 TEST(Compare, SingleReadingSunAt100MoonAt220InBothRows) {
     sky::Longitudes g = All(10);
-    g[kSun] = 100;
-    g[kMoon] = 220;
+    g[sky::Sun] = 100;
+    g[sky::Moon] = 220;
     const Comparison c = Compare(Plan(false, g, g));
 
     const RowResult& sunRow = c.rows[0];
-    ASSERT_EQ(sunRow.body, kSun);
+    ASSERT_EQ(sunRow.body, sky::Sun);
     const PairResult& moonInSunRow = sunRow.pairs[0];  // the Moon is inner position 2
     EXPECT_EQ(moonInSunRow.innerPosition, 2);
-    EXPECT_EQ(moonInSunRow.body, kMoon);
+    EXPECT_EQ(moonInSunRow.body, sky::Moon);
     EXPECT_DOUBLE_EQ(moonInSunRow.separation, 120);
     EXPECT_EQ(moonInSunRow.kind, 1);
     EXPECT_EQ(moonInSunRow.grade.span, kRed256);
@@ -252,9 +252,9 @@ TEST(Compare, SingleReadingSunAt100MoonAt220InBothRows) {
     EXPECT_EQ(moonInSunRow.score, 800);
 
     const RowResult& moonRow = c.rows[1];
-    ASSERT_EQ(moonRow.body, kMoon);
+    ASSERT_EQ(moonRow.body, sky::Moon);
     const PairResult& sunInMoonRow = moonRow.pairs[0];  // the Sun is inner position 1
-    EXPECT_EQ(sunInMoonRow.body, kSun);
+    EXPECT_EQ(sunInMoonRow.body, sky::Sun);
     EXPECT_DOUBLE_EQ(sunInMoonRow.separation, 120);
     EXPECT_EQ(sunInMoonRow.grade.points, 100);
     EXPECT_EQ(sunInMoonRow.word, "優しさの点で");  // the Moon in sign 8
@@ -348,14 +348,14 @@ TEST(Compare, GrandTotalWeighsEachRowByItsOuterPosition) {
     // the rest at 90. Each row has one pair of 100 points against the Sun (807 corrected), so
     // the grand total is 807 x 57.
     sky::Longitudes b = All(90);
-    b[kSun] = 0;
+    b[sky::Sun] = 0;
     const Comparison c = Compare(Plan(true, All(0), b));
     for (const auto& row : c.rows) EXPECT_EQ(row.subtotal, 807);
     EXPECT_EQ(c.grandTotal, 807 * 57);
 
     // Only chart 1's Moon meets anything: its row alone scores, weighed by 8.
     sky::Longitudes a = All(90);
-    a[kMoon] = 0;
+    a[sky::Moon] = 0;
     const Comparison m = Compare(Plan(true, a, All(0)));
     EXPECT_EQ(m.rows[1].subtotal, 807 + 676 + 2 * 530 + 3 * 451 + 3 * 369);
     EXPECT_EQ(m.grandTotal, m.rows[1].subtotal * 8);

@@ -84,7 +84,7 @@ TEST(WeekdayTest, NextDayIsNextWeekdayOnBothSidesOfTheEpoch) {
 }
 
 struct BodyLongitude {
-    int body;
+    Body body;
     double longitude;
 };
 
@@ -96,20 +96,21 @@ void ExpectLongitudes(const DateTime& dt, std::initializer_list<BodyLongitude> e
 }
 
 TEST(LongitudeTest, ReferenceChart2000) {
-    ExpectLongitudes({2000, 1, 1, 12, 0}, {{1, 271.27},
-                                           {2, 240.06},
-                                           {3, 280.00},
-                                           {4, 327.43},
-                                           {5, 23.34},
-                                           {6, 39.19},
-                                           {7, 315.96},
-                                           {8, 304.50},
-                                           {9, 251.96},
-                                           {10, 218.16}});
+    ExpectLongitudes({2000, 1, 1, 12, 0}, {{Mercury, 271.27},
+                                           {Venus, 240.06},
+                                           {Sun, 280.00},
+                                           {Mars, 327.43},
+                                           {Jupiter, 23.34},
+                                           {Saturn, 39.19},
+                                           {Uranus, 315.96},
+                                           {Neptune, 304.50},
+                                           {Pluto, 251.96},
+                                           {Moon, 218.16}});
 }
 
 TEST(LongitudeTest, ReferenceChart2024) {
-    ExpectLongitudes({2024, 3, 1, 0, 0}, {{3, 340.17}, {1, 341.78}, {5, 39.23}, {6, 338.06}});
+    ExpectLongitudes({2024, 3, 1, 0, 0},
+                     {{Sun, 340.17}, {Mercury, 341.78}, {Jupiter, 39.23}, {Saturn, 338.06}});
 }
 
 TEST(LongitudeTest, MoonBeforeAndAfterItsCorrection) {
@@ -126,19 +127,19 @@ TEST(LongitudeTest, MoonBeforeAndAfterItsCorrection) {
         const MoonParts moon = ComputeMoonParts(tb.Ti, tb.kintennen);
         EXPECT_NEAR(moon.uncorrected, c.uncorrected, 0.005) << c.name;
         EXPECT_NEAR(moon.correction, c.c, 0.005) << c.name;
-        EXPECT_NEAR(ComputeLongitudes(tb.Ti, tb.kintennen)[10], c.result, 0.005) << c.name;
+        EXPECT_NEAR(ComputeLongitudes(tb.Ti, tb.kintennen)[Moon], c.result, 0.005) << c.name;
     }
 }
 
 TEST(LongitudeTest, EccentricAnomalyAtTheEpochIsTheEpochTable) {
     const double kintennen = 1.0 / 18000 + (1.0 / 25868 + 1);
     const Orbits atEpoch = ComputeOrbits(0, kintennen);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = Mercury; i <= Moon; ++i) {
         EXPECT_NEAR(atEpoch.EccAnomaly[i], atEpoch.EpochAnomaly[i], 0.011) << "body " << i;
     }
     // Bodies with a fixed epoch anomaly, eccentricity and period come back after whole periods,
     // also before the epoch.
-    for (int i : {1, 2, 4, 5, 6, 7, 8, 9}) {
+    for (int i : {Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto}) {
         for (double turns : {1.0, 7.0, -3.0}) {
             const Orbits later = ComputeOrbits(turns * StartElements().PeriodYears[i], kintennen);
             EXPECT_NEAR(later.EccAnomaly[i], atEpoch.EpochAnomaly[i], 0.011)
@@ -151,13 +152,13 @@ TEST(LongitudeTest, EveryLongitudeLiesInTheCircleLongBeforeAndAfterTheEpoch) {
     const double kintennen = 1.0 / 18000 + (1.0 / 25868 + 1);
     for (double Ti = -6000; Ti <= 6000; Ti += 1.37) {
         const Longitudes l = ComputeLongitudes(Ti, kintennen);
-        for (int i = 1; i <= 10; ++i) {
+        for (int i = Mercury; i <= Moon; ++i) {
             ASSERT_GE(l[i], 0) << "Ti " << Ti << " body " << i;
             ASSERT_LT(l[i], 360) << "Ti " << Ti << " body " << i;
         }
         const Orbits o = ComputeOrbits(Ti, kintennen);
-        ASSERT_GE(o.NodeLong[10], 0) << Ti;
-        ASSERT_LT(o.NodeLong[10], 360) << Ti;
+        ASSERT_GE(o.NodeLong[Moon], 0) << Ti;
+        ASSERT_LT(o.NodeLong[Moon], 360) << Ti;
     }
 }
 

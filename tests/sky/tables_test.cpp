@@ -45,7 +45,7 @@ TEST(TablesTest, TextsAreTheProgramsOwn) {
     for (const TextCase& c : cases) {
         EXPECT_EQ(Lookup(c), c.expected) << c.table << "(" << c.column << ", " << c.index << ")";
     }
-    EXPECT_EQ(PlanetTbl(0, 10).back(), ' ');
+    EXPECT_EQ(PlanetTbl(0, Moon).back(), ' ');
     EXPECT_TRUE(SignTbl(2, 4).starts_with("保護本能に富み"));
     EXPECT_TRUE(SignTbl(2, 12).ends_with("持続力に欠けるのが特徴です。"));
 }
@@ -64,14 +64,14 @@ TEST(TablesTest, IndicesOutsideTheTablesGiveAnEmptyText) {
 TEST(TablesTest, ConstantsAndElements) {
     EXPECT_EQ(p0, 3.14159265359);
     EXPECT_NE(p0, std::acos(-1.0));
-    EXPECT_EQ(ReportOrder[1], 3);
-    EXPECT_EQ(ReportOrder[2], 10);  // the Moon right after the Sun
+    EXPECT_EQ(ReportOrder[1], Sun);
+    EXPECT_EQ(ReportOrder[2], Moon);  // the Moon right after the Sun
 
     volatile double numerator = 1.1;  // the quotient formed at run time
     const Elements& el = StartElements();
     EXPECT_EQ(el.SemiAxis[10], numerator / 400);
     EXPECT_EQ(el.PeriodYears[10], 0.0754418590789);
-    EXPECT_EQ(el.Incl[10], 5.129835);
+    EXPECT_EQ(el.Incl[Moon], 5.129835);
     EXPECT_EQ(el.SemiAxis[3], 1);
     EXPECT_EQ(el.Eccen[9], 0.24901);
     EXPECT_EQ(el.PeriodYears[9], 248.6449);
