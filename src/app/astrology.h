@@ -37,8 +37,6 @@ struct Services {
     std::string folder;  // strParent: where the settings, the record file and the documents lie
 };
 
-inline constexpr const char* kCaption = "Revororer♪";
-
 class Astrology : public QWidget {
     Q_OBJECT
 

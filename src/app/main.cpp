@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(revo::app::kCaption));
+    QApplication::setApplicationName(QString::fromUtf8(revo::kCaption));
 
     revo::platform::SystemClock clock;
     revo::platform::SystemRandom random;

@@ -21,6 +21,20 @@ inline constexpr const char* kPreciseNotePrefix = "精密暦: ";
 inline constexpr double kPreciseNoteX = 2900;
 inline constexpr double kPreciseNoteY = 7800;
 
+// The wheel grid: 12000 x 8600 units over the whole client area of ae x BB twips, x and y
+// stretched independently, in single precision. The wheel and the start screen's title are
+// placed in it.
+class Grid {
+  public:
+    Grid(double ae, double BB) : ae_(static_cast<float>(ae)), BB_(static_cast<float>(BB)) {}
+    float x(double X) const { return static_cast<float>(X) * ae_ / 12000.0f; }
+    float y(double Y) const { return static_cast<float>(Y) * BB_ / 8600.0f; }
+    void moveTo(Surface& s, double X, double Y) const { s.setPosition(x(X), y(Y)); }
+
+  private:
+    float ae_, BB_;
+};
+
 // Blue of background band i = 0..100: 50 + i²/100 rounded half to even (50 .. 150).
 int BandBlue(int i);
 

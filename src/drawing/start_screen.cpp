@@ -114,8 +114,7 @@ void StartScreen::setStar(int i, double x, double y, double brightness) {
 
 void StartScreen::DrawTitle() {
     surface_.setForeColor(kYellow);
-    surface_.setPosition(200.0f * static_cast<float>(ae_) / 12000.0f,
-                         600.0f * static_cast<float>(BB_) / 8600.0f);
+    Grid(ae_, BB_).moveTo(surface_, 200, 600);
     surface_.setFontSize(40);
     surface_.drawText("　　　　　　　Revororer♪", true);
     surface_.drawText("　　　　　　　　---詳細占星術---", true);

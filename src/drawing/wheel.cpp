@@ -12,25 +12,8 @@ namespace revo::drawing {
 
 namespace {
 
-// The wheel grid: 12000 x 8600 units over the whole client area, x and y stretched
-// independently, in single precision.
-class Grid {
-  public:
-    Grid(float ae, float BB) : ae_(ae), BB_(BB) {}
-    float x(double X) const { return static_cast<float>(X) * ae_ / 12000.0f; }
-    float y(double Y) const { return static_cast<float>(Y) * BB_ / 8600.0f; }
-    void moveTo(Surface& s, double X, double Y) const { s.setPosition(x(X), y(Y)); }
-
-  private:
-    float ae_, BB_;
-};
-
 constexpr double kCentreX = 7900;
 constexpr double kCentreY = 3900;
-
-int Column(int je) {
-    return je == 0 ? 0 : 1;
-}
 
 }  // namespace
 
@@ -53,7 +36,7 @@ std::string WheelCaption(const std::string& label, const reading::ChartValues& v
     c += "月";
     c += WindowText(values[2]);
     c += "日(";
-    c += sky::WeekdayTbl(Column(settings.je), weekday);
+    c += sky::WeekdayTbl(sky::NameColumn(settings.je), weekday);
     c += ") ";
     c += WindowText(values[3]);
     c += ":";
@@ -84,7 +67,7 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
     const Grid grid(ae, BB);
     const bool second = pass == 2;
     const reading::PassPlan& p = plan.passes[second ? 1 : 0];
-    const int col = Column(settings.je);
+    const int col = sky::NameColumn(settings.je);
     // The second chart's own elements appear only when it is another chart.
     const bool ownChart = !second || plan.compatibility;
 

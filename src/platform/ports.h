@@ -72,6 +72,9 @@ class Browser {
     virtual bool open(const std::string& path) = 0;
 };
 
+// The window's caption, also the caption of every message the program shows.
+inline constexpr const char* kCaption = "Revororer♪";
+
 class MessageBox {
   public:
     virtual ~MessageBox() = default;

@@ -15,7 +15,6 @@ namespace revo::report {
 
 namespace {
 
-constexpr std::string_view kBlackSpan = "<span style='color:RGB(0,0,0)'>";
 constexpr std::string_view kDots = "・・・・・・・・・・";
 
 constexpr std::string_view kInterpretationNote =
@@ -67,11 +66,6 @@ constexpr std::string_view kSignCompatibility =
     "　不動宮：金牛宮、獅子宮、天蠍宮、宝瓶宮<br>"
     "　柔軟宮：双子宮、処女宮、人馬宮、双魚宮<br>"
     "<br>";
-
-// The language column of the weekday table: 0 Japanese, anything else English.
-int Column(int je) {
-    return je == 0 ? 0 : 1;
-}
 
 // The date fields with the texts that the user typed escaped for the document.
 reading::ChartValues EscapedValues(const reading::ChartValues& values) {
@@ -245,7 +239,7 @@ std::string DateLineOfWeekday(const reading::ChartValues& values, int weekday, i
     line += "月";
     line += values[2].toText();
     line += "日(";
-    line += sky::WeekdayTbl(Column(je), weekday);
+    line += sky::WeekdayTbl(sky::NameColumn(je), weekday);
     line += ") ";
     line += values[3].toText();
     line += "時";

@@ -3,26 +3,11 @@
 #include <utility>
 
 #include "report/report.h"
+#include "value/value.h"
 
 namespace revo::report {
 
 namespace {
-
-constexpr const char* kCaption = "Revororer♪";
-
-// Appends the UTF-8 form of a code point of the Basic Multilingual Plane.
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // A name that cannot leave the folder: not empty, no separator, not "." or "..".
 bool IsPlainName(const std::string& name) {

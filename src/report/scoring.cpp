@@ -44,13 +44,6 @@ std::string_view KindWord(int kind, double longitude) {
 
 namespace {
 
-constexpr std::string_view kRed256 = "<span style='color:RGB(256,0,0)'>";
-constexpr std::string_view kRed191 = "<span style='color:RGB(191,0,0)'>";
-constexpr std::string_view kBlack = "<span style='color:RGB(0,0,0)'>";
-constexpr std::string_view kRed106 = "<span style='color:RGB(106,0,0)'>";
-constexpr std::string_view kBlue130 = "<span style='color:RGB(0,0,130)'>";
-constexpr std::string_view kBlue256 = "<span style='color:RGB(0,0,256)'>";
-
 struct GradeRow {
     double high;
     Grade grade;
@@ -59,19 +52,19 @@ struct GradeRow {
 // Tried in order; a row matches when the separation is at most its upper bound (the lower bound
 // is the previous row's upper bound, which the previous row has already taken).
 constexpr std::array<GradeRow, 13> kGrades = {{
-    {5, {kRed256, 100, "お互いに強調して特に良好です。"}},
-    {15, {kRed191, 80, "お互いに強調して良好です。"}},
-    {45, {kBlack, 50, "強調している面もありますが良好とまでは行きません。"}},
-    {75, {kRed106, 70, "ほどよく良好です。"}},
-    {85, {kBlue130, 30, "平行線をたどる傾向がありマイナス面が現れやすくなっています。"}},
-    {95, {kBlue256, 0, "平行線をたどる傾向がありマイナス面が特に現れやすくなっています。"}},
-    {105, {kBlue130, 30, "平行線をたどる傾向がありマイナス面が現れやすくなっています。"}},
-    {115, {kRed191, 80, "なかなか良好です。"}},
-    {125, {kRed256, 100, "特に良好です。"}},
-    {135, {kRed191, 80, "なかなか良好です。"}},
-    {165, {kBlack, 50, "対立点もありますがマイナス面までは行きません。"}},
-    {175, {kBlue130, 30, "対立点が多くマイナス面が強調し合っています。"}},
-    {180, {kBlue256, 0, "対立点が多くマイナス面が特に強調し合っています。"}},
+    {5, {kRed256Span, 100, "お互いに強調して特に良好です。"}},
+    {15, {kRed191Span, 80, "お互いに強調して良好です。"}},
+    {45, {kBlackSpan, 50, "強調している面もありますが良好とまでは行きません。"}},
+    {75, {kRed106Span, 70, "ほどよく良好です。"}},
+    {85, {kBlue130Span, 30, "平行線をたどる傾向がありマイナス面が現れやすくなっています。"}},
+    {95, {kBlue256Span, 0, "平行線をたどる傾向がありマイナス面が特に現れやすくなっています。"}},
+    {105, {kBlue130Span, 30, "平行線をたどる傾向がありマイナス面が現れやすくなっています。"}},
+    {115, {kRed191Span, 80, "なかなか良好です。"}},
+    {125, {kRed256Span, 100, "特に良好です。"}},
+    {135, {kRed191Span, 80, "なかなか良好です。"}},
+    {165, {kBlackSpan, 50, "対立点もありますがマイナス面までは行きません。"}},
+    {175, {kBlue130Span, 30, "対立点が多くマイナス面が強調し合っています。"}},
+    {180, {kBlue256Span, 0, "対立点が多くマイナス面が特に強調し合っています。"}},
 }};
 
 }  // namespace

@@ -22,6 +22,16 @@ int AspectKind(double separation);
 // The characterising word of a kind, from the sign of the outer body's longitude in the first set.
 std::string_view KindWord(int kind, double longitude);
 
+// The colour tags that open the lines of the document: the pair lines by their grade, and the
+// headings and sums in black. The components are written as the document has always had them
+// (a browser reads 256 as 255).
+inline constexpr std::string_view kRed256Span = "<span style='color:RGB(256,0,0)'>";
+inline constexpr std::string_view kRed191Span = "<span style='color:RGB(191,0,0)'>";
+inline constexpr std::string_view kBlackSpan = "<span style='color:RGB(0,0,0)'>";
+inline constexpr std::string_view kRed106Span = "<span style='color:RGB(106,0,0)'>";
+inline constexpr std::string_view kBlue130Span = "<span style='color:RGB(0,0,130)'>";
+inline constexpr std::string_view kBlue256Span = "<span style='color:RGB(0,0,256)'>";
+
 // The grade of a separation: the colour tag that opens the pair line, its points and its verdict.
 struct Grade {
     std::string_view span;

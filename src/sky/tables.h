@@ -28,6 +28,11 @@ inline constexpr double p0 = 3.14159265359;     // the program's pi, in every an
 inline constexpr double p1 = 360.0 / (p0 * 2);  // degrees per radian
 inline constexpr double koutennenniti = 365.24219029;  // days per tropical year
 
+// The column of the names in the language je: 0 Japanese, any other value 1 (English, Latin).
+inline constexpr int NameColumn(int je) {
+    return je == 0 ? 0 : 1;
+}
+
 // PlanetTbl(column, body): column 0 Japanese name, 1 English name, 2 theme word.
 std::string_view PlanetTbl(int column, int body);
 // SignTbl(column, sign): column 0 Japanese name, 1 Latin name, 2 character text.

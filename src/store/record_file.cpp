@@ -75,24 +75,6 @@ bool IsScalarValue(std::uint32_t cp) {
     return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // The length of the well-formed UTF-8 sequence at s[i] and its code point; 0 when the bytes
 // there do not form one.
 std::size_t Utf8At(std::string_view s, std::size_t i, std::uint32_t& cp) {
@@ -166,7 +148,7 @@ std::string LabelFromFile(std::string_view text, TextCodec& codec) {
         std::uint32_t cp = 0;
         const std::size_t len = ReferenceAt(text, i, cp);
         if (len > 0 && (cp == '"' || !codec.canEncode(static_cast<char32_t>(cp)))) {
-            AppendUtf8(out, cp);
+            AppendUtf8(out, static_cast<char32_t>(cp));
             i += len;
         } else {
             out.push_back(text[i++]);

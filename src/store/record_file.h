@@ -11,7 +11,6 @@
 namespace revo::store {
 
 inline constexpr const char* kRecordFileName = "astrodata.dat";
-inline constexpr const char* kCaption = "Revororer♪";
 inline constexpr const char* kMissingMessage = "astrodata.datがありません";
 // The start of the message of a failed save; the reason follows.
 inline constexpr const char* kSaveFailedMessage = "記録をastrodata.datに保存できませんでした。";

@@ -61,6 +61,10 @@ std::string WindowNumber(double n);
 // nothing as the empty text.
 std::string WindowText(const Value& v);
 
+// Appends the UTF-8 form of the code point cp (up to U+10FFFF, beyond the Basic Multilingual
+// Plane included).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Removes the blank (U+0020) and the ideographic space (U+3000) from both ends.
 std::string Trim(std::string_view utf8);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace revo {
 namespace {
@@ -129,6 +130,30 @@ TEST(Remainder, TakesTheSignOfTheLeftOperandAfterRounding) {
                  {2.5, 2, 0}, {3.5, 3, 1}, {12, 3, 0},  {5, 0, 0}};
     for (const auto& c : cases) EXPECT_EQ(Remainder(c.l, c.r), c.m) << c.l << " mod " << c.r;
     EXPECT_EQ(Remainder(std::numeric_limits<double>::infinity(), 3), 0);
+}
+
+TEST(AppendUtf8, EveryLengthOfSequence) {
+    const struct {
+        char32_t cp;
+        const char* utf8;
+    } cases[] = {
+        {U'A', "A"},
+        {0x7F, "\x7f"},
+        {0x80, "\xc2\x80"},
+        {U'é', "é"},
+        {0x7FF, "\xdf\xbf"},
+        {0x800, "\xe0\xa0\x80"},
+        {U'♪', "♪"},
+        {0xFFFD, "\xef\xbf\xbd"},
+        {0x10000, "\xf0\x90\x80\x80"},
+        {U'𠮷', "𠮷"},  // beyond the Basic Multilingual Plane
+        {0x10FFFF, "\xf4\x8f\xbf\xbf"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        AppendUtf8(out, c.cp);
+        EXPECT_EQ(out, std::string("x") + c.utf8) << static_cast<unsigned long>(c.cp);
+    }
 }
 
 }  // namespace
