@@ -59,8 +59,8 @@ void BM_TwinkleFrame(benchmark::State& state) {
     platform::ImageSurface surface(QSize(1920, 1080));
     testing::FixedClock clock;
     platform::SystemRandom random;
-    drawing::StartScreen screen(surface, clock, random, surface.widthTwips(), surface.heightTwips(),
-                                reading::Settings{});
+    drawing::StartScreen screen(surface, clock, random, surface.widthTwips(),
+                                surface.heightTwips());
     screen.paint();
     for (auto _ : state) {
         screen.frame();
@@ -77,7 +77,7 @@ void BM_PaintStartScreen(benchmark::State& state) {
     platform::SystemRandom random;
     for (auto _ : state) {
         drawing::StartScreen screen(surface, clock, random, surface.widthTwips(),
-                                    surface.heightTwips(), reading::Settings{});
+                                    surface.heightTwips());
         screen.paint();
         benchmark::DoNotOptimize(surface.image().constBits());
     }

@@ -200,6 +200,8 @@ void Astrology::startUp() {
     BB_ = height() * platform::kTwipsPerPixel;
     surface_ = std::make_unique<platform::ImageSurface>(size(), devicePixelRatioF());
     surface_->setChangedCallback([this](const QRect& rect) { update(rect); });
+    startScreen_ = std::make_unique<drawing::StartScreen>(*surface_, services_.clock,
+                                                          services_.random, ae_, BB_);
 
     settings_ = store::LoadSettings(services_.folder, services_.files, services_.codec);
 
@@ -256,25 +258,17 @@ void Astrology::activate() {
     // The window may have been closed while the missing-file message was up.
     if (closed_) return;
 
-    startScreen_ = std::make_unique<drawing::StartScreen>(*surface_, services_.clock,
-                                                          services_.random, ae_, BB_, settings_);
-    if (t99_) startScreen_->wheelDrawn();
     startScreen_->paint();
-    if (StopAnim_) startScreen_->stop();
-    if (startScreen_->state() != drawing::StartScreen::State::Ended) frameTimer_->start();
+    if (startScreen_->twinkling()) frameTimer_->start();
 }
 
 void Astrology::frame() {
-    if (!startScreen_ || closed_) {
+    if (closed_) {
         frameTimer_->stop();
         return;
     }
     startScreen_->frame();
-    if (startScreen_->state() == drawing::StartScreen::State::Ended) frameTimer_->stop();
-}
-
-drawing::StartScreen::State Astrology::startScreenState() const {
-    return startScreen_ ? startScreen_->state() : drawing::StartScreen::State::Idle;
+    if (!startScreen_->twinkling()) frameTimer_->stop();
 }
 
 const QImage& Astrology::image() const {
@@ -308,13 +302,11 @@ void Astrology::makeReading() {
     }
     const reading::ReadingPlan& plan = std::get<reading::ReadingPlan>(outcome);
 
-    StopAnim_ = true;
-    if (startScreen_) startScreen_->stop();
+    startScreen_->stop();
 
     // Pass 1: the first chart.
     StrMinu_ = drawing::DrawWheel(*surface_, 1, plan, settings_);
-    t99_ = true;
-    if (startScreen_) startScreen_->wheelDrawn();
+    startScreen_->wheelDrawn();
 
     // Pass 2: the document, its file and the browser, the record file, the second chart. A
     // document that could not be written has been reported; the reading goes on.

@@ -56,8 +56,8 @@ class Astrology : public QWidget {
     double BB() const { return BB_; }
     // True once the activation (record file, start screen) has run.
     bool activated() const { return activated_; }
-    // Idle until the activation paints the start screen.
-    drawing::StartScreen::State startScreenState() const;
+    // The start screen, Idle until the activation paints it.
+    const drawing::StartScreen& startScreen() const { return *startScreen_; }
     const QImage& image() const;
 
   protected:
@@ -100,14 +100,12 @@ class Astrology : public QWidget {
     std::string StrMinu_;
     reading::Selection sel_;
 
-    std::unique_ptr<drawing::StartScreen> startScreen_;
+    std::unique_ptr<drawing::StartScreen> startScreen_;  // from start-up on
     QTimer* frameTimer_ = nullptr;
     bool activationPosted_ = false;
     bool activated_ = false;
     bool closed_ = false;
     bool recordFileUnread_ = false;  // astrodata.dat is there but could not be read
-    bool StopAnim_ = false;          // a reading has started
-    bool t99_ = false;               // a wheel has been drawn
 };
 
 }  // namespace revo::app

@@ -45,9 +45,8 @@ std::uint64_t ClockSeed(const Clock& clock) {
 
 }  // namespace
 
-StartScreen::StartScreen(Surface& surface, Clock& clock, Random& random, double ae, double BB,
-                         const reading::Settings& settings)
-    : surface_(surface), clock_(clock), random_(random), ae_(ae), BB_(BB), settings_(settings) {}
+StartScreen::StartScreen(Surface& surface, Clock& clock, Random& random, double ae, double BB)
+    : surface_(surface), clock_(clock), random_(random), ae_(ae), BB_(BB) {}
 
 void StartScreen::paint() {
     surface_.setBackColor(kBlack);
@@ -67,17 +66,15 @@ void StartScreen::paint() {
     for (int i = 1; i <= 1000; ++i) DrawStar(i, false);
 
     startTime_ = clock_.monotonicSeconds();
-    firstFrame_ = true;
-    stoppedWhileTwinkling_ = false;
-    state_ = State::Twinkling;
+    phase_ = Phase::Painted;
 }
 
 void StartScreen::frame() {
-    if (state_ != State::Twinkling) return;
-    if (!firstFrame_ || stoppedWhileTwinkling_) {
+    if (!twinkling()) return;
+    if (phase_ == Phase::Twinkling) {
         // The window's events ran since the last frame.
         if (stopAnim_) {
-            state_ = State::Ended;  // the reading's wheel stays as it is
+            phase_ = Phase::Ended;  // the reading's wheel stays as it is
             return;
         }
         if (clock_.monotonicSeconds() - startTime_ > kTwinkleSeconds) {
@@ -86,7 +83,7 @@ void StartScreen::frame() {
             return;
         }
     }
-    firstFrame_ = false;
+    phase_ = Phase::Twinkling;
     if (t99_) {
         finish();
         return;
@@ -96,10 +93,8 @@ void StartScreen::frame() {
 }
 
 void StartScreen::finish() {
-    Dh_ = reading::DhText(settings_.Dho);
-    Dm_ = reading::DmText(settings_.Dmi);
     DrawTitle();
-    state_ = State::Ended;
+    phase_ = Phase::Ended;
 }
 
 int StartScreen::pickStar() {
@@ -127,12 +122,12 @@ void StartScreen::DrawTitle() {
 
 void StartScreen::DrawStar(int i, bool black) {
     const auto& star = stars_.at(static_cast<std::size_t>(i));
-    StarGlow_ = star[3];
-    const double s = std::sqrt(StarGlow_ / 256);
+    double StarGlow = star[3];
+    const double s = std::sqrt(StarGlow / 256);
     const int w = (1.6 < s && s < 4) || (6.5 < s && s < 9) || (20 < s && s < 25) ? 1 : 0;
-    if (StarGlow_ > 256) StarGlow_ = 256;
+    if (StarGlow > 256) StarGlow = 256;
     surface_.setPenWidth(1);
-    const int g = static_cast<int>(RoundHalfEven(StarGlow_));
+    const int g = static_cast<int>(RoundHalfEven(StarGlow));
     const Rgb colour = black ? kBlack : Rgb{g, g, g};
     const int rows = static_cast<int>(std::floor(s + 1));
     const int cols = static_cast<int>(std::floor(s + w + 1));

@@ -2,46 +2,49 @@
 #pragma once
 
 #include <array>
-#include <string>
 
 #include "platform/ports.h"
-#include "reading/settings.h"
 
 namespace revo::drawing {
 
-// The start screen of one window. The window calls paint() when it is activated and then
-// frame() again and again, letting its events run between two frames, until state() is no
-// longer Twinkling. The flags set by stop() and wheelDrawn() are never reset, so an object
-// kept for a later activation remembers them (that activation then skips the twinkling).
+// The start screen of one window, and all of its state: the window keeps one from start-up,
+// tells it of every reading (stop()) and every wheel drawn (wheelDrawn()), calls paint() when it
+// is activated and then frame() again and again, letting its events run between two frames,
+// while twinkling() holds. The two facts that stop() and wheelDrawn() record are never reset, so
+// an activation after a wheel has been drawn skips the twinkling.
 class StartScreen {
   public:
-    enum class State { Idle, Twinkling, Ended };
+    enum class Phase {
+        Idle,       // not painted yet
+        Painted,    // painted; its first frame, with no events before it, is still to come
+        Twinkling,  // frames run, the window's events between them
+        Ended,      // unchanged until the next paint
+    };
 
     // ae, BB: the client size that start-up recorded; the start screen does not read it again.
-    StartScreen(Surface& surface, Clock& clock, Random& random, double ae, double BB,
-                const reading::Settings& settings);
+    StartScreen(Surface& surface, Clock& clock, Random& random, double ae, double BB);
 
     // Clears to black, draws the gradient, the title and a new star field, and starts the
     // twinkling.
     void paint();
-    // One frame; the window's events ran since the previous one. In this order: a reading
-    // (stop()) ends the screen at once with nothing drawn; after five seconds every star is
-    // drawn again and the title once more; a wheel drawn before the frame (wheelDrawn()) ends
-    // it with the title only; otherwise one random star is blotted out and six are painted.
-    // The first frame after paint() has had no events yet and starts at the wheel check (so a
-    // later activation, after a reading, draws the title once more), unless stop() came in
-    // between.
+    // One frame. After the window's events (every frame but the first after paint()), in this
+    // order: a reading (stop()) ends the screen at once with nothing drawn; after five seconds
+    // every star is drawn again and the title once more. Then a wheel drawn before the frame
+    // (wheelDrawn()) ends it with the title only; otherwise one random star is blotted out and
+    // six are painted. So an activation after a reading draws the title once more.
     void frame();
     // A reading has started: the twinkling ends at the next frame with nothing more drawn,
-    // also when the reading ran before the first frame after paint().
+    // also when the reading ran before the first frame after paint() (its events have run).
     void stop() {
         stopAnim_ = true;
-        if (state_ == State::Twinkling) stoppedWhileTwinkling_ = true;
+        if (phase_ == Phase::Painted) phase_ = Phase::Twinkling;
     }
     // A wheel has been drawn.
     void wheelDrawn() { t99_ = true; }
 
-    State state() const { return state_; }
+    Phase phase() const { return phase_; }
+    // Painted and not yet ended: the window goes on calling frame().
+    bool twinkling() const { return phase_ == Phase::Painted || phase_ == Phase::Twinkling; }
 
     void DrawTitle();
     // Star i = 0..1000 in its own grey, or in black.
@@ -52,10 +55,6 @@ class StartScreen {
     // Sets star i's entry (for pictures of single stars).
     void setStar(int i, double x, double y, double brightness);
 
-    // The zone texts as the screen set them when it finished (empty before).
-    const std::string& Dh() const { return Dh_; }
-    const std::string& Dm() const { return Dm_; }
-
   private:
     int pickStar();
     void finish();
@@ -64,16 +63,11 @@ class StartScreen {
     Clock& clock_;
     Random& random_;
     double ae_, BB_;
-    reading::Settings settings_;
     std::array<std::array<double, 4>, 1001> stars_{};
-    State state_ = State::Idle;
-    bool stopAnim_ = false;
-    bool t99_ = false;
-    bool firstFrame_ = true;
-    bool stoppedWhileTwinkling_ = false;
+    Phase phase_ = Phase::Idle;
+    bool stopAnim_ = false;  // StopAnim: a reading has started
+    bool t99_ = false;       // t99: a wheel has been drawn
     double startTime_ = 0;
-    double StarGlow_ = 0;
-    std::string Dh_, Dm_;
 };
 
 }  // namespace revo::drawing

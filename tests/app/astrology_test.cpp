@@ -27,7 +27,7 @@
 namespace revo::app {
 namespace {
 
-using State = drawing::StartScreen::State;
+using Phase = drawing::StartScreen::Phase;
 
 // Record 1 花子 (the CP932 bytes of the name), records 2 and 5 labelled A and B, record 3 C,
 // record 4 with empty fields, record 6 G.
@@ -77,7 +77,7 @@ class AstrologyTest : public ::testing::Test {
     Astrology& showActivated() {
         if (!window) make();
         window->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreenState() != State::Idle; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() != Phase::Idle; }));
         return *window;
     }
 
@@ -228,7 +228,7 @@ TEST_F(AstrologyTest, StartUpCoversTheScreenAndPutsThePresentMinuteIntoRecordZer
     // Nothing of the activation before the window is shown.
     EXPECT_FALSE(window->activated());
     EXPECT_TRUE(box.messages.empty());
-    EXPECT_EQ(window->startScreenState(), State::Idle);
+    EXPECT_EQ(window->startScreen().phase(), Phase::Idle);
 }
 
 TEST_F(AstrologyTest, StartUpShowsTheSettingsOfTheProgramFolder) {
@@ -327,7 +327,7 @@ TEST_F(AstrologyTest, RecordButtonsOnlyChooseTheRecord) {
     EXPECT_EQ(window->selection().ast, 1);
     EXPECT_TRUE(browser.paths.empty());
     EXPECT_EQ(filesInFolder(), QStringList{});
-    EXPECT_EQ(window->startScreenState(), State::Twinkling);
+    EXPECT_TRUE(window->startScreen().twinkling());
 }
 
 TEST_F(AstrologyTest, CompatibilityButtonTakesBothSelectorsAndOutlivesRecordButtons) {
@@ -381,7 +381,7 @@ TEST_F(AstrologyTest, ActivationWithoutRecordFileSaysSoAndLeavesTheGrid) {
     EXPECT_EQ(textOf(11), "Text11");
     EXPECT_EQ(textOf(42), "Text42");
     EXPECT_FALSE(window->records().BirthData[1][1].has_value());
-    EXPECT_EQ(window->startScreenState(), State::Twinkling);
+    EXPECT_TRUE(window->startScreen().twinkling());
 }
 
 TEST_F(AstrologyTest, ActivationFillsTheGridFromTheRecordFile) {
@@ -408,7 +408,7 @@ TEST_F(AstrologyTest, ActivationFillsTheGridFromTheRecordFile) {
     EXPECT_EQ(textOf(10), "");
     for (int n = 26; n <= 30; ++n) EXPECT_EQ(textOf(n), " 0") << n;
     for (int f = 1; f <= 5; ++f) EXPECT_EQ(window->records().BirthData[4][f], 0.0) << f;
-    EXPECT_EQ(window->startScreenState(), State::Twinkling);
+    EXPECT_TRUE(window->startScreen().twinkling());
 }
 
 TEST_F(AstrologyTest, ActivationHappensOnce) {
@@ -585,7 +585,7 @@ TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
         EXPECT_EQ(window->selection().ast0, before.ast0);
         EXPECT_EQ(window->records(), records);
         // Nothing was read, so the start screen goes on.
-        EXPECT_EQ(window->startScreenState(), State::Twinkling);
+        EXPECT_TRUE(window->startScreen().twinkling());
     }
 }
 
@@ -594,14 +594,14 @@ TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
 
 TEST_F(AstrologyTest, ReadingDuringTheTwinklingEndsItAndTheWheelStays) {
     showActivated();
-    ASSERT_EQ(window->startScreenState(), State::Twinkling);
+    ASSERT_TRUE(window->startScreen().twinkling());
     const QImage starField = window->image().copy();
     click("Command10");
-    EXPECT_EQ(window->startScreenState(), State::Twinkling);  // a record button changes nothing
+    EXPECT_TRUE(window->startScreen().twinkling());  // a record button changes nothing
     click("Command7");
     const QImage wheel = window->image().copy();
     EXPECT_NE(wheel, starField);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreenState() == State::Ended; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() == Phase::Ended; }));
     QTest::qWait(30);
     EXPECT_EQ(window->image(), wheel);
 }
@@ -609,9 +609,9 @@ TEST_F(AstrologyTest, ReadingDuringTheTwinklingEndsItAndTheWheelStays) {
 TEST_F(AstrologyTest, TwinklingEndsAfterFiveSeconds) {
     showActivated();
     QTest::qWait(30);
-    EXPECT_EQ(window->startScreenState(), State::Twinkling);
+    EXPECT_TRUE(window->startScreen().twinkling());
     clock.advance(5.5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreenState() == State::Ended; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() == Phase::Ended; }));
     const QImage finished = window->image().copy();
     QTest::qWait(30);
     EXPECT_EQ(window->image(), finished);

@@ -45,7 +45,7 @@ TEST(ImageGradient, StartScreenPenLetsTheLastBandShowAtTheBottom) {
     ImageSurface s(QSize(800, 600));
     FixedClock clock;
     SequenceRandom random({0.0, 0.0, 0.5});  // every star at the top-left corner
-    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips(), reading::Settings{});
+    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips());
     screen.paint();
     EXPECT_EQ(Blue(s.image(), 400, 599), 150);
     EXPECT_EQ(Blue(s.image(), 400, 300), BandBlue(50));
@@ -74,7 +74,7 @@ TEST_P(ImageStar, SolidBlockOfItsGrey) {
     s.clear();
     FixedClock clock;
     SequenceRandom random;
-    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips(), reading::Settings{});
+    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips());
     const double x = 3000, y = 2250;
     screen.setStar(1, x, y, c.brightness);
     screen.DrawStar(1, false);
@@ -123,7 +123,7 @@ TEST(ImageStar, BrightestStarCoversItsFullExtent) {
     s.clear();
     FixedClock clock;
     SequenceRandom random;
-    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips(), reading::Settings{});
+    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips());
     screen.setStar(1, 3000, 2250, 200000);
     screen.DrawStar(1, false);
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
@@ -146,14 +146,14 @@ TEST(ImageStar, RandomIndexZeroChangesNothingOnScreen) {
     ImageSurface s(QSize(400, 300));
     FixedClock clock;
     SequenceRandom random({0.0});  // stars at the corner; every pick is star 0
-    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips(), reading::Settings{});
+    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips());
     screen.paint();
     const QImage before = s.image().copy();
     for (int n = 0; n < 3; ++n) {
         screen.frame();
         clock.advance(0.5);
     }
-    EXPECT_EQ(screen.state(), StartScreen::State::Twinkling);
+    EXPECT_TRUE(screen.twinkling());
     EXPECT_EQ(s.image(), before);
 }
 

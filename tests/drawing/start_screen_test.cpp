@@ -39,7 +39,7 @@ TEST(StartScreen, PaintsBlackGradientTitleAndStars) {
     RecordingSurface s(12000, 8600);
     FixedClock clock;
     SequenceRandom random({0.25, 0.5, 0.5});  // every star at (3000, 4300), brightness 60
-    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600);
     screen.paint();
 
     ASSERT_FALSE(s.calls.empty());
@@ -56,14 +56,14 @@ TEST(StartScreen, PaintsBlackGradientTitleAndStars) {
         EXPECT_EQ(p.colour, (Rgb{60, 60, 60}));
         EXPECT_EQ(p.penWidth, 1);
     }
-    EXPECT_EQ(screen.state(), StartScreen::State::Twinkling);
+    EXPECT_EQ(screen.phase(), StartScreen::Phase::Painted);
 }
 
 TEST(StartScreen, TitleTextsAndColours) {
     RecordingSurface s(12000, 8600);
     FixedClock clock;
     SequenceRandom random;
-    StartScreen screen(s, clock, random, 6000, 4300, reading::Settings{});
+    StartScreen screen(s, clock, random, 6000, 4300);
     screen.DrawTitle();
     const auto texts = s.texts();
     const std::vector<std::string> expected = {
@@ -102,7 +102,7 @@ TEST(StartScreen, StarTableIsFilledXYBrightnessInTurn) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random({0.1, 0.2, 0.3, 0.4});
-    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600);
     screen.paint();
     const auto& t = screen.stars();
     EXPECT_NEAR(t[1][1], 1200, 1e-9);
@@ -123,7 +123,7 @@ TEST(StartScreen, BrightnessIsCapped) {
         RecordingSurface s;
         FixedClock clock;
         SequenceRandom random({0.5, 0.5, c.u});
-        StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
+        StartScreen screen(s, clock, random, 12000, 8600);
         screen.paint();
         EXPECT_DOUBLE_EQ(screen.stars()[1][3], c.brightness) << c.u;
     }
@@ -148,7 +148,7 @@ TEST_P(StarShape, BlockOfPointsSixTwipsApart) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random;
-    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600);
     screen.setStar(1, 3000, 2000, c.brightness);
     for (bool black : {false, true}) {
         SCOPED_TRACE(black);
@@ -190,7 +190,7 @@ TEST(StartScreen, PointsLeftOfOrAboveTheWindowAreLeftOut) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random;
-    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600);
     screen.setStar(1, 3, 3000, 1000);  // 2 rows x 3 columns, two columns left of x = 0
     screen.DrawStar(1, false);
     const auto points = s.only(Op::Point);
@@ -222,13 +222,13 @@ TEST_P(Twinkling, EndsByTimeOrByAReading) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random({0.5});  // brightness 60: one point a star; picks star 500
-    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600);
     screen.paint();
     const std::size_t painted = s.calls.size();
 
     int frames = 0;
     std::size_t before = s.calls.size();
-    while (screen.state() == StartScreen::State::Twinkling && frames < 100) {
+    while (screen.twinkling() && frames < 100) {
         before = s.calls.size();
         screen.frame();
         ++frames;
@@ -239,7 +239,7 @@ TEST_P(Twinkling, EndsByTimeOrByAReading) {
             screen.wheelDrawn();
         }
     }
-    ASSERT_EQ(screen.state(), StartScreen::State::Ended);
+    ASSERT_EQ(screen.phase(), StartScreen::Phase::Ended);
     const std::vector<Call> last(s.calls.begin() + static_cast<long>(before), s.calls.end());
     if (c.endsAtOnce) {
         EXPECT_EQ(frames, 4);
@@ -277,7 +277,7 @@ TEST(StartScreen, EachFrameBlotsOutOneStarAndPaintsSix) {
     for (int i = 0; i < 1000; ++i) values.insert(values.end(), {0.5, 0.5, 0.5});
     values.insert(values.end(), {0.5, 0.9996, 0.5, 0.0, 0.5, 0.5, 0.5});
     SequenceRandom random(values);
-    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600);
     screen.paint();
     s.calls.clear();
     screen.frame();
@@ -295,20 +295,15 @@ TEST(StartScreen, WheelDrawnBeforeActivationSkipsTheTwinkling) {
         RecordingSurface s;
         FixedClock clock;
         SequenceRandom random({0.5});
-        reading::Settings st;
-        st.Dho = -5;
-        st.Dmi = 30;
-        StartScreen screen(s, clock, random, 12000, 8600, st);
+        StartScreen screen(s, clock, random, 12000, 8600);
         screen.wheelDrawn();
         if (stopped) screen.stop();
         screen.paint();
         s.calls.clear();
         screen.frame();
-        EXPECT_EQ(screen.state(), StartScreen::State::Ended);
+        EXPECT_EQ(screen.phase(), StartScreen::Phase::Ended);
         EXPECT_EQ(Count(s.calls, Op::Point), 0);
         EXPECT_EQ(Titles(s.calls), 1);
-        EXPECT_EQ(screen.Dh(), "-");
-        EXPECT_EQ(screen.Dm(), " 30");
     }
 }
 
@@ -316,13 +311,13 @@ TEST(StartScreen, ReadingBeforeTheFirstFrameEndsItWithNothingMore) {
     RecordingSurface s;
     FixedClock clock;
     SequenceRandom random({0.5});
-    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600);
     screen.paint();
     screen.stop();
     screen.wheelDrawn();
     s.calls.clear();
     screen.frame();
-    EXPECT_EQ(screen.state(), StartScreen::State::Ended);
+    EXPECT_EQ(screen.phase(), StartScreen::Phase::Ended);
     EXPECT_TRUE(s.calls.empty());
 }
 
@@ -330,16 +325,16 @@ TEST(StartScreen, StartJustBeforeMidnightStillTwinklesFiveSeconds) {
     RecordingSurface s;
     FixedClock clock({2009, 1, 20, 23, 59});
     SequenceRandom random({0.5});
-    StartScreen screen(s, clock, random, 12000, 8600, reading::Settings{});
+    StartScreen screen(s, clock, random, 12000, 8600);
     screen.paint();
     double elapsed = 0;
-    while (screen.state() == StartScreen::State::Twinkling && elapsed < 100) {
+    while (screen.twinkling() && elapsed < 100) {
         screen.frame();
         clock.advance(0.25);
         elapsed += 0.25;
         if (elapsed == 2) clock.set({2009, 1, 21, 0, 0});  // the date turns over
     }
-    EXPECT_EQ(screen.state(), StartScreen::State::Ended);
+    EXPECT_EQ(screen.phase(), StartScreen::Phase::Ended);
     EXPECT_DOUBLE_EQ(elapsed, 5.5);  // the frame at 5.25 seconds ended it
     EXPECT_EQ(Titles(s.calls), 2);
 }

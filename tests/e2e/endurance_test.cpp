@@ -33,7 +33,7 @@
 namespace revo::app {
 namespace {
 
-using State = drawing::StartScreen::State;
+using Phase = drawing::StartScreen::Phase;
 
 // The record file in CP932: 花子, 太郎, 山田, 能登 (a trail byte 0x5C), 佐藤,鈴木 and an empty
 // record.
@@ -90,7 +90,7 @@ class Endurance : public ::testing::Test {
         window = std::make_unique<Astrology>(
             Services{clock, random, browser, box, files, codec, folder});
         window->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreenState() != State::Idle; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() != Phase::Idle; }));
         return *window;
     }
 
