@@ -24,7 +24,7 @@ revo::reading::ReadingPlan CompatibilityPlan() {
         pass.values = {revo::Value::number(1990 - 7 * k), revo::Value::number(5 + k),
                        revo::Value::number(17), revo::Value::number(8), revo::Value::number(30)};
         pass.chart.weekday = 4 - 2 * k;
-        for (int b = sky::Mercury; b <= sky::Moon; ++b)
+        for (int b = revo::sky::Mercury; b <= revo::sky::Moon; ++b)
             pass.chart.GeoLong[b] = k == 0 ? 35.5 * b : 359.9 - 17.3 * b;
     }
     return plan;

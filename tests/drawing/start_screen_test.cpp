@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -248,7 +249,7 @@ TEST_P(Twinkling, EndsByTimeOrByAReading) {
     } else {
         // Frames at 0 .. 5 seconds twinkle (exactly 5 is not more than 5); the next one ends.
         EXPECT_EQ(frames, 7);
-        EXPECT_EQ(s.calls.size() - painted, 6 * 7 + last.size());
+        EXPECT_EQ(s.calls.size() - painted, std::size_t{6} * 7 + last.size());
         EXPECT_EQ(Count(last, Op::Point), 1000);
         EXPECT_EQ(Titles(last), 1);
         EXPECT_EQ(last.back().op, Op::Text);  // the title lies on top of the stars

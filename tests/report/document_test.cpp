@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -116,7 +117,8 @@ sky::Longitudes All(double l) {
 
 reading::ChartValues Texts(std::string y, std::string m, std::string d, std::string h,
                            std::string n) {
-    return {Value::text(y), Value::text(m), Value::text(d), Value::text(h), Value::text(n)};
+    return {Value::text(std::move(y)), Value::text(std::move(m)), Value::text(std::move(d)),
+            Value::text(std::move(h)), Value::text(std::move(n))};
 }
 
 reading::ChartValues Numbers(double y, double m, double d, double h, double n) {

@@ -1,8 +1,8 @@
 // main() for tests that drive Qt: one QApplication for the whole binary, on the offscreen
 // platform unless the environment asks for another, so no display is needed (also when CTest
 // lists the cases at build time).
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
