@@ -135,7 +135,7 @@ TEST(StartScreen, BrightnessIsCapped) {
 struct StarCase {
     double brightness;
     int rows, cols;
-    int grey;
+    int grey = 256;  // white
 };
 
 void PrintTo(const StarCase& c, std::ostream* os) {
@@ -172,17 +172,20 @@ TEST_P(StarShape, BlockOfPointsSixTwipsApart) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartScreen, StarShape,
-    ::testing::Values(StarCase{0, 1, 1, 0},      // brightness 0, as star 0
-                      StarCase{30.5, 1, 1, 30},  // grey rounded half to even
-                      StarCase{31.5, 1, 1, 32}, StarCase{255, 1, 1, 255},  // s just below 1
-                      StarCase{256, 2, 2, 256},                            // s = 1
-                      StarCase{576, 2, 2, 256},                            // s = 1.5: not wider
-                      StarCase{1000, 2, 3, 256},       // s about 1.98: one column wider
-                      StarCase{4096, 5, 5, 256},       // s = 4
-                      StarCase{12544, 8, 9, 256},      // s = 7
-                      StarCase{123904, 23, 24, 256},   // s = 22
-                      StarCase{160000, 26, 26, 256},   // s = 25
-                      StarCase{200000, 28, 28, 256}),  // the brightest
+    ::testing::Values(
+        StarCase{.brightness = 0, .rows = 1, .cols = 1, .grey = 0},  // brightness 0, as star 0
+        StarCase{
+            .brightness = 30.5, .rows = 1, .cols = 1, .grey = 30},  // grey rounded half to even
+        StarCase{.brightness = 31.5, .rows = 1, .cols = 1, .grey = 32},
+        StarCase{.brightness = 255, .rows = 1, .cols = 1, .grey = 255},  // s just below 1
+        StarCase{.brightness = 256, .rows = 2, .cols = 2},               // s = 1
+        StarCase{.brightness = 576, .rows = 2, .cols = 2},               // s = 1.5: not wider
+        StarCase{.brightness = 1000, .rows = 2, .cols = 3},       // s about 1.98: one column wider
+        StarCase{.brightness = 4096, .rows = 5, .cols = 5},       // s = 4
+        StarCase{.brightness = 12544, .rows = 8, .cols = 9},      // s = 7
+        StarCase{.brightness = 123904, .rows = 23, .cols = 24},   // s = 22
+        StarCase{.brightness = 160000, .rows = 26, .cols = 26},   // s = 25
+        StarCase{.brightness = 200000, .rows = 28, .cols = 28}),  // the brightest
     [](const auto& info) {
         return "Brightness" + std::to_string(static_cast<long>(info.param.brightness * 100));
     });

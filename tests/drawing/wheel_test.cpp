@@ -96,13 +96,18 @@ TEST_P(BodyNamePosition, NameLiesOnItsRingCounterClockwiseFromTheRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wheel, BodyNamePosition,
-    ::testing::Values(NameCase{0, 1, 12000, 11100, 3900}, NameCase{90, 1, 12000, 7900, 700},
-                      NameCase{180, 1, 12000, 4700, 3900}, NameCase{270, 1, 12000, 7900, 7100},
+    ::testing::Values(NameCase{.longitude = 0, .pass = 1, .width = 12000, .x = 11100, .y = 3900},
+                      NameCase{.longitude = 90, .pass = 1, .width = 12000, .x = 7900, .y = 700},
+                      NameCase{.longitude = 180, .pass = 1, .width = 12000, .x = 4700, .y = 3900},
+                      NameCase{.longitude = 270, .pass = 1, .width = 12000, .x = 7900, .y = 7100},
                       // The second chart lies inside the first.
-                      NameCase{0, 2, 12000, 10500, 3900}, NameCase{90, 2, 12000, 7900, 1300},
+                      NameCase{.longitude = 0, .pass = 2, .width = 12000, .x = 10500, .y = 3900},
+                      NameCase{.longitude = 90, .pass = 2, .width = 12000, .x = 7900, .y = 1300},
                       // A narrower client area halves every x: the circle is an upright ellipse.
-                      NameCase{0, 1, 6000, 5550, 3900}, NameCase{90, 1, 6000, 3950, 700},
-                      NameCase{180, 1, 6000, 2350, 3900}, NameCase{270, 1, 6000, 3950, 7100}));
+                      NameCase{.longitude = 0, .pass = 1, .width = 6000, .x = 5550, .y = 3900},
+                      NameCase{.longitude = 90, .pass = 1, .width = 6000, .x = 3950, .y = 700},
+                      NameCase{.longitude = 180, .pass = 1, .width = 6000, .x = 2350, .y = 3900},
+                      NameCase{.longitude = 270, .pass = 1, .width = 6000, .x = 3950, .y = 7100}));
 
 TEST(Wheel, ClientAreaIsReadAfreshForEachPass) {
     const reading::ReadingPlan plan = Compatibility();

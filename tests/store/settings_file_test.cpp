@@ -15,15 +15,16 @@ using reading::DmText;
 using reading::Settings;
 using sky::p0;
 
+// What a file gives; a case names only the values that differ from those without a file.
 struct SettingsCase {
     const char* name;
     const char* file;
-    double b1Degrees, b2Degrees, b3;
-    int je;
-    double Dho, Dmi;
-    bool precise;
-    const char* Dh;
-    const char* Dm;
+    double b1Degrees = 90, b2Degrees = 0, b3 = 20;
+    int je = 1;
+    double Dho = 9, Dmi = 0;
+    bool precise = false;
+    const char* Dh = "+";
+    const char* Dm = "00";
 };
 
 class ParseSettingsTest : public testing::TestWithParam<SettingsCase> {};
@@ -48,42 +49,88 @@ TEST_P(ParseSettingsTest, ValuesAndTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ParseSettingsTest,
     testing::Values(
-        SettingsCase{"NoFile", "", 90, 0, 20, 1, 9, 0, false, "+", "00"},
-        SettingsCase{"OnePerLine", "0\n0\n20\n0\n0\n30", 0, 0, 20, 0, 0, 30, false, "-", " 30"},
-        SettingsCase{"OneLineWithCommas", "0,0,20,1,-5,0", 0, 0, 20, 1, -5, 0, false, "-", "00"},
-        SettingsCase{"CrLfLines", "0\r\n0\r\n35\r\n0\r\n5\r\n45\r\n", 0, 0, 35, 0, 5, 45, false,
-                     "+", " 45"},
-        SettingsCase{"MixedSeparatorsBlanksAndTabs", "0, 0\n\t20 ,0\n  -3,\t30", 0, 0, 20, 0, -3,
-                     30, false, "-", " 30"},
-        SettingsCase{"NegativeMinutes", "0,0,20,1,2,-30", 0, 0, 20, 1, 2, -30, false, "+", "-30"},
-        SettingsCase{"CommaAtLineEnd", "0,0,20,\n0,-3,30,\n", 0, 0, 20, 0, -3, 30, false, "-",
-                     " 30"},
-        SettingsCase{"BlankLineGivesNoValue", "0\n\n0\n20\n  \n0\n0\n30\n\n", 0, 0, 20, 0, 0, 30,
-                     false, "-", " 30"},
-        SettingsCase{"EndsEarly", "0\n0\n15", 0, 0, 15, 1, 9, 0, false, "+", "00"},
-        SettingsCase{"ValueNotANumber", "0,0,20,abc,5,x30", 0, 0, 20, 1, 5, 0, false, "+", "00"},
-        SettingsCase{"EmptyField", ",0,20,0,5,0", 90, 0, 20, 0, 5, 0, false, "+", "00"},
-        SettingsCase{"ValueTooLarge", "0,0,20,0,1e999,0", 0, 0, 20, 0, 9, 0, false, "+", "00"},
-        SettingsCase{"RadiansShownInDegrees", "1.5707963267949,3.14159265359,7", 90, 180, 7, 1, 9,
-                     0, false, "+", "00"},
-        SettingsCase{"LanguageSevenCountsAsOne", "0,0,20,7,9,0", 0, 0, 20, 1, 9, 0, false, "+",
-                     "00"},
-        SettingsCase{"LanguageHalfRoundsToEven", "0,0,20,0.5,9,0", 0, 0, 20, 0, 9, 0, false, "+",
-                     "00"},
-        SettingsCase{"LanguageOneAndAHalfIsTwoSoOne", "0,0,20,1.5,9,0", 0, 0, 20, 1, 9, 0, false,
-                     "+", "00"},
-        SettingsCase{"LanguageNegativeCountsAsOne", "0,0,20,-1,9,0", 0, 0, 20, 1, 9, 0, false, "+",
-                     "00"},
-        SettingsCase{"SeventhValueOneIsThePreciseSky", "0,0,20,1,9,0,1", 0, 0, 20, 1, 9, 0, true,
-                     "+", "00"},
-        SettingsCase{"SeventhValueOnItsOwnLine", "0\n0\n20\n1\n9\n0\n1\n", 0, 0, 20, 1, 9, 0, true,
-                     "+", "00"},
-        SettingsCase{"SeventhValueTwoKeepsTheModel", "0,0,20,1,9,0,2", 0, 0, 20, 1, 9, 0, false,
-                     "+", "00"},
-        SettingsCase{"SeventhValueTextKeepsTheModel", "0,0,20,1,9,0,abc", 0, 0, 20, 1, 9, 0, false,
-                     "+", "00"},
-        SettingsCase{"AfterTheSeventhNothingCounts", "0,0,20,1,9,0,0,1,1", 0, 0, 20, 1, 9, 0, false,
-                     "+", "00"}),
+        SettingsCase{.name = "NoFile", .file = ""},
+        SettingsCase{.name = "OnePerLine",
+                     .file = "0\n0\n20\n0\n0\n30",
+                     .b1Degrees = 0,
+                     .je = 0,
+                     .Dho = 0,
+                     .Dmi = 30,
+                     .Dh = "-",
+                     .Dm = " 30"},
+        SettingsCase{.name = "OneLineWithCommas",
+                     .file = "0,0,20,1,-5,0",
+                     .b1Degrees = 0,
+                     .Dho = -5,
+                     .Dh = "-"},
+        SettingsCase{.name = "CrLfLines",
+                     .file = "0\r\n0\r\n35\r\n0\r\n5\r\n45\r\n",
+                     .b1Degrees = 0,
+                     .b3 = 35,
+                     .je = 0,
+                     .Dho = 5,
+                     .Dmi = 45,
+                     .Dm = " 45"},
+        SettingsCase{.name = "MixedSeparatorsBlanksAndTabs",
+                     .file = "0, 0\n\t20 ,0\n  -3,\t30",
+                     .b1Degrees = 0,
+                     .je = 0,
+                     .Dho = -3,
+                     .Dmi = 30,
+                     .Dh = "-",
+                     .Dm = " 30"},
+        SettingsCase{.name = "NegativeMinutes",
+                     .file = "0,0,20,1,2,-30",
+                     .b1Degrees = 0,
+                     .Dho = 2,
+                     .Dmi = -30,
+                     .Dm = "-30"},
+        SettingsCase{.name = "CommaAtLineEnd",
+                     .file = "0,0,20,\n0,-3,30,\n",
+                     .b1Degrees = 0,
+                     .je = 0,
+                     .Dho = -3,
+                     .Dmi = 30,
+                     .Dh = "-",
+                     .Dm = " 30"},
+        SettingsCase{.name = "BlankLineGivesNoValue",
+                     .file = "0\n\n0\n20\n  \n0\n0\n30\n\n",
+                     .b1Degrees = 0,
+                     .je = 0,
+                     .Dho = 0,
+                     .Dmi = 30,
+                     .Dh = "-",
+                     .Dm = " 30"},
+        SettingsCase{.name = "EndsEarly", .file = "0\n0\n15", .b1Degrees = 0, .b3 = 15},
+        SettingsCase{
+            .name = "ValueNotANumber", .file = "0,0,20,abc,5,x30", .b1Degrees = 0, .Dho = 5},
+        SettingsCase{.name = "EmptyField", .file = ",0,20,0,5,0", .je = 0, .Dho = 5},
+        SettingsCase{.name = "ValueTooLarge", .file = "0,0,20,0,1e999,0", .b1Degrees = 0, .je = 0},
+        SettingsCase{.name = "RadiansShownInDegrees",
+                     .file = "1.5707963267949,3.14159265359,7",
+                     .b2Degrees = 180,
+                     .b3 = 7},
+        SettingsCase{.name = "LanguageSevenCountsAsOne", .file = "0,0,20,7,9,0", .b1Degrees = 0},
+        SettingsCase{
+            .name = "LanguageHalfRoundsToEven", .file = "0,0,20,0.5,9,0", .b1Degrees = 0, .je = 0},
+        SettingsCase{
+            .name = "LanguageOneAndAHalfIsTwoSoOne", .file = "0,0,20,1.5,9,0", .b1Degrees = 0},
+        SettingsCase{
+            .name = "LanguageNegativeCountsAsOne", .file = "0,0,20,-1,9,0", .b1Degrees = 0},
+        SettingsCase{.name = "SeventhValueOneIsThePreciseSky",
+                     .file = "0,0,20,1,9,0,1",
+                     .b1Degrees = 0,
+                     .precise = true},
+        SettingsCase{.name = "SeventhValueOnItsOwnLine",
+                     .file = "0\n0\n20\n1\n9\n0\n1\n",
+                     .b1Degrees = 0,
+                     .precise = true},
+        SettingsCase{
+            .name = "SeventhValueTwoKeepsTheModel", .file = "0,0,20,1,9,0,2", .b1Degrees = 0},
+        SettingsCase{
+            .name = "SeventhValueTextKeepsTheModel", .file = "0,0,20,1,9,0,abc", .b1Degrees = 0},
+        SettingsCase{
+            .name = "AfterTheSeventhNothingCounts", .file = "0,0,20,1,9,0,0,1,1", .b1Degrees = 0}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
 }  // namespace
