@@ -90,23 +90,23 @@ constexpr std::string_view kCancerText =
 
 // The bodies in the order of the reading.
 struct Body {
-    int index;
+    sky::Body index;
     std::string_view name;  // as stored, filler blanks included
     std::string_view trimmed;
     std::string_view theme;
     std::string_view weight;  // signed text
 };
 const std::vector<Body> kBodies = {
-    {3, "太　陽", "太　陽", "性格", " 10"},
-    {10, "月　　 ", "月", "感情", " 8"},
-    {5, "木　星", "木　星", "成功や幸運", " 6"},
-    {2, "金　星", "金　星", "愛情", " 6"},
-    {1, "水　星", "水　星", "知性", " 5"},
-    {4, "火　星", "火　星", "積極性", " 5"},
-    {6, "土　星", "土　星", "仕事や学業についての努力", " 5"},
-    {7, "天王星", "天王星", "思いがけない出来事", " 4"},
-    {8, "海王星", "海王星", "旅行やインスピレーション", " 4"},
-    {9, "冥王星", "冥王星", "劇的な変化", " 4"},
+    {sky::Sun, "太　陽", "太　陽", "性格", " 10"},
+    {sky::Moon, "月　　 ", "月", "感情", " 8"},
+    {sky::Jupiter, "木　星", "木　星", "成功や幸運", " 6"},
+    {sky::Venus, "金　星", "金　星", "愛情", " 6"},
+    {sky::Mercury, "水　星", "水　星", "知性", " 5"},
+    {sky::Mars, "火　星", "火　星", "積極性", " 5"},
+    {sky::Saturn, "土　星", "土　星", "仕事や学業についての努力", " 5"},
+    {sky::Uranus, "天王星", "天王星", "思いがけない出来事", " 4"},
+    {sky::Neptune, "海王星", "海王星", "旅行やインスピレーション", " 4"},
+    {sky::Pluto, "冥王星", "冥王星", "劇的な変化", " 4"},
 };
 
 sky::Longitudes All(double l) {

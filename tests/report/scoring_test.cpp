@@ -262,7 +262,9 @@ TEST(Compare, SingleReadingSunAt100MoonAt220InBothRows) {
 }
 
 TEST(Compare, PairsOfEachRowFollowTheReportOrder) {
-    const std::vector<int> order = {3, 10, 5, 2, 1, 4, 6, 7, 8, 9};
+    const std::vector<int> order = {sky::Sun,     sky::Moon, sky::Jupiter, sky::Venus,
+                                    sky::Mercury, sky::Mars, sky::Saturn,  sky::Uranus,
+                                    sky::Neptune, sky::Pluto};
     for (bool compat : {false, true}) {
         SCOPED_TRACE(compat ? "compatibility" : "single");
         const Comparison c = Compare(Plan(compat, All(40), All(40)));
