@@ -22,6 +22,7 @@
 
 #include "app/astrology.h"
 #include "platform/services.h"
+#include "support/fake_files.h"
 #include "support/fakes.h"
 
 namespace revo::app {
@@ -425,25 +426,11 @@ TEST_F(AstrologyTest, ActivationHappensOnce) {
     EXPECT_EQ(window->selection().ast, 0);
 }
 
-// The disk, except that the record file cannot be read (as a file the user may not read).
-class RecordFileUnreadable : public FileSystem {
-  public:
-    bool hasExactName(const std::string& folder, const std::string& name) override {
-        return disk.hasExactName(folder, name);
-    }
-    std::optional<std::string> readBytes(const std::string& path) override {
-        if (path.ends_with("/astrodata.dat")) return std::nullopt;
-        return disk.readBytes(path);
-    }
-    WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override {
-        return disk.writeBytesAtomic(path, bytes);
-    }
-    platform::DiskFileSystem disk;
-};
-
 TEST_F(AstrologyTest, RecordFileThatCannotBeReadIsNotOverwrittenByAReading) {
     writeFile("astrodata.dat", kRecordFile);
-    RecordFileUnreadable unreadable;
+    // The disk, except that the record file cannot be read (as a file the user may not read).
+    testing::FakeFiles unreadable(&files);
+    unreadable.unreadable.insert(InFolder(folder(), "astrodata.dat"));
     window = std::make_unique<Astrology>(
         Services{clock, random, browser, box, unreadable, codec, folder()});
     showActivated();
@@ -513,8 +500,9 @@ TEST_F(AstrologyTest, CompatibilityReadingThenTheSecondPartnerAlone) {
     EXPECT_EQ(window->selection().ast0, 0);
     EXPECT_EQ(recordLines().at(3), "0,0,0,0,0,\"\"");
 
-    // The record file is rewritten by every reading.
-    writeFile("astrodata.dat", "");
+    // The record file is rewritten by every reading. (Had another program changed it instead,
+    // it would have been kept as astrodata.dat.bak first, with a message.)
+    ASSERT_TRUE(QFile::remove(path("astrodata.dat")));
     click("Command7");
     ASSERT_EQ(browser.paths.size(), 2u);
     EXPECT_EQ(browser.paths[1], (dir.path() + "/Bの運勢.htm").toStdString());
