@@ -445,6 +445,35 @@ TEST_F(AstrologyTest, RecordFileThatCannotBeReadIsNotOverwrittenByAReading) {
     window.reset();
 }
 
+TEST_F(AstrologyTest, Utf8RecordFileShowsItsLabelsAndIsKeptByTheFirstReading) {
+    const std::string utf8 = "1985,5,3,14,30,\"花子\"\r\n";  // as a modern editor saves it
+    writeFile("astrodata.dat", utf8);
+    showActivated();
+    EXPECT_EQ(textOf(2), "花子");
+    EXPECT_TRUE(box.messages.empty());
+    click("Command2");
+    click("Command7");
+    EXPECT_EQ(readFile("astrodata.dat.bak"), utf8);
+    EXPECT_EQ(recordLines().at(0), "1985,5,3,14,30,\"花子\"");  // now in CP932
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
+    EXPECT_TRUE(readFile("花子の運勢.htm").has_value());
+}
+
+TEST_F(AstrologyTest, RecordFileChangedWhileTheProgramRunsIsKeptByTheNextReading) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    click("Command10");
+    click("Command7");
+    ASSERT_TRUE(box.messages.empty());
+    const std::string edited = "1999,1,1,0,0,\"elsewhere\"\r\n";
+    writeFile("astrodata.dat", edited);  // another program writes the file
+    click("Command7");
+    EXPECT_EQ(readFile("astrodata.dat.bak"), edited);
+    EXPECT_EQ(recordLines().at(1), "1970,12,24,6,15,\"A\"");  // the grid's records
+    ASSERT_EQ(box.messages.size(), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Whole readings
 
