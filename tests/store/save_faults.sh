@@ -54,10 +54,16 @@ is() { cmp -s "$work/f/astrodata.dat" "$work/$1"; }
 only_the_file() { [ "$(ls -A "$work/f")" = astrodata.dat ]; }
 
 # ---- 1. Injected failures ----
-# (A call's first use in the tool is the save's own: the message goes out by a later write.)
+# Only the save's own call fails: the write of the new records (not the one that shows the
+# message, nor a sanitizer's own), the first sync, the first rename.
+fresh
+strace -f -o "$work/writes" -e trace=write "$tool" save "$work/f" >/dev/null
+save_write=$(grep -E '^[0-9]+ +write\(' "$work/writes" | grep -n '"2024,' | head -n 1 | cut -d: -f1)
 while read -r call error says; do
     fresh
-    out=$(strace -f -o /dev/null -e trace="$call" -e inject="$call:error=$error:when=1" \
+    when=1
+    [ "$call" = write ] && when=$save_write
+    out=$(strace -f -o /dev/null -e trace="$call" -e inject="$call:error=$error:when=$when" \
         "$tool" save "$work/f")
     code=$?
     what="$call failing with $error"
