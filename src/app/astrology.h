@@ -11,6 +11,7 @@
 #include "platform/ports.h"
 #include "reading/reading.h"
 #include "reading/settings.h"
+#include "store/record_file.h"
 
 class QComboBox;
 class QImage;
@@ -36,6 +37,13 @@ struct Services {
     TextCodec& codec;
     std::string folder;  // strParent: where the settings, the record file and the documents lie
 };
+
+// Shown when another Revororer♪ window already works in the program folder.
+inline std::string FolderInUseMessage(const std::string& folder) {
+    return "このフォルダー（" + folder +
+           "）は、ほかのRevororer♪のウィンドウが使っています。"
+           "そのウィンドウで続けるか、閉じてから起動し直してください。";
+}
 
 class Astrology : public QWidget {
     Q_OBJECT
@@ -81,6 +89,7 @@ class Astrology : public QWidget {
     void storeToday(int field, const QString& text);
 
     Services services_;
+    store::RecordFile recordFile_;
 
     // Record r's label box and its five number boxes (year .. minute); r = 0 is the present.
     std::array<QLineEdit*, 7> labelBox_{};
@@ -105,7 +114,6 @@ class Astrology : public QWidget {
     bool activationPosted_ = false;
     bool activated_ = false;
     bool closed_ = false;
-    bool recordFileUnread_ = false;  // astrodata.dat is there but could not be read
 };
 
 }  // namespace revo::app

@@ -3,6 +3,7 @@
 // the program folder.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 namespace revo::store {
 
 inline constexpr const char* kSettingsFileName = "rovovira.dat";
+// Only this much of the start of rovovira.dat is read; its seven values lie far within it.
+inline constexpr std::size_t kSettingsReadLimit = std::size_t{64} * 1024;
 
 // Reads the values of the file's text (already decoded). A file that ends early keeps the
 // defaults of the missing values; a value that is not a number keeps its default.
