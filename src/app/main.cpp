@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
 
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QString::fromUtf8(revo::app::kCaption));
+    // The menu entry's name, by which a desktop matches the window to the entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.revororer"));
 
     revo::platform::SystemClock clock;
     revo::platform::SystemRandom random;
