@@ -1,5 +1,6 @@
 // Revororer♪: a desktop astrology program. One window; the program ends when it is closed.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
 #include <string>
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(revo::app::kCaption));
     // The menu entry's name, by which a desktop matches the window to the entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.revororer"));
+    // The installed icon, for the window's entry in the task bar.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("revororer")));
 
     revo::platform::SystemClock clock;
     revo::platform::SystemRandom random;
