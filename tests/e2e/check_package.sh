@@ -60,7 +60,7 @@ has Recommends 'fcitx5-frontend-qt6 \| ibus'
 
 # Every file under /usr, owned by root, and the modes of a package.
 listing=$(dpkg-deb -c "$deb")
-outside=$(echo "$listing" | awk '{ print $6 }' | grep -v -E '^\./usr(/|$)' || true)
+outside=$(echo "$listing" | awk '{ print $6 }' | grep -v -E '^\./(usr(/|$)|$)' || true)
 [ -z "$outside" ] || fail "installed outside /usr: $outside"
 owners=$(echo "$listing" | awk '$2 != "root/root" { print $6 }')
 [ -z "$owners" ] || fail "not owned by root: $owners"
