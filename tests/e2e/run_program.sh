@@ -21,8 +21,8 @@
 #                         the document there; the next start reads the record file from there
 #            folder       started as `revororer FOLDER` from another folder: the record file of
 #                         FOLDER is read and the document written there
-# Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME in the menu mode); a
-# start from a terminal leaves the data folder alone.
+# Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME inside it); a start
+# from a terminal or with a FOLDER leaves both alone.
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing.
 set -euo pipefail
 
@@ -77,8 +77,7 @@ dir=$(mktemp -d /tmp/revo-e2e-XXXXXX)
 mkdir -p "$dir/bin" "$dir/runtime" "$dir/home"
 # The program folder, the folder the program is started from and its arguments.
 folder=$dir start_folder=$dir program_args=()
-export HOME="$dir/home"
-unset XDG_DATA_HOME
+export HOME="$dir/home" XDG_DATA_HOME="$dir/home/data"
 chmod 700 "$dir/runtime"
 pid=""
 cleanup() {
@@ -402,7 +401,6 @@ menu)
     read -r -a words <<<"$(sed -n 's/^Exec=//p' "$entry")"
     [ "${words[0]}" = revororer ] || fail "the menu entry does not start revororer: ${words[*]}"
     program_args=("${words[@]:1}")
-    export XDG_DATA_HOME="$dir/home/data"
     folder="$XDG_DATA_HOME/revororer" start_folder="$dir/elsewhere"
     mkdir "$start_folder"
 
