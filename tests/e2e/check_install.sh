@@ -56,4 +56,7 @@ fi
 man="$prefix/share/man/man1/revororer.1.gz"
 [ -f "$man" ] || fail "no manual page $man"
 gzip -dc "$man" | grep -q '^\.TH REVORORER 1 ' || fail "the manual page has no title line"
+man="$prefix/share/man/ja/man1/revororer.1.gz"
+[ -f "$man" ] || fail "no Japanese manual page $man"
+gzip -dc "$man" | grep -q '^\.SH 名前$' || fail "the Japanese manual page has no 名前 section"
 echo "PASSED: installed into $prefix"

@@ -76,6 +76,7 @@ dpkg-deb -x "$deb" "$dir/root"
 root=$dir/root
 for path in usr/bin/revororer usr/share/applications/io.github.revororer.desktop \
     usr/share/metainfo/io.github.revororer.metainfo.xml usr/share/man/man1/revororer.1.gz \
+    usr/share/man/ja/man1/revororer.1.gz \
     usr/share/doc/revororer/copyright usr/share/doc/revororer/changelog.gz \
     usr/share/icons/hicolor/scalable/apps/revororer.svg; do
     [ -f "$root/$path" ] || fail "the package lacks /$path"
@@ -99,9 +100,12 @@ echo "--- appstreamcli validate:"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/io.github.revororer.metainfo.xml" ||
     fail "appstreamcli rejects the metadata"
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
-echo "--- manual page:"
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/revororer.1.gz" 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+echo "--- manual pages:"
+for page in man/man1 man/ja/man1; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \
+        "$root/usr/share/$page/revororer.1.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "the manual page $page has warnings: $warnings"
+done
 
 echo "--- lintian:"
 lintian --fail-on error --display-info "$deb" 2>&1 | grep -v '^running with root privileges' ||
