@@ -1,6 +1,8 @@
 // Finding and reading the settings file rovovira.dat.
 #include "store/settings_file.h"
 
+#include <string_view>
+
 namespace revo::store {
 
 sky::Settings LoadSettings(const std::string& folder, FileSystem& fs, TextCodec& codec) {
@@ -9,6 +11,11 @@ sky::Settings LoadSettings(const std::string& folder, FileSystem& fs, TextCodec&
     if (!fs.hasExactName(folder, kSettingsFileName)) return {};
     const auto bytes = fs.readBytes(InFolder(folder, kSettingsFileName));
     if (!bytes) return {};
+    // A file saved by an editor as UTF-8 with a byte-order mark: the mark is skipped and the
+    // rest is already UTF-8 (decoding it as CP932 would spoil the first value).
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (std::string_view(*bytes).starts_with(kUtf8Mark))
+        return sky::ParseSettings(std::string_view(*bytes).substr(kUtf8Mark.size()));
     return sky::ParseSettings(codec.decode(*bytes));
 }
 

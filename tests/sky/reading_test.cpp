@@ -155,6 +155,13 @@ TEST(PlanReadingEdgeTest, BadValuesOfARecordNotChosenDoNotMatter) {
     EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(3), broken, store, kJapan)));
 }
 
+TEST(PlanReadingEdgeTest, LargeNumbersThatTheFileHoldsDoNotRefuse) {
+    RecordStore store = SampleStore();
+    store.BirthData[6][1] = 1e300;  // saved as 1E+300, which reads back
+    store.BirthData[6][2] = -1.7e308;
+    EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(2), kToday, store, kJapan)));
+}
+
 TEST(PlanReadingEdgeTest, MonthsThatRoundIntoTheTable) {
     for (double month : {12.5, -0.5, 0.0, 0.4}) {
         RecordStore store = SampleStore();
@@ -280,6 +287,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"RecordYearOverflowsTheDayCount", Single(4), kToday, 3, 1, 1e306,
                     Why::NotANumber, 3, 0,
                     "番号3の日時が大きすぎて計算できません。年月日時分を確かめてください。"},
+        // Every reading saves all six records: a number the record file cannot hold refuses it,
+        // whichever record is read.
+        RefusalCase{"UnreadRecordInfinite", Single(2), kToday, 4, 1, kInf, Why::NotStorable, 4, 1,
+                    "番号4の年の数値が大きすぎて保存できません。小さな数値を入力してください。"},
+        RefusalCase{"UnreadRecordWouldOverflowInTheFile", Single(1), kToday, 6, 3,
+                    std::numeric_limits<double>::max(), Why::NotStorable, 6, 3,
+                    "番号6の日の数値が大きすぎて保存できません。小さな数値を入力してください。"},
+        RefusalCase{"PartnersFineOtherRecordNaN", Pair(Value::text("1"), 2), kToday, 5, 5,
+                    std::numeric_limits<double>::quiet_NaN(), Why::NotStorable, 5, 5,
+                    "番号5の分の数値が大きすぎて保存できません。小さな数値を入力してください。"},
         RefusalCase{"FirstPartnerNotANumber", Pair(Value::text("abc"), 1), kToday, 0, 0, 0,
                     Why::PartnerNotANumber, -1, 0,
                     "相性診断の1人目の番号に数値を入力してください。"},
