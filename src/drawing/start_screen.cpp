@@ -99,7 +99,27 @@ void StartScreen::finish() {
     Dh_ = sky::DhText(settings_.Dho);
     Dm_ = sky::DmText(settings_.Dmi);
     DrawTitle();
+    finished_ = true;
     state_ = State::Ended;
+}
+
+void StartScreen::resize(double ae, double BB) {
+    const double sx = ae_ > 0 ? ae / ae_ : 1, sy = BB_ > 0 ? BB / BB_ : 1;
+    ae_ = ae;
+    BB_ = BB;
+    if (state_ == State::Idle) return;
+    for (int i = 1; i <= 1000; ++i) {
+        stars_[i][1] *= sx;
+        stars_[i][2] *= sy;
+    }
+    // As paint() drew it, with the stars of the twinkling all lit.
+    surface_.setBackColor(kBlack);
+    surface_.clear();
+    surface_.setPenWidth(10);
+    DrawBackground(surface_, ae_, BB_);
+    DrawTitle();
+    for (int i = 1; i <= 1000; ++i) DrawStar(i, false);
+    if (finished_) DrawTitle();
 }
 
 int StartScreen::pickStar() {

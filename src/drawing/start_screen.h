@@ -41,6 +41,13 @@ class StartScreen {
     // A wheel has been drawn.
     void wheelDrawn() { t99_ = true; }
 
+    // The window's client area is now ae x BB twips and the start screen is its last picture:
+    // the still picture is drawn afresh at the new size (gradient, title, every star at its
+    // place scaled to the new size, and the closing title when the screen has finished). A
+    // twinkling screen goes on twinkling on it, within its first five seconds; an ended one
+    // stays ended. Before paint() only the size is kept.
+    void resize(double ae, double BB);
+
     State state() const { return state_; }
 
     void DrawTitle();
@@ -71,6 +78,7 @@ class StartScreen {
     bool t99_ = false;
     bool firstFrame_ = true;
     bool stoppedWhileTwinkling_ = false;
+    bool finished_ = false;  // the five seconds ran out, or a wheel ended it: the title again
     double startTime_ = 0;
     double StarGlow_ = 0;
     std::string Dh_, Dm_;
