@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -292,8 +293,12 @@ void Astrology::startUp() {
     // The window covers the primary screen. Its client area is made the whole screen, which is
     // what it keeps without a window manager. Under one the window is maximised, so that its
     // frame and title bar lie on the screen too; the client area is then what is left inside,
-    // and the drawing follows it when that size arrives (resizeEvent).
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+    // and the drawing follows it when that size arrives (resizeEvent). Restored, the window's
+    // frame, not its client area, starts at the screen's corner, so the title bar stays on it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        resize(screen->size());
+        move(screen->geometry().topLeft());
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
     ae_ = width() * platform::kTwipsPerPixel;
     BB_ = height() * platform::kTwipsPerPixel;
