@@ -151,7 +151,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    const Window w = count ? 0 : std::strtoul(argv[2], nullptr, 0);
+    // Window 0 stands for the screen's root window (geometry 0: is there a window manager).
+    Window w = count ? 0 : std::strtoul(argv[2], nullptr, 0);
+    if (!count && w == 0) w = DefaultRootWindow(d);
     int rc = 0;
     if (close) rc = Close(d, w);
     if (count) rc = Count(d, argv + 2);
