@@ -256,7 +256,9 @@ void Astrology::nameControls() {
 void Astrology::followFocus(QWidget* focused) {
     QWidget* control = focused;
     while (control && control->parentWidget() != this) control = control->parentWidget();
-    static_cast<FocusRing*>(focusRing_)->follow(control == focusRing_ ? nullptr : control);
+    // A message box of this window is a window of its own.
+    if (control && (control->isWindow() || control == focusRing_)) control = nullptr;
+    static_cast<FocusRing*>(focusRing_)->follow(control);
 }
 
 // Every change of a box's text, the program's own included, runs the box's operation. The

@@ -918,6 +918,14 @@ TEST_F(AstrologyTest, TheFocusIsShownAroundTheControl) {
         const QPoint above(control->geometry().center().x(), control->geometry().top() - 1);
         EXPECT_EQ(shown.pixelColor(above * shown.devicePixelRatio()), QColor(255, 200, 0));
     }
+    // The focus in another window, such as a message box of this one: no ring here.
+    QLineEdit other(window.get());
+    other.setWindowFlags(Qt::Dialog);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ring->isVisible(); }));
 }
 
 TEST_F(AstrologyTest, ControlsHaveJapaneseNamesForScreenReaders) {
