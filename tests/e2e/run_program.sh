@@ -20,8 +20,10 @@
 #            window-manager  under a real window manager (openbox): the frame and its close box
 #                         lie on the screen, the wheel is whole after the window is restored,
 #                         shrunk and maximised again, and the close box ends the program
+#            screen-reader  the controls' Japanese names, read from the accessibility tree
+#                         (AT-SPI) as a screen reader reads them
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing (or, for window-manager,
-# openbox or the X tool).
+# openbox or the X tool; for screen-reader, the AT-SPI bus or its Python bindings).
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -48,9 +50,17 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         close) first=140 ;;
         first-start) first=160 ;;
         window-manager) first=200 ;;
+        screen-reader) first=220 ;;
         *) first=180 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+# The screen reader's bus lives in a session bus of its own.
+if [ "$mode" = screen-reader ] && [ -z "${REVO_E2E_BUS_STARTED:-}" ]; then
+    export REVO_E2E_BUS_STARTED=1
+    command -v dbus-run-session >/dev/null 2>&1 || skip "dbus-run-session is not installed (Debian: dbus)"
+    exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
 fi
 
 now_ms() { date +%s%3N; }
@@ -76,10 +86,12 @@ mkdir -p "$dir/bin" "$dir/runtime"
 chmod 700 "$dir/runtime"
 pid=""
 wm_pid=""
+bus_pid=""
 cleanup() {
     local rc=$?
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
     if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then kill "$wm_pid" 2>/dev/null || true; fi
+    if [ -n "$bus_pid" ] && kill -0 "$bus_pid" 2>/dev/null; then kill "$bus_pid" 2>/dev/null || true; fi
     if [ $rc -ne 0 ] && [ $rc -ne 77 ]; then
         echo "--- program folder $dir:"
         ls -la "$dir" || true
@@ -120,6 +132,8 @@ record_file() {
 
 # The program's PATH: the stand-in browser first.
 program_path="$dir/bin:$PATH"
+# Further variables of the program's environment (NAME=VALUE ...).
+program_env=()
 
 # Starts the program in the program folder; its exit code lands in $dir/exit_code.
 start_program() {
@@ -127,7 +141,7 @@ start_program() {
         cd "$dir"
         # Qt shows documents through the first xdg-open on PATH; without a desktop session's
         # variables nothing else is tried first.
-        env -u DESKTOP_SESSION -u XDG_CURRENT_DESKTOP -u BROWSER PATH="$program_path" \
+        env -u DESKTOP_SESSION -u XDG_CURRENT_DESKTOP -u BROWSER PATH="$program_path" "${program_env[@]}" \
             QT_QPA_PLATFORM=xcb \
             XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=C.UTF-8 "$program" >"$dir/program.log" 2>&1 &
         echo $! >"$dir/pid"
@@ -449,6 +463,27 @@ window-manager)
     echo "ended $(($(now_ms) - t0)) ms after the click on the close box"
     [ "$(cat "$dir/exit_code")" = 0 ] || fail "exit code $(cat "$dir/exit_code")"
     check_record_file "$dir/expected"
+    ;;
+screen-reader)
+    launcher=/usr/libexec/at-spi-bus-launcher
+    [ -x "$launcher" ] || skip "the AT-SPI bus is not installed (Debian: at-spi2-core)"
+    names=$(dirname "$(realpath "$0")")/screen_reader_names.py
+    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+        skip "the AT-SPI bindings for Python are not installed (Debian: python3-gi, gir1.2-atspi-2.0)"
+    "$launcher" --launch-immediately >"$dir/bus.log" 2>&1 &
+    bus_pid=$!
+    record_file 1990 "" >"$dir/astrodata.dat"
+    # Qt offers its tree to the bus only when a screen reader is known to run, or when asked.
+    program_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+    start_program
+    find_main_window
+    names_found() { /usr/bin/python3 "$names" >"$dir/names.log" 2>&1; }
+    if ! wait_for 30 names_found; then
+        cat "$dir/names.log"
+        fail "the screen reader does not find the controls' names"
+    fi
+    cat "$dir/names.log"
+    check_ends_within 5000
     ;;
 no-browser)
     # Nothing on PATH that could show a document.
