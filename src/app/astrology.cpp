@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -144,7 +143,10 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     startUp();
 }
 
-Astrology::~Astrology() = default;
+Astrology::~Astrology() {
+    // The controls go with the window, moving the focus on the way; the ring must not follow.
+    disconnect(focusConnection_);
+}
 
 void Astrology::createControls() {
     header_ = new QLabel(Q(kHeaderText), this);
@@ -217,8 +219,8 @@ void Astrology::createControls() {
     connect(frameTimer_, &QTimer::timeout, this, &Astrology::frame);
 
     focusRing_ = new FocusRing(this);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { followFocus(now); });
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { followFocus(now); });
 }
 
 // What a screen reader says for each control: its place in the grid or its task.

@@ -104,6 +104,7 @@ class Astrology : public QWidget {
     QComboBox* firstPartner_ = nullptr;           // Combo1
     QComboBox* secondPartner_ = nullptr;          // Combo2
     QWidget* focusRing_ = nullptr;                // around the control with the keyboard focus
+    QMetaObject::Connection focusConnection_;     // the application's focus changes
 
     std::unique_ptr<platform::ImageSurface> surface_;
     double ae_ = 0, BB_ = 0;

@@ -17,7 +17,8 @@ class StartScreen {
   public:
     enum class State { Idle, Twinkling, Ended };
 
-    // ae, BB: the client size that start-up recorded; the start screen does not read it again.
+    // ae, BB: the client size when the window is activated; the start screen does not read it
+    // again, the window passes a new one with resize().
     StartScreen(Surface& surface, Clock& clock, Random& random, double ae, double BB,
                 const sky::Settings& settings);
 
