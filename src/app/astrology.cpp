@@ -73,10 +73,6 @@ constexpr int RowTop(int record) {
     return 240 + 240 * record;
 }
 
-const char* const kRecordFileKeptMessage =
-    "astrodata.datを読み込めなかったため、上書きしないよう記録は保存していません。"
-    "ファイルを確かめてから、プログラムを起動し直してください。";
-
 // The partners are checked when 相性診断 is pressed; a refused request must be made again.
 const char* const kFirstPartnerMessage =
     "相性診断の1人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
@@ -125,7 +121,9 @@ class FocusRing : public QWidget {
 }  // namespace
 
 Astrology::Astrology(const Services& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
+    : QWidget(parent),
+      services_(services),
+      recordFile_(services.folder, services.files, services.codec, services.messageBox) {
     setObjectName("astrology");
     setWindowTitle(Q(kCaption));
     // The icon of the desktop entry: the installed theme's, else the one built in.
@@ -341,13 +339,9 @@ void Astrology::activate() {
     if (activated_ || closed_) return;
     activated_ = true;
 
-    auto loaded = store::LoadRecords(services_.folder, services_.files, services_.codec,
-                                     services_.messageBox);
-    if (!loaded) {
-        // A record file that is there but could not be read must not be replaced by the
-        // grid's records at the next reading: that would lose every record it holds.
-        recordFileUnread_ = services_.files.hasExactName(services_.folder, store::kRecordFileName);
-    } else {
+    // A record file that is there but could not be read is never replaced by the grid's
+    // records: the record file itself refuses every save then.
+    if (auto loaded = recordFile_.load()) {
         // The labels, record 1's included, come with the store; the boxes show them.
         store_ = *loaded;
         sel_.ast = 1;
@@ -440,11 +434,7 @@ void Astrology::makeReading() {
     const std::string name = report::ReportFileName(plan);
     report::WriteReport(services_.folder, name, document, services_.files, services_.codec,
                         services_.browser, services_.messageBox);
-    if (recordFileUnread_)
-        services_.messageBox.show(kRecordFileKeptMessage, kCaption);
-    else
-        store::SaveRecords(services_.folder, store_, services_.files, services_.codec,
-                           services_.messageBox);
+    recordFile_.save(store_);
     StrMinu_ = drawing::DrawWheel(*surface_, 2, plan, settings_);
     lastPlanPasses_ = 2;
 

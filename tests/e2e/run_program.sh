@@ -17,11 +17,18 @@
 #                         during the start screen writes the document and a new record file
 #            no-browser   no browser to be found: the reading tells so in a message, dismissed
 #                         with Return, and still writes the document and saves the records
+#            menu         started as the menu entry's Exec line says, from another folder: the
+#                         first start makes the user's data folder and keeps the record file and
+#                         the document there; the next start reads the record file from there
+#            folder       started as `revororer FOLDER` from another folder: the record file of
+#                         FOLDER is read and the document written there
 #            window-manager  under a real window manager (openbox): the frame and its close box
 #                         lie on the screen, the wheel is whole after the window is restored,
 #                         shrunk and maximised again, and the close box ends the program
 #            screen-reader  the controls' Japanese names, read from the accessibility tree
 #                         (AT-SPI) as a screen reader reads them
+# Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME inside it); a start
+# from a terminal or with a FOLDER leaves both alone.
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing (or, for window-manager,
 # openbox or the X tool; for screen-reader, the AT-SPI bus or its Python bindings).
 set -euo pipefail
@@ -49,9 +56,12 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         readings) first=120 ;;
         close) first=140 ;;
         first-start) first=160 ;;
-        window-manager) first=200 ;;
-        screen-reader) first=220 ;;
-        *) first=180 ;;
+        no-browser) first=180 ;;
+        menu) first=200 ;;
+        second-window) first=220 ;;
+        window-manager) first=260 ;;
+        screen-reader) first=280 ;;
+        *) first=240 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi
@@ -82,7 +92,10 @@ hex_of() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 bytes() { printf '%b' "$1"; }
 
 dir=$(mktemp -d /tmp/revo-e2e-XXXXXX)
-mkdir -p "$dir/bin" "$dir/runtime"
+mkdir -p "$dir/bin" "$dir/runtime" "$dir/home"
+# The program folder, the folder the program is started from and its arguments.
+folder=$dir start_folder=$dir program_args=()
+export HOME="$dir/home" XDG_DATA_HOME="$dir/home/data"
 chmod 700 "$dir/runtime"
 pid=""
 wm_pid=""
@@ -138,12 +151,13 @@ program_env=()
 # Starts the program in the program folder; its exit code lands in $dir/exit_code.
 start_program() {
     (
-        cd "$dir"
+        cd "$start_folder"
         # Qt shows documents through the first xdg-open on PATH; without a desktop session's
         # variables nothing else is tried first.
         env -u DESKTOP_SESSION -u XDG_CURRENT_DESKTOP -u BROWSER PATH="$program_path" "${program_env[@]}" \
             QT_QPA_PLATFORM=xcb \
-            XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=C.UTF-8 "$program" >"$dir/program.log" 2>&1 &
+            XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=C.UTF-8 "$program" "${program_args[@]}" \
+            >>"$dir/program.log" 2>&1 &
         echo $! >"$dir/pid"
         set +e
         wait $!
@@ -232,12 +246,13 @@ check_browser_call() {
     line=$(sed -n "$1p" "$dir/browser.log")
     path=${line#file://}
     path=$(printf '%b' "${path//%/\\x}")
-    [ "$path" = "$dir/$2" ] || fail "browser call $1 was '$line', expected the document $dir/$2"
+    [ "$path" = "$folder/$2" ] ||
+        fail "browser call $1 was '$line', expected the document $folder/$2"
 }
 # check_document NAME HEX...: the document is quoted, ends in CR LF, is HTML and holds each
 # label as CP932 bytes (and not as UTF-8).
 check_document() {
-    local file="$dir/$1" hex
+    local file="$folder/$1" hex
     shift
     [ -f "$file" ] || fail "no document $file"
     hex=$(hex_of "$file")
@@ -261,13 +276,13 @@ reading() {
     echo "reading $n: $(printf '%s' "$name") written and shown"
 }
 # The record file, once rewritten, holds exactly the expected bytes.
-same_as() { cmp -s "$dir/astrodata.dat" "$1"; }
+same_as() { cmp -s "$folder/astrodata.dat" "$1"; }
 check_record_file() {
     if ! wait_for 20 same_as "$1"; then
         echo "expected:"
         od -c "$1"
         echo "found:"
-        od -c "$dir/astrodata.dat" || true
+        od -c "$folder/astrodata.dat" || true
         fail "the record file does not hold the expected bytes"
     fi
 }
@@ -353,10 +368,12 @@ readings)
 
     [ "$(browser_calls)" = 3 ] || fail "$(browser_calls) browser calls, expected 3"
     # Nothing else is left in the folder (no half-written temporary files).
-    extra=$(cd "$dir" && ls -A | grep -v -x -F -e bin -e runtime -e pid -e program.log \
-        -e browser.log -e astrodata.dat -e expected -e "$hanako_doc" -e "$taro_doc" \
+    # (.revororer.lock: the running program's hold on its folder.)
+    extra=$(cd "$dir" && ls -A | grep -v -x -F -e bin -e runtime -e home -e pid -e program.log \
+        -e .revororer.lock -e browser.log -e astrodata.dat -e expected -e "$hanako_doc" -e "$taro_doc" \
         -e "$noto_hanako_doc" || true)
     [ -z "$extra" ] || fail "unexpected files in the program folder: $extra"
+    [ -z "$(ls -A "$dir/home")" ] || fail "a start from a terminal wrote into the home folder"
     check_ends_within 5000
     ;;
 close)
@@ -499,6 +516,77 @@ no-browser)
     record_file 1990 0 >"$dir/expected"
     check_record_file "$dir/expected"
     check_ends_within 5000
+    ;;
+second-window)
+    # A second start on the folder that a running program holds says so and ends, without
+    # reading or writing anything.
+    record_file 1990 "" >"$dir/astrodata.dat"
+    cp "$dir/astrodata.dat" "$dir/expected"
+    start_program
+    find_main_window
+    first=$pid first_wid=$wid
+    listing() { (cd "$dir" && ls -A | grep -v -x -e pid -e exit_code | sort); }
+    before=$(listing)
+    rm "$dir/pid"
+    start_program
+    wid=none
+    dismiss_message "no message from the second program"
+    wait_for 10 ended || fail "the second program did not end after its message"
+    [ "$(cat "$dir/exit_code")" != 0 ] || fail "the second program ended with exit code 0"
+    [ "$(listing)" = "$before" ] || fail "the second program changed the folder"
+    cmp -s "$dir/astrodata.dat" "$dir/expected" || fail "the record file changed"
+    # The first one goes on as before.
+    pid=$first wid=$first_wid
+    rm -f "$dir/exit_code"
+    kill -0 "$first" || fail "the first program ended"
+    check_ends_within 5000
+    ;;
+menu)
+    # The menu entry's command line, with the built program for the installed one.
+    entry=$(dirname "$(realpath "$0")")/../../data/io.github.revororer.desktop
+    read -r -a words <<<"$(sed -n 's/^Exec=//p' "$entry")"
+    [ "${words[0]}" = revororer ] || fail "the menu entry does not start revororer: ${words[*]}"
+    program_args=("${words[@]:1}")
+    folder="$XDG_DATA_HOME/revororer" start_folder="$dir/elsewhere"
+    mkdir "$start_folder"
+
+    # The first start: no data folder yet, so no record file either.
+    start_program
+    find_main_window
+    [ -d "$folder" ] || fail "the menu start did not make the data folder $folder"
+    [ "$(stat -c %a "$folder")" = 700 ] || fail "the data folder has the mode $(stat -c %a "$folder")"
+    dismiss_message "no message about the missing record file"
+    record_button 0
+    reading 1 "$today_doc"
+    wait_for 20 test -s "$folder/astrodata.dat" || fail "no record file in the data folder"
+    check_ends_within 5000
+    [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
+
+    # The next start reads the record file from the data folder.
+    record_file 1990 "" >"$folder/astrodata.dat"
+    rm -f "$dir/pid" "$dir/exit_code" "$dir/browser.log"
+    start_program
+    find_main_window
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    record_file 1990 0 >"$dir/expected"
+    check_record_file "$dir/expected"
+    check_ends_within 5000
+    [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
+    ;;
+folder)
+    folder="$dir/records" start_folder="$dir/elsewhere" program_args=("$dir/records")
+    mkdir "$folder" "$start_folder"
+    record_file 1990 "" >"$folder/astrodata.dat"
+    start_program
+    find_main_window
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    record_file 1990 0 >"$dir/expected"
+    check_record_file "$dir/expected"
+    check_ends_within 5000
+    [ -z "$(ls -A "$start_folder")" ] || fail "the start wrote into the folder it started from"
+    [ -z "$(ls -A "$dir/home")" ] || fail "a start with a folder wrote into the home folder"
     ;;
 *)
     fail "unknown mode $mode"
