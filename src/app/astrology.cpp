@@ -1,10 +1,12 @@
 #include "app/astrology.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -71,7 +73,50 @@ constexpr int RowTop(int record) {
     return 240 + 240 * record;
 }
 
-const char* const kSecondPartnerMessage = "相性診断の2人目の番号に数値を入力してください。";
+// The partners are checked when 相性診断 is pressed; a refused request must be made again.
+const char* const kFirstPartnerMessage =
+    "相性診断の1人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
+const char* const kSecondPartnerMessage =
+    "相性診断の2人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
+
+// The names a screen reader says for the record grid's columns (fields 1..5 after the label).
+constexpr std::array<const char*, 5> kFieldNames = {"年", "月", "日", "時", "分"};
+
+// A ring around the control that has the keyboard focus, in a colour that stands out on the
+// dark drawing; the platform's own focus mark, inside the control, is hard to find there. It
+// lies above the controls but takes no clicks, and paints only the band outside the control.
+class FocusRing : public QWidget {
+  public:
+    static constexpr int kWidth = 2;  // pixels
+
+    explicit FocusRing(QWidget* window) : QWidget(window) {
+        setObjectName("FocusRing");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    void follow(const QWidget* control) {
+        if (!control) {
+            hide();
+            return;
+        }
+        setGeometry(control->geometry().adjusted(-kWidth, -kWidth, kWidth, kWidth));
+        raise();
+        show();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor amber(255, 200, 0);
+        const int w = width(), h = height();
+        p.fillRect(0, 0, w, kWidth, amber);
+        p.fillRect(0, h - kWidth, w, kWidth, amber);
+        p.fillRect(0, 0, kWidth, h, amber);
+        p.fillRect(w - kWidth, 0, kWidth, h, amber);
+    }
+};
 
 }  // namespace
 
@@ -81,6 +126,8 @@ Astrology::Astrology(const Services& services, QWidget* parent)
       recordFile_(services.folder, services.files, services.codec, services.messageBox) {
     setObjectName("astrology");
     setWindowTitle(Q(kCaption));
+    // The icon of the desktop entry: the installed theme's, else the one built in.
+    setWindowIcon(QIcon::fromTheme("revororer", QIcon(":/revororer.svg")));
     // The drawing is the window's own background: the image covers the whole client area, so
     // nothing needs erasing before it is copied.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -89,11 +136,15 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     Place(this, 0, 0, 11880, 8460);
 
     createControls();
+    nameControls();
     connectChangeOperations();
     startUp();
 }
 
-Astrology::~Astrology() = default;
+Astrology::~Astrology() {
+    // The controls go with the window, moving the focus on the way; the ring must not follow.
+    disconnect(focusConnection_);
+}
 
 void Astrology::createControls() {
     header_ = new QLabel(Q(kHeaderText), this);
@@ -125,6 +176,7 @@ void Astrology::createControls() {
     for (int r = 0; r <= 6; ++r) {
         auto* button = new QPushButton(QString::number(r), this);
         button->setObjectName(QString("Command%1").arg(kRecordButtonNumber[r]));
+        button->setAutoDefault(true);  // Return and Enter press it, as Space does
         Place(button, 0, RowTop(r), 495, 255);
         recordButton_[r] = button;
         connect(button, &QPushButton::clicked, this, [this, r] { chooseRecord(r + 1); });
@@ -137,6 +189,7 @@ void Astrology::createControls() {
 
     compatibilityButton_ = new QPushButton(QString::fromUtf8("相性診断"), this);
     compatibilityButton_->setObjectName("Command8");
+    compatibilityButton_->setAutoDefault(true);
     Place(compatibilityButton_, 0, 2040, 975, 255);
     connect(compatibilityButton_, &QPushButton::clicked, this, &Astrology::requestCompatibility);
 
@@ -144,6 +197,8 @@ void Astrology::createControls() {
         auto* combo = new QComboBox(this);
         combo->setObjectName(name);
         combo->setEditable(true);
+        // What is typed is a choice of this time, not a new entry: the list stays 0 .. 6.
+        combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setEditText(name);
         Place(combo, left, 2040, 615, 300);
         return combo;
@@ -153,12 +208,57 @@ void Astrology::createControls() {
 
     reportButton_ = new QPushButton(QString::fromUtf8("htm文書出力"), this);
     reportButton_->setObjectName("Command7");
+    reportButton_->setAutoDefault(true);
     Place(reportButton_, 0, 2400, 1575, 375);
     connect(reportButton_, &QPushButton::clicked, this, &Astrology::makeReading);
 
     frameTimer_ = new QTimer(this);
     frameTimer_->setInterval(0);
     connect(frameTimer_, &QTimer::timeout, this, &Astrology::frame);
+
+    focusRing_ = new FocusRing(this);
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+// What a screen reader says for each control: its place in the grid or its task.
+void Astrology::nameControls() {
+    setAccessibleName(Q(kCaption));
+    header_->setAccessibleName(QString::fromUtf8("記録の見出し"));
+    for (int r = 0; r <= 6; ++r) {
+        const QString record = QString::fromUtf8("記録 %1").arg(r);
+        recordButton_[r]->setAccessibleName(r == 0
+                                                ? QString::fromUtf8("記録 0（今日の星回り）を選ぶ")
+                                                : record + QString::fromUtf8(" を選ぶ"));
+        labelBox_[r]->setAccessibleName(record + QString::fromUtf8(" の分類"));
+        for (int f = 0; f < 5; ++f)
+            numberBox_[r][f]->setAccessibleName(record + QString::fromUtf8(" の") +
+                                                QString::fromUtf8(kFieldNames[f]));
+    }
+    compatibilityButton_->setAccessibleName(QString::fromUtf8("相性診断"));
+    compatibilityButton_->setAccessibleDescription(
+        QString::fromUtf8("1人目と2人目の記録を、次のhtm文書出力で比べます"));
+    // On Linux a screen reader takes a combo box's text as its name; the name is also given to
+    // its text field, which is where the reader lands, and said in its description.
+    const auto nameSelector = [](QComboBox* combo, const QString& name) {
+        combo->setAccessibleName(name);
+        combo->setAccessibleDescription(name + QString::fromUtf8("の記録の番号（0から6）"));
+        combo->lineEdit()->setAccessibleName(name);
+    };
+    nameSelector(firstPartner_, QString::fromUtf8("相性診断の1人目"));
+    nameSelector(secondPartner_, QString::fromUtf8("相性診断の2人目"));
+    reportButton_->setAccessibleName(QString::fromUtf8("htm文書出力"));
+    reportButton_->setAccessibleDescription(
+        QString::fromUtf8("占いの結果をhtm文書に書き、ブラウザーで開きます"));
+}
+
+// The ring follows the focus among the window's controls; it hides when the focus leaves them.
+void Astrology::followFocus(QWidget* focused) {
+    QWidget* control = focused;
+    while (control && control->parentWidget() != this) control = control->parentWidget();
+    // A message box of this window is a window of its own.
+    if (control && (control->isWindow() || control == focusRing_)) control = nullptr;
+    static_cast<FocusRing*>(focusRing_)->follow(control);
 }
 
 // Every change of a box's text, the program's own included, runs the box's operation. The
@@ -192,8 +292,16 @@ void Astrology::storeToday(int field, const QString& text) {
 }
 
 void Astrology::startUp() {
-    // The window covers the primary screen; its client area is the drawing area.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+    // The window covers the primary screen. Its client area is made the whole screen, which is
+    // what it keeps without a window manager. Under one the window is maximised, so that its
+    // frame and title bar lie on the screen too; the client area is then what is left inside,
+    // and the drawing follows it when that size arrives (resizeEvent). Restored, the window's
+    // frame, not its client area, starts at the screen's corner, so the title bar stays on it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        resize(screen->size());
+        move(screen->geometry().topLeft());
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
     ae_ = width() * platform::kTwipsPerPixel;
     BB_ = height() * platform::kTwipsPerPixel;
     surface_ = std::make_unique<platform::ImageSurface>(size(), devicePixelRatioF());
@@ -253,6 +361,7 @@ void Astrology::activate() {
     if (closed_) return;
 
     startScreen_->paint();
+    lastPicture_ = Picture::StartScreen;
     if (startScreen_->twinkling()) frameTimer_->start();
 }
 
@@ -273,7 +382,14 @@ void Astrology::chooseRecord(double ast) {
     sel_.ast = ast;
 }
 
+// Both partners are checked now, so that the request the report button finds can always be
+// read; a partner that is not a number requests nothing and says so.
 void Astrology::requestCompatibility() {
+    const std::string first = S(firstPartner_->currentText());
+    if (!WholeNumber(first)) {
+        services_.messageBox.show(kFirstPartnerMessage, kCaption);
+        return;
+    }
     const std::string second = S(secondPartner_->currentText());
     const std::optional<double> n = WholeNumber(second);
     if (!n || !std::isfinite(*n) || std::fabs(*n) > FLT_MAX) {
@@ -281,26 +397,29 @@ void Astrology::requestCompatibility() {
         return;
     }
     sel_.ast0 = 1;
-    sel_.ast1 = Value::text(S(firstPartner_->currentText()));
+    sel_.ast1 = Value::text(first);
     sel_.ast2 = static_cast<float>(*n);
 }
 
 void Astrology::makeReading() {
     const sky::SkyKind kind = settings_.precise ? sky::SkyKind::Precise : sky::SkyKind::Model;
-    const reading::PlanOutcome outcome =
+    reading::PlanOutcome outcome =
         reading::PlanReading(sel_, today_, store_, settings_.zone(), kind);
     if (const auto* refusal = std::get_if<reading::Refusal>(&outcome)) {
         // Nothing was read: the state stays as it was, and the start screen goes on.
         services_.messageBox.show(refusal->message, kCaption);
         return;
     }
-    const reading::ReadingPlan& plan = std::get<reading::ReadingPlan>(outcome);
+    lastPlan_ = std::get<reading::ReadingPlan>(std::move(outcome));
+    const reading::ReadingPlan& plan = *lastPlan_;
 
     startScreen_->stop();
 
     // Pass 1: the first chart.
     StrMinu_ = drawing::DrawWheel(*surface_, 1, plan, settings_);
     startScreen_->wheelDrawn();
+    lastPicture_ = Picture::Wheel;
+    lastPlanPasses_ = 1;
 
     // Pass 2: the document, its file and the browser, the record file, the second chart. A
     // document that could not be written has been reported; the reading goes on.
@@ -310,6 +429,7 @@ void Astrology::makeReading() {
                         services_.browser, services_.messageBox);
     recordFile_.save(store_);
     StrMinu_ = drawing::DrawWheel(*surface_, 2, plan, settings_);
+    lastPlanPasses_ = 2;
 
     sel_.ast = plan.astAfter;
     sel_.ast0 = 0;
@@ -320,10 +440,35 @@ void Astrology::paintEvent(QPaintEvent* event) {
     surface_->paint(painter, event->rect());
 }
 
+// The drawing area is the client area: a new size (maximised, restored, another screen) gets
+// the last picture drawn afresh for it. Nothing is read or written.
 void Astrology::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (surface_ && surface_->logicalSize() != event->size())
-        surface_->resize(event->size(), devicePixelRatioF());
+    if (!surface_) return;  // the designed size, before start-up
+    ae_ = width() * platform::kTwipsPerPixel;
+    BB_ = height() * platform::kTwipsPerPixel;
+    if (surface_->logicalSize() == event->size() &&
+        surface_->devicePixelRatio() == devicePixelRatioF())
+        return;
+    surface_->resize(event->size(), devicePixelRatioF());
+    drawLastPicture();
+}
+
+void Astrology::drawLastPicture() {
+    switch (lastPicture_) {
+        case Picture::Wheel:
+            // The passes the reading has drawn so far, as it drew them; StrMinu stays as the
+            // reading left it.
+            for (int pass = 1; pass <= lastPlanPasses_; ++pass)
+                drawing::DrawWheel(*surface_, pass, *lastPlan_, settings_);
+            break;
+        case Picture::StartScreen:
+            startScreen_->resize(ae_, BB_);
+            break;
+        case Picture::Nothing:
+            startScreen_->resize(ae_, BB_);  // kept for its paint at the activation
+            break;
+    }
 }
 
 void Astrology::closeEvent(QCloseEvent* event) {

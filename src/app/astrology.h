@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drawing/start_screen.h"
@@ -59,9 +60,12 @@ class Astrology : public QWidget {
     const reading::Today& today() const { return today_; }
     const std::string& strMinu() const { return StrMinu_; }
     const reading::Settings& settings() const { return settings_; }
-    // The client area that start-up recorded, in twips.
+    // The client area in twips: recorded by start-up and followed on every change of the
+    // window's size (a window manager maximises the window after start-up).
     double ae() const { return ae_; }
     double BB() const { return BB_; }
+    // The last reading that drew a wheel; a new size of the window draws it again.
+    const std::optional<reading::ReadingPlan>& lastPlan() const { return lastPlan_; }
     // True once the activation (record file, start screen) has run.
     bool activated() const { return activated_; }
     // The start screen, Idle until the activation paints it.
@@ -75,7 +79,11 @@ class Astrology : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // What the drawing shows last: the window draws it again at a new size.
+    enum class Picture { Nothing, StartScreen, Wheel };
+
     void createControls();
+    void nameControls();
     void connectChangeOperations();
     void startUp();
     void activate();
@@ -84,6 +92,8 @@ class Astrology : public QWidget {
     void chooseRecord(double ast);
     void requestCompatibility();
     void makeReading();
+    void drawLastPicture();
+    void followFocus(QWidget* focused);
 
     void storeNumber(int record, int field, const QString& text);
     void storeToday(int field, const QString& text);
@@ -100,6 +110,8 @@ class Astrology : public QWidget {
     QPushButton* reportButton_ = nullptr;         // Command7
     QComboBox* firstPartner_ = nullptr;           // Combo1
     QComboBox* secondPartner_ = nullptr;          // Combo2
+    QWidget* focusRing_ = nullptr;                // around the control with the keyboard focus
+    QMetaObject::Connection focusConnection_;     // the application's focus changes
 
     std::unique_ptr<platform::ImageSurface> surface_;
     double ae_ = 0, BB_ = 0;
@@ -108,6 +120,9 @@ class Astrology : public QWidget {
     reading::Today today_;
     std::string StrMinu_;
     reading::Selection sel_;
+    std::optional<reading::ReadingPlan> lastPlan_;
+    int lastPlanPasses_ = 0;  // the passes of lastPlan_ drawn so far
+    Picture lastPicture_ = Picture::Nothing;
 
     std::unique_ptr<drawing::StartScreen> startScreen_;  // from start-up on
     QTimer* frameTimer_ = nullptr;

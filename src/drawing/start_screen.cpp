@@ -55,6 +55,7 @@ void StartScreen::paint() {
     DrawBackground(surface_, ae_, BB_);
     DrawTitle();
 
+    finished_ = false;
     random_.seed(ClockSeed(clock_));
     stars_ = {};
     for (int i = 1; i <= 1000; ++i) {
@@ -94,7 +95,27 @@ void StartScreen::frame() {
 
 void StartScreen::finish() {
     DrawTitle();
+    finished_ = true;
     phase_ = Phase::Ended;
+}
+
+void StartScreen::resize(double ae, double BB) {
+    const double sx = ae_ > 0 ? ae / ae_ : 1, sy = BB_ > 0 ? BB / BB_ : 1;
+    ae_ = ae;
+    BB_ = BB;
+    if (phase_ == Phase::Idle) return;
+    for (int i = 1; i <= 1000; ++i) {
+        stars_[i][1] *= sx;
+        stars_[i][2] *= sy;
+    }
+    // As paint() drew it, with the stars of the twinkling all lit.
+    surface_.setBackColor(kBlack);
+    surface_.clear();
+    surface_.setPenWidth(10);
+    DrawBackground(surface_, ae_, BB_);
+    DrawTitle();
+    for (int i = 1; i <= 1000; ++i) DrawStar(i, false);
+    if (finished_) DrawTitle();
 }
 
 int StartScreen::pickStar() {

@@ -21,7 +21,8 @@ class StartScreen {
         Ended,      // unchanged until the next paint
     };
 
-    // ae, BB: the client size that start-up recorded; the start screen does not read it again.
+    // ae, BB: the client size that start-up recorded; the start screen does not read it again,
+    // the window passes a new one with resize().
     StartScreen(Surface& surface, Clock& clock, Random& random, double ae, double BB);
 
     // Clears to black, draws the gradient, the title and a new star field, and starts the
@@ -46,6 +47,13 @@ class StartScreen {
     // Painted and not yet ended: the window goes on calling frame().
     bool twinkling() const { return phase_ == Phase::Painted || phase_ == Phase::Twinkling; }
 
+    // The window's client area is now ae x BB twips and the start screen is its last picture:
+    // the still picture is drawn afresh at the new size (gradient, title, every star at its
+    // place scaled to the new size, and the closing title when the screen has finished). A
+    // twinkling screen goes on twinkling on it, within its first five seconds; an ended one
+    // stays ended. Before paint() only the size is kept.
+    void resize(double ae, double BB);
+
     void DrawTitle();
     // Star i = 0..1000 in its own grey, or in black.
     void DrawStar(int i, bool black);
@@ -67,6 +75,7 @@ class StartScreen {
     Phase phase_ = Phase::Idle;
     bool stopAnim_ = false;  // StopAnim: a reading has started
     bool t99_ = false;       // t99: a wheel has been drawn
+    bool finished_ = false;  // the five seconds ran out, or a wheel ended it: the title again
     double startTime_ = 0;
 };
 

@@ -130,6 +130,22 @@ std::variant<Pass, Refusal> PlanPass(int pass, const Selection& sel, const Today
     return p;
 }
 
+// The first number of records 1..6 that the reading's save could not write so that it reads
+// back as itself.
+std::optional<Refusal> UnsavableNumber(const RecordStore& store) {
+    for (int r = 1; r <= 6; ++r)
+        for (int f = 1; f <= 5; ++f) {
+            const std::optional<double>& cell = store.BirthData[r][f];
+            if (cell && !KeepsItsPlainText(*cell)) {
+                return Refuse(
+                    Refusal::Why::NotStorable, r, f,
+                    RecordName(r) + "の" + kFieldNames[f] +
+                        "の数値が大きすぎて保存できません。小さな数値を入力してください。");
+            }
+        }
+    return std::nullopt;
+}
+
 }  // namespace
 
 PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordStore& store,
@@ -157,6 +173,7 @@ PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordSt
             plan.LabelA = *label;
         }
     }
+    if (auto refusal = UnsavableNumber(store)) return std::move(*refusal);
 
     for (PassPlan& p : plan.passes) {
         sky::ChartOutcome outcome = sky::ComputeChart(p.dateTime, zone, p.chart.time, kind);

@@ -53,7 +53,14 @@ struct ReadingPlan {
 
 // A reading that cannot be made, with a Japanese message that says what to fix.
 struct Refusal {
-    enum class Why { NotANumber, MonthOutOfRange, PartnerNotANumber, NothingChosen, NoSky };
+    enum class Why {
+        NotANumber,
+        MonthOutOfRange,
+        PartnerNotANumber,
+        NothingChosen,
+        NoSky,
+        NotStorable  // a record's number that the record file could not hold as itself
+    };
     Why why = Why::NothingChosen;
     int record = -1;  // the record whose value is wrong, -1 when none
     int field = 0;    // 1 year .. 5 minute, 0 when none
@@ -63,7 +70,8 @@ struct Refusal {
 using PlanOutcome = std::variant<ReadingPlan, Refusal>;
 
 // Chooses the record of both passes and computes both charts; nothing is computed on input
-// that cannot be read.
+// that cannot be read. Every reading saves records 1..6, so a number of any of them that the
+// record file cannot hold as itself (1e400 stores infinity) refuses the reading too.
 PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordStore& store,
                         const sky::Zone& zone, sky::SkyKind kind = sky::SkyKind::Model);
 

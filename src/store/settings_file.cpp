@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "value/value.h"
@@ -81,6 +82,11 @@ reading::Settings LoadSettings(const std::string& folder, FileSystem& fs, TextCo
     // Seven numbers need only the start of the file, however large it is.
     const auto start = fs.readStart(InFolder(folder, kSettingsFileName), kSettingsReadLimit);
     if (!start) return {};
+    // A file saved by an editor as UTF-8 with a byte-order mark: the mark is skipped and the
+    // rest is already UTF-8 (decoding it as CP932 would spoil the first value).
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    const std::string_view bytes(start->bytes);
+    if (bytes.starts_with(kUtf8Mark)) return ParseSettings(bytes.substr(kUtf8Mark.size()));
     return ParseSettings(codec.decode(start->bytes));
 }
 

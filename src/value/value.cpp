@@ -107,18 +107,53 @@ Scan ScanNumber(std::string_view s) {
 }
 
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+constexpr std::string_view kMinusSign = "\xE2\x88\x92";  // U+2212
 
 }  // namespace
+
+std::string AsciiForms(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::string_view rest = utf8.substr(i);
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(rest[k]); };
+        if (rest.size() >= 3 && byte(0) == 0xEF && (byte(1) == 0xBC || byte(1) == 0xBD) &&
+            byte(2) >= 0x80 && byte(2) <= 0xBF) {
+            // U+FF00 + the low six bits, + 0x40 in the second row: U+FF01 .. U+FF5E.
+            const int cp = 0xFF00 + ((byte(1) - 0xBC) << 6) + (byte(2) - 0x80);
+            if (cp >= 0xFF01 && cp <= 0xFF5E) {
+                out += static_cast<char>(cp - 0xFEE0);
+                i += 3;
+                continue;
+            }
+        }
+        if (rest.starts_with(kIdeographicSpace)) {
+            out += ' ';
+            i += kIdeographicSpace.size();
+            continue;
+        }
+        if (rest.starts_with(kMinusSign)) {
+            out += '-';
+            i += kMinusSign.size();
+            continue;
+        }
+        out += rest[0];
+        ++i;
+    }
+    return out;
+}
 
 double LeadingNumber(std::string_view utf8) {
     std::string packed;
     packed.reserve(utf8.size());
-    for (char c : utf8)
+    for (char c : AsciiForms(utf8))
         if (c != ' ' && c != '\t' && c != '\n') packed += c;
     return ScanNumber(packed).value;
 }
 
-std::optional<double> WholeNumber(std::string_view utf8) {
+std::optional<double> WholeNumber(std::string_view text) {
+    const std::string ascii = AsciiForms(text);
+    const std::string_view utf8(ascii);
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     std::size_t b = 0, e = utf8.size();
     while (b < e && isBlank(utf8[b])) ++b;
@@ -128,6 +163,13 @@ std::optional<double> WholeNumber(std::string_view utf8) {
     Scan scan = ScanNumber(body);
     if (scan.taken == 0 || scan.taken != body.size()) return std::nullopt;
     return scan.value;
+}
+
+bool KeepsItsPlainText(double n) {
+    if (!std::isfinite(n)) return false;
+    const std::string text = PlainNumber(n);
+    const std::optional<double> back = WholeNumber(text);
+    return back && std::isfinite(*back) && PlainNumber(*back) == text;
 }
 
 std::string PlainNumber(double n) {

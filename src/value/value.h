@@ -41,14 +41,27 @@ class Value {
     std::string text_;
 };
 
+// A text as the number rules read it: the full-width forms that a Japanese input method types
+// (U+FF01 .. U+FF5E: "１９９０", "－５", "．", "Ｅ") become their ASCII characters, the
+// minus sign U+2212 becomes "-" and the ideographic space U+3000 a blank. Every other
+// character stays as it is, so a text of ASCII characters is returned unchanged.
+std::string AsciiForms(std::string_view utf8);
+
 // Leading number of a text: blanks, tabs and line feeds anywhere are skipped; an optional sign,
 // digits with at most one ".", an optional exponent; "&H" hexadecimal and "&O" octal whole
-// numbers; reading stops at the first other character; 0 when no digit is read.
+// numbers; reading stops at the first other character; 0 when no digit is read. Full-width
+// characters count as their ASCII forms (AsciiForms).
 double LeadingNumber(std::string_view utf8);
 
 // The number a text stands for when the whole text is one number (blanks at both ends allowed);
-// no number otherwise (the empty text included).
+// no number otherwise (the empty text included). Full-width characters count as their ASCII
+// forms (AsciiForms).
 std::optional<double> WholeNumber(std::string_view utf8);
+
+// True when the plain text of n reads back as a number with the same plain text: what the
+// record file can hold. Infinity, NaN and numbers whose 15-digit text overflows (1.8E+308) do
+// not.
+bool KeepsItsPlainText(double n);
 
 // Plain number text: the shortest decimal text of at most 15 significant digits
 // (2009, 12.5, 0.1, -3).

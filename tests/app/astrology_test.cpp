@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: clicks, typing, the activation and whole readings,
 // on a temporary program folder with a fixed clock, a recording browser and message box.
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -15,12 +16,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/astrology.h"
+#include "drawing/drawing.h"
+#include "platform/image_surface.h"
 #include "platform/services.h"
 #include "support/fake_files.h"
 #include "support/fakes.h"
@@ -196,8 +201,11 @@ TEST_F(AstrologyTest, ControlsHaveTheirNamesCaptionsAndPlacesInTwips) {
 
 TEST_F(AstrologyTest, StartUpCoversTheScreenAndPutsThePresentMinuteIntoRecordZero) {
     make();
+    // The client area is the whole screen (what stays without a window manager), and the
+    // window is maximised for a window manager to fit its frame onto the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(window->geometry(), screen);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window->ae(), screen.width() * 15.0);
     EXPECT_EQ(window->BB(), screen.height() * 15.0);
     EXPECT_EQ(window->image().size(), screen.size() * window->devicePixelRatioF());
@@ -264,6 +272,38 @@ TEST_F(AstrologyTest, NumberBoxesStoreTheLeadingNumberOfWhatIsTyped) {
         type(e, "abc");
         EXPECT_EQ(window->records().BirthData[b.record][b.field], 0.0);
     }
+}
+
+// What a Japanese input method types: full-width digits, signs and points, and the ideographic
+// space, count as their ASCII forms; the box keeps the text as typed.
+TEST_F(AstrologyTest, NumbersTypedThroughAnInputMethodAreStoredAsTheirNumbers) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    struct Case {
+        int text, field;
+        const char* typed;
+        double stored;
+    };
+    for (const Case c :
+         {Case{11, 1, "１９９０", 1990}, Case{12, 2, "\u3000１２月", 12},
+          Case{13, 3, "３．５", 3.5}, Case{14, 4, "－５", -5}, Case{15, 5, "＋３０", 30}}) {
+        SCOPED_TRACE(c.typed);
+        clearByKeys(text(c.text));
+        type(text(c.text), QString::fromUtf8(c.typed));
+        EXPECT_EQ(textOf(c.text), QString::fromUtf8(c.typed));
+        EXPECT_EQ(window->records().BirthData[1][c.field], c.stored);
+    }
+    // Record 0 and the selectors read them too; the reading of record 1 saves the numbers.
+    text(4)->setText(QString::fromUtf8("２００９"));
+    combo("Combo1")->setEditText(QString::fromUtf8("１"));
+    combo("Combo2")->setEditText(QString::fromUtf8("\u3000０"));
+    click("Command8");
+    EXPECT_TRUE(box.messages.empty());
+    EXPECT_EQ(window->selection().ast2, 0.f);
+    click("Command7");
+    EXPECT_TRUE(box.messages.empty()) << box.messages.front().first;
+    EXPECT_EQ(browser.paths.size(), 1u);
+    EXPECT_EQ(recordLines().at(0), "1990,12,3.5,-5,30,\"花子\"");
 }
 
 TEST_F(AstrologyTest, MinuteBoxOfRecordZeroGivesStrMinu) {
@@ -343,28 +383,82 @@ TEST_F(AstrologyTest, CompatibilityButtonTakesBothSelectorsAndOutlivesRecordButt
     EXPECT_EQ(window->selection().ast0, 1);
     EXPECT_EQ(window->selection().ast, 4);
 
-    // Typed texts: the first partner is taken as typed; the second must be a number.
-    combo("Combo1")->setEditText("abc");
+    // Typed texts: the first partner is taken as typed, the second as its number.
+    combo("Combo1")->setEditText(" 3 ");
     combo("Combo2")->setEditText(" 1.5 ");
     click("Command8");
-    EXPECT_EQ(window->selection().ast1, Value::text("abc"));
+    EXPECT_EQ(window->selection().ast1, Value::text(" 3 "));
     EXPECT_EQ(window->selection().ast2, 1.5f);
     EXPECT_TRUE(box.messages.empty());
 }
 
-TEST_F(AstrologyTest, SecondPartnerThatIsNoNumberIsRefusedWithAMessage) {
+// A partner that is not a number is refused when 相性診断 is pressed: nothing is requested, so
+// the report button never finds a request it cannot read.
+TEST_F(AstrologyTest, PartnerThatIsNoNumberIsRefusedWithAMessage) {
     make();
-    for (const char* typed : {"abc", "", "5年", "1e300"}) {
-        SCOPED_TRACE(typed);
+    struct Case {
+        const char* selector;
+        const char* typed;
+        const char* message;
+    };
+    const char* const first =
+        "相性診断の1人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
+    const char* const second =
+        "相性診断の2人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
+    for (const Case c :
+         {Case{"Combo1", "x", first}, Case{"Combo1", "", first}, Case{"Combo1", "2人目", first},
+          Case{"Combo2", "abc", second}, Case{"Combo2", "", second}, Case{"Combo2", "5年", second},
+          Case{"Combo2", "1e300", second}}) {
+        SCOPED_TRACE(std::string(c.selector) + " " + c.typed);
         box.messages.clear();
-        combo("Combo2")->setEditText(typed);
+        combo("Combo1")->setEditText("1");
+        combo("Combo2")->setEditText("0");
+        combo(c.selector)->setEditText(c.typed);
         click("Command8");
         ASSERT_EQ(box.messages.size(), 1u);
-        EXPECT_EQ(box.messages[0].first, "相性診断の2人目の番号に数値を入力してください。");
+        EXPECT_EQ(box.messages[0].first, c.message);
         EXPECT_EQ(box.messages[0].second, "Revororer♪");
         EXPECT_EQ(window->selection().ast0, 0);
         EXPECT_EQ(window->selection().ast1, Value::number(1));
         EXPECT_EQ(window->selection().ast2, 0.f);
+    }
+}
+
+TEST_F(AstrologyTest, RefusedFirstPartnerLeavesNoRequestBehind) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    combo("Combo1")->setEditText("x");
+    click("Command8");
+    ASSERT_EQ(box.messages.size(), 1u);
+    // A record button and the report button read that record.
+    click("Command4");
+    click("Command7");
+    EXPECT_EQ(browser.paths, std::vector<std::string>{(dir.path() + "/Cの運勢.htm").toStdString()});
+    // Mended, and requested again: the compatibility reading.
+    combo("Combo1")->setEditText("2");
+    combo("Combo2")->setEditText("5");
+    click("Command8");
+    click("Command7");
+    ASSERT_EQ(browser.paths.size(), 2u);
+    EXPECT_EQ(browser.paths[1], (dir.path() + "/AとBとの相性.htm").toStdString());
+    EXPECT_EQ(box.messages.size(), 1u);
+}
+
+// Return in an editable selector chooses the typed text for this time; the list keeps its
+// seven entries.
+TEST_F(AstrologyTest, SelectorsKeepTheirSevenEntries) {
+    make();
+    for (const char* name : {"Combo1", "Combo2"}) {
+        SCOPED_TRACE(name);
+        QComboBox* c = combo(name);
+        for (const char* typed : {"9", "3", "x"}) {
+            c->lineEdit()->selectAll();
+            type(c->lineEdit(), typed);
+            QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(c->currentText(), typed);
+        }
+        ASSERT_EQ(c->count(), 7);
+        for (int i = 0; i <= 6; ++i) EXPECT_EQ(c->itemText(i), QString::number(i));
     }
 }
 
@@ -548,6 +642,14 @@ TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
         std::function<void(AstrologyTest&)> setUp;
         const char* hint;  // a word of the message that names what to fix
     };
+    // What the user mends after reading the message: the box it names, or a record button.
+    const std::map<std::string, std::function<void(AstrologyTest&)>> mend = {
+        {"年", [](AstrologyTest& t) { t.text(4)->setText("2009"); }},
+        {"番号3の年", [](AstrologyTest& t) { t.text(21)->setText("1980"); }},
+        {"番号3の時", [](AstrologyTest& t) { t.text(24)->setText("14"); }},
+        {"月", [](AstrologyTest& t) { t.text(22)->setText("5"); }},
+        {"番号", [](AstrologyTest& t) { t.click("Command10"); }},
+    };
     const std::vector<Case> cases = {
         {"year of record 0 empty", false,
          [](AstrologyTest& t) {
@@ -561,12 +663,20 @@ TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
              type(t.text(4), QString::fromUtf8("今年"));
          },
          "年"},
-        {"first partner abc", true,
+        {"a number of another record too large for the record file", true,
          [](AstrologyTest& t) {
-             t.combo("Combo1")->setEditText("abc");
-             t.click("Command8");
+             t.click("Command2");
+             clearByKeys(t.text(21));
+             type(t.text(21), "1e400");
          },
-         "1人目"},
+         "番号3の年"},
+        {"a record's own hour too large", true,
+         [](AstrologyTest& t) {
+             clearByKeys(t.text(24));
+             type(t.text(24), "1e400");
+             t.click("Command4");
+         },
+         "番号3の時"},
         {"month 13 in a record", true,
          [](AstrologyTest& t) {
              clearByKeys(t.text(22));
@@ -580,6 +690,7 @@ TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
         SCOPED_TRACE(c.name);
         window.reset();
         box.messages.clear();
+        browser.paths.clear();
         for (const QString& f : filesInFolder()) QFile::remove(path(f));
         if (c.recordFile) writeFile("astrodata.dat", kRecordFile);
         showActivated();
@@ -603,6 +714,13 @@ TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
         EXPECT_EQ(window->records(), records);
         // Nothing was read, so the start screen goes on.
         EXPECT_TRUE(window->startScreen().twinkling());
+
+        // Once the user has mended what the message names, the next press reads.
+        mend.at(c.hint)(*this);
+        click("Command7");
+        EXPECT_EQ(box.messages.size(), shown + 1) << box.messages.back().first;
+        EXPECT_EQ(browser.paths.size(), 1u);
+        EXPECT_EQ(recordLines().size(), 6u);
     }
 }
 
@@ -673,6 +791,209 @@ TEST_F(AstrologyTest, WindowShowsItsDrawingUnderTheControlsAndKeepsItOnResize) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->image().size() == drawn.size(); }));
     const QPoint kept(window->width() / 4, window->height() / 4);
     EXPECT_EQ(window->image().pixel(kept * dpr), drawn.pixel(kept * dpr));
+}
+
+// Shown, the whole frame lies on the screen's available area, and the drawing area is the
+// client area inside it.
+TEST_F(AstrologyTest, ShownMaximisedWithItsFrameOnTheScreen) {
+    showActivated();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->frameGeometry())) << window->frameGeometry().x();
+    EXPECT_EQ(window->ae(), window->width() * 15.0);
+    EXPECT_EQ(window->BB(), window->height() * 15.0);
+    EXPECT_EQ(window->image().size(), window->size() * window->devicePixelRatioF());
+}
+
+// Pixels of about a colour in a rectangle of an image given in the wheel's grid (12000 x 8600
+// over the image).
+int ColourCount(const QImage& image, double gx, double gy, double gw, double gh, QColor colour) {
+    const int x0 = static_cast<int>(gx * image.width() / 12000),
+              y0 = static_cast<int>(gy * image.height() / 8600);
+    const int x1 = std::min(image.width(), static_cast<int>((gx + gw) * image.width() / 12000));
+    const int y1 = std::min(image.height(), static_cast<int>((gy + gh) * image.height() / 8600));
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) <= 12 &&
+                 std::abs(c.green() - colour.green()) <= 12 &&
+                 std::abs(c.blue() - colour.blue()) <= 12;
+        }
+    return n;
+}
+
+// A new size shows the last reading's wheel drawn afresh for it, both charts, and writes
+// nothing.
+TEST_F(AstrologyTest, NewSizeDrawsTheLastWheelAfresh) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    combo("Combo1")->setCurrentIndex(2);
+    combo("Combo2")->setCurrentIndex(5);
+    click("Command8");
+    click("Command7");
+    ASSERT_TRUE(window->lastPlan().has_value());
+    const auto saved = readFile("astrodata.dat");
+    const QStringList files = filesInFolder();
+    const std::string minute = window->strMinu();
+
+    for (const QSize size : {QSize(700, 500), QSize(1000, 760), window->size()}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        ASSERT_EQ(window->size(), size);
+        EXPECT_EQ(window->ae(), size.width() * 15.0);
+        EXPECT_EQ(window->BB(), size.height() * 15.0);
+        // The same picture as both passes drawn on a fresh surface of that size.
+        platform::ImageSurface fresh(size, window->devicePixelRatioF());
+        drawing::DrawWheel(fresh, 1, *window->lastPlan(), window->settings());
+        drawing::DrawWheel(fresh, 2, *window->lastPlan(), window->settings());
+        EXPECT_EQ(window->image(), fresh.image());
+        // Both captions, and the corner far from the controls holds the gradient.
+        EXPECT_GT(ColourCount(window->image(), 3900, 202, 8000, 200, QColor(255, 56, 156)), 20);
+        EXPECT_GT(ColourCount(window->image(), 3900, 402, 8000, 200, QColor(156, 255, 56)), 20);
+        const QColor corner =
+            window->image().pixelColor(window->image().width() - 2, window->image().height() - 2);
+        EXPECT_EQ(corner.red(), 0);
+        EXPECT_GT(corner.blue(), 100);
+    }
+    EXPECT_EQ(readFile("astrodata.dat"), saved);
+    EXPECT_EQ(filesInFolder(), files);
+    EXPECT_EQ(browser.paths.size(), 1u);
+    EXPECT_EQ(window->strMinu(), minute);
+    EXPECT_TRUE(box.messages.empty());
+}
+
+// Before any reading, a new size shows the start screen's still picture at that size, and it
+// goes on twinkling.
+TEST_F(AstrologyTest, NewSizeDuringTheStartScreenRedrawsItsPicture) {
+    showActivated();
+    ASSERT_TRUE(window->startScreen().twinkling());
+    const QSize size(800, 600);
+    window->resize(size);
+    const QImage& image = window->image();
+    ASSERT_EQ(image.size(), size * window->devicePixelRatioF());
+    // The yellow title at grid (200, 600) of the new size.
+    EXPECT_GT(ColourCount(image, 200, 600, 11000, 700, QColor(255, 255, 0)), 100);
+    // The gradient reaches the far corner: nothing black or white is left there.
+    const QColor corner = image.pixelColor(image.width() - 2, image.height() - 2);
+    EXPECT_EQ(corner.red(), 0);
+    EXPECT_GT(corner.blue(), 100);
+    EXPECT_TRUE(window->startScreen().twinkling());
+    clock.advance(5.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() == Phase::Ended; }));
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard and screen readers
+
+TEST_F(AstrologyTest, ReturnAndEnterPressTheFocusedButton) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    auto* recordButton = window->findChild<QPushButton*>("Command4");
+    recordButton->setFocus();
+    QTest::keyClick(recordButton, Qt::Key_Return);
+    EXPECT_EQ(window->selection().ast, 4);
+
+    auto* reportButton = window->findChild<QPushButton*>("Command7");
+    reportButton->setFocus();
+    QTest::keyClick(reportButton, Qt::Key_Return);
+    ASSERT_EQ(browser.paths.size(), 1u);
+    EXPECT_EQ(browser.paths[0], (dir.path() + "/Cの運勢.htm").toStdString());
+    QTest::keyClick(reportButton, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(browser.paths.size(), 2u);
+
+    combo("Combo1")->setEditText("2");
+    combo("Combo2")->setEditText("5");
+    auto* compatibilityButton = window->findChild<QPushButton*>("Command8");
+    compatibilityButton->setFocus();
+    QTest::keyClick(compatibilityButton, Qt::Key_Return);
+    EXPECT_EQ(window->selection().ast0, 1);
+    QTest::keyClick(reportButton, Qt::Key_Space);
+    ASSERT_EQ(browser.paths.size(), 3u);
+    EXPECT_EQ(browser.paths[2], (dir.path() + "/AとBとの相性.htm").toStdString());
+    // Return in a box makes no reading.
+    QTest::keyClick(text(21), Qt::Key_Return);
+    EXPECT_EQ(browser.paths.size(), 3u);
+}
+
+// The control with the focus has a bright ring around it, over the dark drawing.
+TEST_F(AstrologyTest, TheFocusIsShownAroundTheControl) {
+    showActivated();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* ring = window->findChild<QWidget*>("FocusRing");
+    ASSERT_NE(ring, nullptr);
+    for (const char* name : {"Command7", "Text21", "Combo2", "Command10"}) {
+        SCOPED_TRACE(name);
+        auto* control = window->findChild<QWidget*>(name);
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ring->isVisible(); }));
+        EXPECT_TRUE(ring->geometry().contains(control->geometry()));
+        EXPECT_NE(ring->geometry(), control->geometry());
+        // Drawn on screen: a pixel just outside the control's top edge is the ring's colour.
+        const QImage shown = window->grab().toImage();
+        const QPoint above(control->geometry().center().x(), control->geometry().top() - 1);
+        EXPECT_EQ(shown.pixelColor(above * shown.devicePixelRatio()), QColor(255, 200, 0));
+    }
+    // The focus in another window, such as a message box of this one: no ring here.
+    QLineEdit other(window.get());
+    other.setWindowFlags(Qt::Dialog);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ring->isVisible(); }));
+}
+
+TEST_F(AstrologyTest, ControlsHaveJapaneseNamesForScreenReaders) {
+    make();
+    const auto name = [&](QWidget* w) {
+        QAccessibleInterface* a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        return a ? a->text(QAccessible::Name).toStdString() : std::string();
+    };
+    const std::vector<std::pair<const char*, const char*>> names = {
+        {"Text21", "記録 3 の年"},     {"Text22", "記録 3 の月"},
+        {"Text40", "記録 6 の分"},     {"Text4", "記録 0 の年"},
+        {"Text9", "記録 3 の分類"},    {"Text1", "記録 0 の分類"},
+        {"Command4", "記録 3 を選ぶ"}, {"Command10", "記録 0（今日の星回り）を選ぶ"},
+        {"Command8", "相性診断"},      {"Command7", "htm文書出力"},
+    };
+    for (const auto& [object, expected] : names)
+        EXPECT_EQ(name(window->findChild<QWidget*>(object)), expected) << object;
+    EXPECT_EQ(name(window.get()), "Revororer♪");
+    // A selector: on Linux the screen reader's name of a combo box is its text, so the name
+    // is carried by its text field (the child the reader lands on) and by its description.
+    for (const auto& [object, expected] :
+         {std::pair{"Combo1", "相性診断の1人目"}, std::pair{"Combo2", "相性診断の2人目"}}) {
+        QComboBox* c = combo(object);
+        EXPECT_EQ(c->accessibleName().toStdString(), expected);
+        EXPECT_EQ(name(c->lineEdit()), expected);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        ASSERT_NE(a, nullptr);
+        EXPECT_NE(a->text(QAccessible::Description).toStdString().find(expected),
+                  std::string::npos);
+    }
+    // Every control has a name of its own.
+    std::set<std::string> seen;
+    for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->objectName() == "FocusRing") continue;
+        const std::string n = w->accessibleName().toStdString();
+        EXPECT_FALSE(n.empty()) << w->objectName().toStdString();
+        EXPECT_TRUE(seen.insert(n).second) << n;
+    }
+}
+
+TEST_F(AstrologyTest, WindowHasTheDesktopEntrysIcon) {
+    make();
+    const QIcon icon = window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(48, 48).toImage();
+    ASSERT_FALSE(image.isNull()) << "the SVG icon engine (libqt6svg6) is missing";
+    // The picture is drawn, not empty.
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_GT(opaque, 48 * 48 / 4);
 }
 
 }  // namespace

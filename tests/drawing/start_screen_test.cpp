@@ -343,5 +343,62 @@ TEST(StartScreen, StartJustBeforeMidnightStillTwinklesFiveSeconds) {
     EXPECT_EQ(Titles(s.calls), 2);
 }
 
+// ---- a new size of the window ----
+
+TEST(StartScreen, NewSizeRedrawsTheStillPictureAndKeepsTwinkling) {
+    RecordingSurface s;
+    FixedClock clock;
+    SequenceRandom random({0.25, 0.5, 0.5});  // every star at (3000, 4300), brightness 60
+    StartScreen screen(s, clock, random, 12000, 8600);
+    screen.resize(9000, 6000);  // before the activation: nothing is drawn yet
+    EXPECT_TRUE(s.calls.empty());
+    screen.resize(12000, 8600);
+    screen.paint();
+    screen.frame();
+    s.calls.clear();
+    s.setSize(6000, 4300);
+    screen.resize(6000, 4300);
+
+    ASSERT_FALSE(s.calls.empty());
+    EXPECT_EQ(s.calls[0].op, Op::Clear);
+    EXPECT_EQ(s.calls[0].colour, (Rgb{0, 0, 0}));
+    const auto boxes = s.only(Op::FillBox);
+    ASSERT_EQ(boxes.size(), 101u);
+    EXPECT_EQ(boxes.back().x2, 6000);  // the gradient covers the new width
+    EXPECT_EQ(boxes[99].y2, 4300);
+    // The title at grid (200, 600) of the new size, once: the screen has not finished.
+    EXPECT_EQ(Titles(s.calls), 1);
+    const auto title = s.texts().front();
+    EXPECT_FLOAT_EQ(title.x1, 100);
+    EXPECT_FLOAT_EQ(title.y1, 300);
+    // Every star, lit, at its place in the new size (a dim star's point lies a few twips up
+    // and left of it).
+    for (int i = 1; i <= 1000; ++i) {
+        EXPECT_EQ(screen.stars()[i][1], 1500) << i;
+        EXPECT_EQ(screen.stars()[i][2], 2150) << i;
+    }
+    const auto points = s.only(Op::Point);
+    ASSERT_EQ(points.size(), 1000u);
+    for (const auto& p : points) {
+        EXPECT_EQ(p.colour, (Rgb{60, 60, 60}));
+        EXPECT_NEAR(p.x1, 1500, 6);
+        EXPECT_NEAR(p.y1, 2150, 6);
+    }
+    EXPECT_EQ(random.seeds.size(), 1u);  // no new star field
+    EXPECT_EQ(screen.phase(), StartScreen::Phase::Twinkling);
+
+    // The twinkling goes on, and ends at its time as before.
+    clock.advance(6);
+    screen.frame();
+    EXPECT_EQ(screen.phase(), StartScreen::Phase::Ended);
+    // An ended screen's picture has its closing title on top.
+    s.calls.clear();
+    screen.resize(12000, 8600);
+    EXPECT_EQ(Count(s.calls, Op::Point), 1000);
+    EXPECT_EQ(Titles(s.calls), 2);
+    EXPECT_EQ(s.calls.back().op, Op::Text);
+    EXPECT_EQ(screen.phase(), StartScreen::Phase::Ended);
+}
+
 }  // namespace
 }  // namespace revo::drawing

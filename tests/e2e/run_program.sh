@@ -6,8 +6,9 @@
 # usage: run_program.sh PROGRAM XTOOL MODE
 #   PROGRAM  the built revororer
 #   XTOOL    revo_x_tool: sends a window the close request of a window manager's close box
-#            (WM_DELETE_WINDOW) and counts the pixels of a colour on the screen; empty when it
-#            could not be built, then the window is killed and the screen is not looked at
+#            (WM_DELETE_WINDOW), counts the pixels of a colour on the screen, reads a window's
+#            frame and asks the window manager to maximise it; empty when it could not be built,
+#            then the window is killed and the screen is not looked at
 #   MODE     readings     three readings (single, single after an edit, compatibility) after
 #                         the start screen, checking the documents, the browser calls and the
 #                         rewritten record file
@@ -21,9 +22,15 @@
 #                         the document there; the next start reads the record file from there
 #            folder       started as `revororer FOLDER` from another folder: the record file of
 #                         FOLDER is read and the document written there
+#            window-manager  under a real window manager (openbox): the frame and its close box
+#                         lie on the screen, the wheel is whole after the window is restored,
+#                         shrunk and maximised again, and the close box ends the program
+#            screen-reader  the controls' Japanese names, read from the accessibility tree
+#                         (AT-SPI) as a screen reader reads them
 # Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME inside it); a start
 # from a terminal or with a FOLDER leaves both alone.
-# Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing.
+# Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing (or, for window-manager,
+# openbox or the X tool; for screen-reader, the AT-SPI bus or its Python bindings).
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -38,7 +45,8 @@ for tool in xvfb-run xauth xdotool; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (Debian: xvfb, xauth, xdotool)"
 done
 
-# Everything below runs on a display of its own, without a window manager.
+# Everything below runs on a display of its own, without a window manager (window-manager mode
+# starts one).
 if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
     export REVO_E2E_DISPLAY_STARTED=1
     # Each mode looks for a free display from a number of its own: an X server that is still
@@ -51,9 +59,18 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         no-browser) first=180 ;;
         menu) first=200 ;;
         second-window) first=220 ;;
+        window-manager) first=260 ;;
+        screen-reader) first=280 ;;
         *) first=240 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+# The screen reader's bus lives in a session bus of its own.
+if [ "$mode" = screen-reader ] && [ -z "${REVO_E2E_BUS_STARTED:-}" ]; then
+    export REVO_E2E_BUS_STARTED=1
+    command -v dbus-run-session >/dev/null 2>&1 || skip "dbus-run-session is not installed (Debian: dbus)"
+    exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
 fi
 
 now_ms() { date +%s%3N; }
@@ -81,9 +98,13 @@ folder=$dir start_folder=$dir program_args=()
 export HOME="$dir/home" XDG_DATA_HOME="$dir/home/data"
 chmod 700 "$dir/runtime"
 pid=""
+wm_pid=""
+bus_pid=""
 cleanup() {
     local rc=$?
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+    if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then kill "$wm_pid" 2>/dev/null || true; fi
+    if [ -n "$bus_pid" ] && kill -0 "$bus_pid" 2>/dev/null; then kill "$bus_pid" 2>/dev/null || true; fi
     if [ $rc -ne 0 ] && [ $rc -ne 77 ]; then
         echo "--- program folder $dir:"
         ls -la "$dir" || true
@@ -91,6 +112,10 @@ cleanup() {
         cat "$dir/program.log" 2>/dev/null || true
         echo "--- browser calls:"
         cat "$dir/browser.log" 2>/dev/null || true
+        if [ -f "$dir/wm.log" ]; then
+            echo "--- window manager output:"
+            cat "$dir/wm.log"
+        fi
     else
         rm -rf "$dir"
     fi
@@ -120,6 +145,8 @@ record_file() {
 
 # The program's PATH: the stand-in browser first.
 program_path="$dir/bin:$PATH"
+# Further variables of the program's environment (NAME=VALUE ...).
+program_env=()
 
 # Starts the program in the program folder; its exit code lands in $dir/exit_code.
 start_program() {
@@ -127,7 +154,7 @@ start_program() {
         cd "$start_folder"
         # Qt shows documents through the first xdg-open on PATH; without a desktop session's
         # variables nothing else is tried first.
-        env -u DESKTOP_SESSION -u XDG_CURRENT_DESKTOP -u BROWSER PATH="$program_path" \
+        env -u DESKTOP_SESSION -u XDG_CURRENT_DESKTOP -u BROWSER PATH="$program_path" "${program_env[@]}" \
             QT_QPA_PLATFORM=xcb \
             XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=C.UTF-8 "$program" "${program_args[@]}" \
             >>"$dir/program.log" 2>&1 &
@@ -380,6 +407,99 @@ first-start)
         [ "$(echo "$lines" | sed -n "${n}p")" = ',,,,,""' ] || fail "record $n is not ,,,,,\"\""
     done
     [ "$(hex_of "$dir/astrodata.dat" | grep -o 0d0a | wc -l)" = 6 ] || fail "no CR LF line ends"
+    check_ends_within 5000
+    ;;
+window-manager)
+    command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian: openbox)"
+    [ -n "$xtool" ] || skip "the X tool could not be built (Debian: libx11-dev)"
+    # openbox with its default settings, none of the user's.
+    mkdir -p "$dir/wm-config"
+    XDG_CONFIG_HOME="$dir/wm-config" openbox --sm-disable >"$dir/wm.log" 2>&1 &
+    wm_pid=$!
+    wm_runs() { "$xtool" geometry 0 | grep -q 'WM=1'; }
+    wait_for 20 wm_runs || fail "openbox did not start"
+    screen_w=1280 screen_h=1024
+
+    record_file 1990 "" >"$dir/astrodata.dat"
+    start_program
+    find_main_window
+    # The client area and the frame as the window manager placed them (xdotool's positions
+    # count the frame twice under a window manager).
+    place() {
+        eval "$("$xtool" geometry "$wid")"
+        WX=$CX WY=$CY WW=$CW WH=$CH
+    }
+    maximised() { place && ((MAXIMIZED == 1 && FT > 0 && WH < screen_h)); }
+    wait_for 20 maximised || fail "the window was not maximised with a title bar: $("$xtool" geometry "$wid")"
+    echo "maximised: client $WX,$WY ${WW}x$WH, frame extents left $FL right $FR top $FT bottom $FB"
+    # The whole frame on the screen: the title bar with its close box on top, the borders.
+    ((WY - FT >= 0 && WX - FL >= 0)) || fail "the frame's top-left corner lies off the screen"
+    ((WX + WW + FR <= screen_w && WY + WH + FB <= screen_h)) ||
+        fail "the frame reaches past the screen's right or bottom edge"
+    ((WW + FL + FR >= screen_w - 2 && WY + WH + FB >= screen_h - 2)) ||
+        fail "the maximised window does not cover the screen"
+
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    record_file 1990 0 >"$dir/expected"
+    check_saved_record_file "$dir/expected"
+    grey="196 196 196"
+    # The whole wheel: its caption at grid (3900, 202), the name of the first sign (Aries) at
+    # its middle, 15 degrees round from the right, and the closing note at (2900, 7500) near
+    # the bottom edge.
+    whole_wheel() {
+        see "the wheel's caption $1" 20 3900 202 "$WW" 30 $pink
+        see "the first sign's name $1" 15 9349 3512 80 25 $grey
+        see "the closing note $1" 30 2900 7500 400 25 $grey
+    }
+    whole_wheel "(maximised)"
+
+    # Restored: the frame starts at the screen's corner, its title bar on the screen.
+    "$xtool" maximize "$wid" 0
+    restored() { place && ((MAXIMIZED == 0 && WH > 0)); }
+    wait_for 20 restored || fail "the window was not restored"
+    ((WY - FT >= 0 && WX - FL >= 0)) || fail "the restored window's title bar lies off the screen"
+    # Shrunk, the wheel is drawn afresh at the smaller size.
+    xdotool windowsize "$wid" 800 600
+    shrunk() { place && ((WW == 800 && WH == 600)); }
+    wait_for 20 shrunk || fail "the window did not take the size 800 x 600"
+    whole_wheel "(800 x 600)"
+    # Maximised again: the whole wheel at the full size.
+    "$xtool" maximize "$wid" 1
+    wait_for 20 maximised || fail "the window was not maximised again"
+    ((WW > 800)) || fail "the window did not grow again"
+    whole_wheel "(maximised again)"
+    # A new size reads and writes nothing.
+    [ "$(browser_calls)" = 1 ] || fail "$(browser_calls) browser calls, expected 1"
+    check_record_file "$dir/expected"
+
+    # The close box at the right end of the title bar ends the program at once.
+    t0=$(now_ms)
+    xdotool mousemove $((WX + WW + FR - 10)) $((WY - FT / 2)) click 1
+    wait_for 10 ended || fail "the close box did not end the program within 10 s"
+    echo "ended $(($(now_ms) - t0)) ms after the click on the close box"
+    [ "$(cat "$dir/exit_code")" = 0 ] || fail "exit code $(cat "$dir/exit_code")"
+    check_record_file "$dir/expected"
+    ;;
+screen-reader)
+    launcher=/usr/libexec/at-spi-bus-launcher
+    [ -x "$launcher" ] || skip "the AT-SPI bus is not installed (Debian: at-spi2-core)"
+    names=$(dirname "$(realpath "$0")")/screen_reader_names.py
+    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+        skip "the AT-SPI bindings for Python are not installed (Debian: python3-gi, gir1.2-atspi-2.0)"
+    "$launcher" --launch-immediately >"$dir/bus.log" 2>&1 &
+    bus_pid=$!
+    record_file 1990 "" >"$dir/astrodata.dat"
+    # Qt offers its tree to the bus only when a screen reader is known to run, or when asked.
+    program_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+    start_program
+    find_main_window
+    names_found() { /usr/bin/python3 "$names" >"$dir/names.log" 2>&1; }
+    if ! wait_for 30 names_found; then
+        cat "$dir/names.log"
+        fail "the screen reader does not find the controls' names"
+    fi
+    cat "$dir/names.log"
     check_ends_within 5000
     ;;
 no-browser)

@@ -5,8 +5,16 @@
 //       window instead, and without a window manager Alt+F4 means nothing);
 //   revo_x_tool count X Y WIDTH HEIGHT RED GREEN BLUE TOLERANCE
 //       prints how many pixels of that rectangle of the screen have the colour, each component
-//       within the tolerance.
+//       within the tolerance;
+//   revo_x_tool geometry WINDOW-ID
+//       prints, as shell assignments, the window's client area on the screen (CX CY CW CH),
+//       the frame a window manager put around it (_NET_FRAME_EXTENTS: FL FR FT FB, 0 without
+//       one), whether it is maximised (MAXIMIZED=1) and whether a window manager runs (WM=1);
+//   revo_x_tool maximize WINDOW-ID 1|0
+//       asks the window manager to maximise the window or to restore it (_NET_WM_STATE), as
+//       its title bar's button does.
 // Window ids are decimal or 0x hex.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -14,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -35,6 +44,60 @@ int Component(unsigned long pixel, unsigned long mask) {
     int shift = 0;
     while (mask && !(mask & 1)) mask >>= 1, ++shift;
     return mask ? static_cast<int>(((pixel >> shift) & mask) * 255 / mask) : 0;
+}
+
+// A property of 32-bit items of a window, or an empty list.
+std::vector<unsigned long> Property(Display* d, Window w, const char* name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 64, False, type, &actual, &format,
+                           &n, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        items.assign(longs, longs + n);
+    }
+    if (data) XFree(data);
+    return items;
+}
+
+int Geometry(Display* d, Window w) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, w, &attributes)) return 1;
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    const auto extents = Property(d, w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const auto states = Property(d, w, "_NET_WM_STATE", XA_ATOM);
+    const Atom vert = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+               horz = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    const bool maximized = std::count(states.begin(), states.end(), vert) &&
+                           std::count(states.begin(), states.end(), horz);
+    const bool wm =
+        !Property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+    const auto extent = [&](std::size_t i) { return extents.size() == 4 ? extents[i] : 0ul; };
+    std::printf("CX=%d CY=%d CW=%d CH=%d FL=%lu FR=%lu FT=%lu FB=%lu MAXIMIZED=%d WM=%d\n", x, y,
+                attributes.width, attributes.height, extent(0), extent(1), extent(2), extent(3),
+                maximized ? 1 : 0, wm ? 1 : 0);
+    return 0;
+}
+
+int Maximize(Display* d, Window w, bool on) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+    ev.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    ev.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    ev.xclient.data.l[3] = 1;  // a normal application
+    const Status sent = XSendEvent(d, DefaultRootWindow(d), False,
+                                   SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSync(d, False);
+    return sent ? 0 : 1;
 }
 
 int Count(Display* d, char** a) {
@@ -69,13 +132,18 @@ int Count(Display* d, char** a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
-    const bool count = argc == 10 && std::strcmp(argv[1], "count") == 0;
-    if (!close && !count) {
+    const auto is = [&](const char* command, int args) {
+        return argc == args + 2 && std::strcmp(argv[1], command) == 0;
+    };
+    const bool close = is("close", 1), count = is("count", 8), geometry = is("geometry", 1),
+               maximize = is("maximize", 2);
+    if (!close && !count && !geometry && !maximize) {
         std::fprintf(stderr,
                      "usage: %s close WINDOW-ID\n"
-                     "       %s count X Y WIDTH HEIGHT RED GREEN BLUE TOLERANCE\n",
-                     argv[0], argv[0]);
+                     "       %s count X Y WIDTH HEIGHT RED GREEN BLUE TOLERANCE\n"
+                     "       %s geometry WINDOW-ID\n"
+                     "       %s maximize WINDOW-ID 1|0\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -83,7 +151,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    const int rc = close ? Close(d, std::strtoul(argv[2], nullptr, 0)) : Count(d, argv + 2);
+    // Window 0 stands for the screen's root window (geometry 0: is there a window manager).
+    Window w = count ? 0 : std::strtoul(argv[2], nullptr, 0);
+    if (!count && w == 0) w = DefaultRootWindow(d);
+    int rc = 0;
+    if (close) rc = Close(d, w);
+    if (count) rc = Count(d, argv + 2);
+    if (geometry) rc = Geometry(d, w);
+    if (maximize) rc = Maximize(d, w, std::strcmp(argv[3], "0") != 0);
     XCloseDisplay(d);
     return rc;
 }

@@ -250,6 +250,13 @@ TEST(PlanReadingEdgeTest, BadValuesOfARecordNotChosenDoNotMatter) {
     EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(3), broken, store, kJapan)));
 }
 
+TEST(PlanReadingEdgeTest, LargeNumbersThatTheFileHoldsDoNotRefuse) {
+    RecordStore store = SampleStore();
+    store.BirthData[6][1] = 1e300;  // saved as 1E+300, which reads back
+    store.BirthData[6][2] = -1.7e308;
+    EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(2), kToday, store, kJapan)));
+}
+
 TEST(PlanReadingEdgeTest, MonthsThatRoundIntoTheTable) {
     for (double month : {12.5, -0.5, 0.0, 0.4}) {
         RecordStore store = SampleStore();
@@ -400,6 +407,38 @@ INSTANTIATE_TEST_SUITE_P(
             .why = Why::NotANumber,
             .record = 3,
             .message = "番号3の日時が大きすぎて計算できません。年月日時分を確かめてください。"},
+        // Every reading saves all six records: a number the record file cannot hold refuses it,
+        // whichever record is read.
+        RefusalCase{
+            .name = "UnreadRecordInfinite",
+            .sel = Single(2),
+            .cellRecord = 4,
+            .cellField = 1,
+            .cellValue = kInf,
+            .why = Why::NotStorable,
+            .record = 4,
+            .field = 1,
+            .message = "番号4の年の数値が大きすぎて保存できません。小さな数値を入力してください。"},
+        RefusalCase{
+            .name = "UnreadRecordWouldOverflowInTheFile",
+            .sel = Single(1),
+            .cellRecord = 6,
+            .cellField = 3,
+            .cellValue = std::numeric_limits<double>::max(),
+            .why = Why::NotStorable,
+            .record = 6,
+            .field = 3,
+            .message = "番号6の日の数値が大きすぎて保存できません。小さな数値を入力してください。"},
+        RefusalCase{
+            .name = "PartnersFineOtherRecordNaN",
+            .sel = Pair(Value::text("1"), 2),
+            .cellRecord = 5,
+            .cellField = 5,
+            .cellValue = std::numeric_limits<double>::quiet_NaN(),
+            .why = Why::NotStorable,
+            .record = 5,
+            .field = 5,
+            .message = "番号5の分の数値が大きすぎて保存できません。小さな数値を入力してください。"},
         RefusalCase{.name = "FirstPartnerNotANumber",
                     .sel = Pair(Value::text("abc"), 1),
                     .why = Why::PartnerNotANumber,

@@ -239,6 +239,23 @@ TEST_F(StoreOnDisk, SettingsReadFromTheExactName) {
     EXPECT_EQ(s.Dmi, 30);
 }
 
+// A file saved as UTF-8 with a byte-order mark keeps its first value; full-width digits typed
+// into it count as well. The same file in CP932 (no mark) reads the same.
+TEST_F(StoreOnDisk, SettingsWithAByteOrderMarkOrFullWidthDigits) {
+    const std::string values =
+        "0.5,0,\xef\xbc\x92\xef\xbc\x91,0,\xef\xbc\x8d\xef\xbc\x95,30";  // ２１, －５
+    const std::string valuesCp932 = "0.5,0,\x82\x51\x82\x50,0,\x81\x7c\x82\x54,30";
+    for (const std::string& file : {"\xef\xbb\xbf" + values, valuesCp932}) {
+        Write("rovovira.dat", file);
+        const reading::Settings s = LoadSettings(folder, disk, codec);
+        EXPECT_EQ(s.b1, 0.5);
+        EXPECT_EQ(s.b3, 21);
+        EXPECT_EQ(s.je, 0);
+        EXPECT_EQ(s.Dho, -5);
+        EXPECT_EQ(s.Dmi, 30);
+    }
+}
+
 TEST_F(StoreOnDisk, SettingsInCapitalNameAreNotRead) {
     Write("ROVOVIRA.DAT", "0,0,21,0,0,30\r\n");
     const reading::Settings s = LoadSettings(folder, disk, codec);

@@ -21,9 +21,53 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfAText) {
         {"&O9", 0},     {"1e3x", 1000},   {"1E+2", 100}, {"2.5e-1", 0.25}, {"1e", 1},
         {"1e+", 1},     {"-12", -12},     {"+7", 7},     {"- 5", -5},      {"--5", 0},
         {"1.2.3", 1.2}, {".5", 0.5},      {"5.", 5},     {" 1985", 1985},  {"12:30", 12},
-        {"1,5", 1},     {"０１", 0},      {"3\r4", 3},
+        {"1,5", 1},     {"3\r4", 3},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << c.text;
+}
+
+// What a Japanese input method types counts as its ASCII form, for the leading number (the
+// number boxes, record file fields) and the whole number (selectors, record 0, rovovira.dat).
+TEST(NumberRules, FullWidthFormsCountAsTheirAsciiForms) {
+    const struct {
+        const char* text;
+        double leading;
+        std::optional<double> whole;
+    } cases[] = {
+        {"１９９０", 1990, 1990},
+        {"１９９０年", 1990, std::nullopt},
+        {"－５", -5, -5},
+        {"＋７", 7, 7},
+        {"\u22123", -3, -3},  // the minus sign
+        {"１２．５", 12.5, 12.5},
+        {"．５", 0.5, 0.5},
+        {"１Ｅ３", 1000, 1000},
+        {"２ｅ－１", 0.2, 0.2},
+        {"＆Ｈ１Ｆ", 31, 31},
+        {"\u3000１９８５", 1985, 1985},    // a leading ideographic space
+        {"\u3000５\u3000", 5, 5},          // blanks at both ends
+        {"１\u3000２", 12, std::nullopt},  // an inner blank, as "1 2"
+        {"1９9０", 1990, 1990},            // mixed widths
+        {"０１", 1, 1},
+        {"\u3000", 0, std::nullopt},
+        {"ａｂｃ", 0, std::nullopt},
+        {"一九九〇", 0, std::nullopt},  // kanji numerals are no digits
+        {"ー５", 0, std::nullopt},      // the long-vowel mark is no minus
+        {"１，５", 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.leading) << c.text;
+        EXPECT_EQ(WholeNumber(c.text), c.whole) << c.text;
+    }
+}
+
+TEST(NumberRules, AsciiFormsLeaveEveryOtherTextAsItIs) {
+    // ASCII, kanji and kana, and cut or neighbouring sequences of the full-width block.
+    for (const char* text : {"", "1990", " 1 2\t", "abc", "花子", "今日の星回り", "\xEF\xBC",
+                             "\xEF\xBC\x80", "\xEF\xBD\x9F", "\xEF\xBF\xA5", "\xE3\x80"})
+        EXPECT_EQ(AsciiForms(text), text) << text;
+    EXPECT_EQ(AsciiForms("月\u3000\u3000 "), "月   ");
+    EXPECT_EQ(AsciiForms("Ａ～！"), "A~!");
 }
 
 TEST(LeadingNumber, OverflowGivesInfinityForTheCallerToRefuse) {
@@ -51,6 +95,29 @@ TEST(WholeNumber, OnlyATextThatIsWhollyANumber) {
         {".", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(WholeNumber(c.text), c.expected) << c.text;
+}
+
+// What the record file can hold: a number whose plain text reads back as the same text.
+TEST(NumberTexts, NumbersThatKeepTheirPlainText) {
+    const struct {
+        double n;
+        bool keeps;
+    } cases[] = {
+        {1990, true},
+        {-12.5, true},
+        {0, true},
+        {1.0 / 3, true},
+        {1e300, true},                                // 1E+300 reads back
+        {123456789012345678.0, true},                 // 1.23456789012346E+17
+        {1e-300, true},                               // 1E-300
+        {5e-324, true},                               // the smallest, 4.94065645841247E-324
+        {1.7e308, true},                              // 1.7E+308
+        {std::numeric_limits<double>::max(), false},  // 1.79769313486232E+308 overflows
+        {std::numeric_limits<double>::infinity(), false},
+        {-std::numeric_limits<double>::infinity(), false},
+        {std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeepsItsPlainText(c.n), c.keeps) << c.n;
 }
 
 TEST(Value, NumberForArithmetic) {

@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+# What a screen reader finds of Revororer♪: walks the accessibility tree (AT-SPI) of the running
+# program and checks that its controls carry their Japanese names.
+# Exit code 0 when every name below is there, 1 when one is missing (the tree is printed),
+# 77 when the AT-SPI bindings are missing (Debian: python3-gi, gir1.2-atspi-2.0).
+import sys
+
+try:
+    import gi
+
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+except (ImportError, ValueError) as e:
+    print(f"no AT-SPI bindings: {e}")
+    sys.exit(77)
+
+# (role, name) pairs the program's tree must hold.
+EXPECTED = [
+    ("application", "Revororer♪"),
+    ("push button", "記録 0（今日の星回り）を選ぶ"),
+    ("push button", "記録 3 を選ぶ"),
+    ("text", "記録 3 の分類"),
+    ("text", "記録 3 の年"),
+    ("text", "記録 6 の分"),
+    ("push button", "相性診断"),
+    ("text", "相性診断の1人目"),
+    ("text", "相性診断の2人目"),
+    ("push button", "htm文書出力"),
+]
+
+
+def walk(node, depth, found):
+    if node is None or depth > 12:
+        return
+    try:
+        found.append((node.get_role_name(), node.get_name()))
+        for i in range(node.get_child_count()):
+            walk(node.get_child_at_index(i), depth + 1, found)
+    except Exception:  # a node that went away while it was read
+        pass
+
+
+def main():
+    desktop = Atspi.get_desktop(0)
+    found = []
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_name() == "Revororer♪":
+            walk(app, 0, found)
+    missing = [e for e in EXPECTED if e not in found]
+    if missing:
+        print("missing:", missing)
+        print("found:", found)
+        return 1
+    print(f"{len(found)} accessible objects, every expected name among them")
+    return 0
+
+
+sys.exit(main())
