@@ -5,13 +5,16 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/chart.h"
 #include "drawing/start_screen.h"
 #include "platform/ports.h"
 #include "sky/reading.h"
 #include "sky/settings.h"
 
+class QAction;
 class QComboBox;
 class QImage;
 class QLabel;
@@ -61,6 +64,9 @@ class Astrology : public QWidget {
     // Idle until the activation paints the start screen.
     drawing::StartScreen::State startScreenState() const;
     const QImage& image() const;
+    // Who asks where to save the chart and which printer to use: the standard dialogs until
+    // set. The window keeps the reference.
+    void setChartDialogs(ChartDialogs& dialogs) { chartDialogs_ = &dialogs; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -78,6 +84,9 @@ class Astrology : public QWidget {
     void chooseRecord(double ast);
     void requestCompatibility();
     void makeReading();
+
+    // The chart actions: save, print and copy the last reading's wheel.
+    void createChartActions();
 
     void storeNumber(int record, int field, const QString& text);
     void storeToday(int field, const QString& text);
@@ -110,6 +119,11 @@ class Astrology : public QWidget {
     bool recordFileUnread_ = false;  // astrodata.dat is there but could not be read
     bool StopAnim_ = false;          // a reading has started
     bool t99_ = false;               // a wheel has been drawn
+
+    std::optional<sky::ReadingPlan> lastPlan_;  // the last reading, whose wheel the actions keep
+    std::array<QAction*, 3> chartActions_{};    // save, print, copy; enabled after a reading
+    StandardChartDialogs standardDialogs_;
+    ChartDialogs* chartDialogs_ = &standardDialogs_;
 };
 
 }  // namespace revo::app
