@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QString>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -119,7 +120,11 @@ std::string ChartSvg(const Chart& chart) {
         platform::PainterSurface surface(painter, chart.logical);
         DrawChart(surface, chart.plan, chart.settings);
     }
-    return bytes.toStdString();
+    // Each text names its typeface; a viewer that lacks it should still take a sans-serif one.
+    QString text = QString::fromUtf8(bytes);
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\",]*)\""));
+    text.replace(family, QStringLiteral("font-family=\"\\1, sans-serif\""));
+    return text.toStdString();
 }
 
 bool PrintChartOn(QPrinter& printer, const Chart& chart) {

@@ -1,5 +1,6 @@
 #include "platform/painter_surface.h"
 
+#include <QFontInfo>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QString>
@@ -35,6 +36,9 @@ void PainterSurface::applyFontSize(double points) {
     QPaintDevice* device = painter_.device();
     const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : kLogicalDpi;
     font_ = SurfaceFont(points * kLogicalDpi / dpi);
+    // The typeface the window's font comes out as, by its own name, so that an SVG file names
+    // a typeface that a viewer may have, rather than a name only this system understands.
+    font_.setFamily(QFontInfo(font_).family());
     metrics_ = device ? QFontMetricsF(font_, device) : QFontMetricsF(font_);
     dot_ = metrics_.tightBoundingRect(QString::fromUtf8(kDot.data(), kDot.size()));
 }

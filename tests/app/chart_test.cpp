@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -18,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <functional>
 #include <memory>
@@ -181,6 +187,90 @@ TEST_F(ChartTest, ActionsAreOfferedOnTheDrawingAndWaitForTheFirstReading) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{"astrodata.dat", "今日の星回り.htm"}));
     EXPECT_EQ(box.messages.size(), 2u);
+}
+
+// Calls `answer` with the first widget of type W that comes up as a popup or a modal dialog
+// while the rest of the test runs, for as long as the returned timer lives.
+template <class W>
+std::unique_ptr<QTimer> WhenShown(std::function<void(W*)> answer) {
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [answer = std::move(answer), t = poll.get()] {
+        QWidget* shown = QApplication::activePopupWidget();
+        if (!shown) shown = QApplication::activeModalWidget();
+        if (auto* w = qobject_cast<W*>(shown)) {
+            t->stop();
+            answer(w);
+        }
+    });
+    poll->start(10);
+    return poll;
+}
+
+TEST_F(ChartTest, RightClickOnTheDrawingOffersTheActions) {
+    show();
+    const auto menuOnce = [&] {
+        QStringList shown;
+        const auto poll = WhenShown<QMenu>([&](QMenu* menu) {
+            for (QAction* a : menu->actions())
+                shown << a->text() + (a->isEnabled() ? "" : " (disabled)");
+            menu->close();
+        });
+        const QPoint below(window->width() / 2, window->height() - 20);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, below, window->mapToGlobal(below));
+        QApplication::sendEvent(window.get(), &click);
+        return shown;
+    };
+    EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存… (disabled)"),
+                                       QString::fromUtf8("印刷… (disabled)"),
+                                       QString::fromUtf8("図をコピー (disabled)")}));
+    click("Command2");
+    click("Command7");
+    EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存…"), QString::fromUtf8("印刷…"),
+                                       QString::fromUtf8("図をコピー")}));
+}
+
+TEST_F(ChartTest, FileDialogProposesTheNameInTheFolderAndOffersPngAndSvg) {
+    show();
+    QStringList filters, files;
+    QString filter, folderShown;
+    const auto poll = WhenShown<QFileDialog>([&](QFileDialog* d) {
+        filters = d->nameFilters();
+        filter = d->selectedNameFilter();
+        files = d->selectedFiles();
+        folderShown = d->directory().absolutePath();
+        d->selectNameFilter(filters.value(1));
+        d->selectFile("kept");
+        QMetaObject::invokeMethod(d, "accept");  // as the dialog's save button does
+    });
+    StandardChartDialogs standard;
+    const auto chosen =
+        standard.askSaveFile(window.get(), {path("花子の運勢.png"), ChartFormat::Png});
+    EXPECT_EQ(filters, (QStringList{QString::fromUtf8("PNG 画像 (*.png)"),
+                                    QString::fromUtf8("SVG 画像 (*.svg)")}));
+    EXPECT_EQ(filter, filters.value(0));
+    EXPECT_EQ(files, QStringList{QString::fromStdString(path("花子の運勢.png"))});
+    EXPECT_EQ(folderShown, dir.path());
+    // The chosen type comes back with the name; the window adds its extension.
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, (ChartFile{path("kept"), ChartFormat::Svg}));
+}
+
+TEST_F(ChartTest, PrintDialogOffersAPdfFileAndCancelPrintsNothing) {
+    show();
+    QString title;
+    QStringList printers;
+    const auto poll = WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+        title = d->windowTitle();
+        for (auto* c : d->findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i) printers << c->itemText(i);
+        d->reject();
+    });
+    StandardChartDialogs standard;
+    QPrinter printer;
+    EXPECT_FALSE(standard.askPrinter(window.get(), printer));
+    EXPECT_EQ(title, QString::fromUtf8("印刷"));
+    // Printing to a PDF file is one of the printers offered.
+    EXPECT_FALSE(printers.filter("PDF").isEmpty()) << printers.join(", ").toStdString();
 }
 
 TEST_F(ChartTest, ProposedNameIsTheReadingsOwnWithPng) {
