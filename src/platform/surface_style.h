@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPointF>
 #include <QRgb>
+#include <algorithm>
 
 #include "platform/ports.h"
 
@@ -20,9 +21,13 @@ inline constexpr int kLogicalDotsPerMeter = 3780;
 inline constexpr double kDefaultFontPoints = 9;
 // The widest pen a surface draws with.
 inline constexpr int kMaxPen = 100000;
+// Far outside any surface, yet safe to compute with.
+inline constexpr double kFarPixels = 1e7;
 
 // The colour drawn for a colour as passed: each component limited to 0..255.
-QRgb ToQRgb(Rgb c);
+inline QRgb ToQRgb(Rgb c) {
+    return qRgb(std::clamp(c.r, 0, 255), std::clamp(c.g, 0, 255), std::clamp(c.b, 0, 255));
+}
 
 // The pen width drawn: at least one pixel, at most kMaxPen.
 int PenPixels(int pixels);
@@ -34,8 +39,14 @@ bool UsableFontPoints(double points);
 QFont SurfaceFont(double points);
 
 // A position in twips as logical pixels (fractional), kept within a range that is far outside
-// any surface yet safe to compute with; NaN lands far to the left or top.
-double ToPixelF(double twips);
+// any surface yet safe to compute with; NaN lands far to the left or top. (The star field
+// converts thousands of positions a second.)
+inline double ToPixelF(double twips) {
+    double v = twips / kTwipsPerPixel;
+    if (!(v > -kFarPixels)) v = -kFarPixels;  // also NaN
+    if (v > kFarPixels) v = kFarPixels;
+    return v;
+}
 
 // The baseline of a text whose first cell has its top-left corner at logical pixel (x, y).
 QPointF TextBaseline(const QFontMetricsF& metrics, double x, double y);
