@@ -39,15 +39,8 @@ constexpr double kPageMarginMillimetres = 10;
 const char* const kPngFilter = "PNG 画像 (*.png)";
 const char* const kSvgFilter = "SVG 画像 (*.svg)";
 
-bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    return std::equal(end.begin(), end.end(), text.end() - static_cast<long>(end.size()),
-                      [](char a, char b) {
-                          const auto lower = [](char c) {
-                              return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-                          };
-                          return lower(a) == lower(b);
-                      });
+bool HasExtension(const std::string& path, const char* extension) {
+    return Q(path).endsWith(QLatin1String(extension), Qt::CaseInsensitive);
 }
 
 // The chart's name without extension, as the SVG's title and the print job's name.
@@ -90,8 +83,8 @@ std::string ChartFileName(const sky::ReadingPlan& plan) {
 }
 
 ChartFile ChartFileOf(const ChartFile& chosen) {
-    if (EndsWithIgnoringCase(chosen.path, kPngExtension)) return {chosen.path, ChartFormat::Png};
-    if (EndsWithIgnoringCase(chosen.path, kSvgExtension)) return {chosen.path, ChartFormat::Svg};
+    if (HasExtension(chosen.path, kPngExtension)) return {chosen.path, ChartFormat::Png};
+    if (HasExtension(chosen.path, kSvgExtension)) return {chosen.path, ChartFormat::Svg};
     return {chosen.path + (chosen.format == ChartFormat::Svg ? kSvgExtension : kPngExtension),
             chosen.format};
 }
@@ -113,7 +106,10 @@ std::string ChartSvg(const Chart& chart) {
     svg.setResolution(static_cast<int>(platform::kLogicalDpi));
     svg.setSize(chart.logical);
     svg.setViewBox(QRect(QPoint(0, 0), chart.logical));
-    svg.setTitle(Q(ChartTitle(chart.plan)));
+    // Qt writes the title as it is given: the name, which the labels make, is put in as text
+    // afterwards, so that no label can break the file.
+    const QString titleMark = QStringLiteral("revororer-chart-title");
+    svg.setTitle(titleMark);
     svg.setDescription(QString::fromUtf8(kCaption));
     {
         QPainter painter(&svg);
@@ -124,6 +120,8 @@ std::string ChartSvg(const Chart& chart) {
     QString text = QString::fromUtf8(bytes);
     static const QRegularExpression family(QStringLiteral("font-family=\"([^\",]*)\""));
     text.replace(family, QStringLiteral("font-family=\"\\1, sans-serif\""));
+    text.replace("<title>" + titleMark + "</title>",
+                 "<title>" + Q(ChartTitle(chart.plan)).toHtmlEscaped() + "</title>");
     return text.toStdString();
 }
 

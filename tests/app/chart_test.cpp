@@ -349,6 +349,7 @@ struct SvgPicture {
     std::vector<Circle> circles;
     std::vector<QString> rectFills;
     int images = 0;
+    QString title;
     QString error;
 
     // Qt writes one element for each run of a text in one font: a caption in Latin and
@@ -391,6 +392,8 @@ SvgPicture ReadSvg(const QByteArray& bytes) {
                                    a.value("r").toDouble(), fillOf(a)});
         } else if (xml.name() == u"rect") {
             svg.rectFills.push_back(fillOf(a));
+        } else if (xml.name() == u"title") {
+            svg.title = xml.readElementText();
         } else if (xml.name() == u"image") {
             ++svg.images;
         }
@@ -451,6 +454,23 @@ TEST_F(ChartTest, SavedSvgHoldsTheWholeWheelAsTextAndCircles) {
     ASSERT_EQ(svg.rectFills.size(), 100u);
     EXPECT_EQ(svg.rectFills.front(), QColor(0, 0, drawing::BandBlue(0)).name());
     EXPECT_EQ(svg.rectFills.back(), QColor(0, 0, drawing::BandBlue(99)).name());
+}
+
+TEST_F(ChartTest, SvgOfLabelsWithMarkupCharactersStillParses) {
+    show();
+    window->findChild<QLineEdit*>("Text3")->setText("<b>&amp;\"A\"");
+    window->findChild<QLineEdit*>("Text41")->setText("]]></svg>&");
+    compatibilityReadingOfAAndB();
+    dialogs.saveAnswer = ChartFile{path("chart.svg"), ChartFormat::Svg};
+    action("saveChart")->trigger();
+    const auto bytes = ReadAll(path("chart.svg"));
+    ASSERT_TRUE(bytes.has_value());
+    const SvgPicture svg = ReadSvg(*bytes);
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    EXPECT_TRUE(svg.joined("#ff389c").startsWith(QString::fromUtf8("<b>&amp;\"A\" 惑星黄経配置")));
+    EXPECT_TRUE(svg.joined("#9cff38").startsWith(QString::fromUtf8("]]></svg>& 惑星黄経配置")));
+    // The title is the chart's name, as the labels make it.
+    EXPECT_EQ(svg.title, QString::fromUtf8("＜b＞&amp;＂A＂と]]＞＜／svg＞&との相性"));
 }
 
 // Counts the pixels of a colour.
