@@ -189,7 +189,7 @@ void Astrology::connectChangeOperations() {
 
 void Astrology::createChartActions() {
     const auto add = [this](const char* name, const char* text, QKeyCombination keys,
-                            std::function<void(const Chart&)> run) {
+                            std::function<void(const KeptChart&)> run) {
         auto* action = new QAction(QString::fromUtf8(text), this);
         action->setObjectName(name);
         action->setShortcut(QKeySequence(keys));
@@ -202,12 +202,12 @@ void Astrology::createChartActions() {
     };
     chartActions_ = {
         add("saveChart", kSaveChartText, Qt::CTRL | Qt::Key_S,
-            [this](const Chart& chart) {
+            [this](const KeptChart& chart) {
                 SaveChart(this, chart, services_.folder, *chartDialogs_, services_.files,
                           services_.messageBox);
             }),
         add("printChart", kPrintChartText, Qt::CTRL | Qt::Key_P,
-            [this](const Chart& chart) {
+            [this](const KeptChart& chart) {
                 PrintChart(this, chart, *chartDialogs_, services_.messageBox);
             }),
         add("copyChart", kCopyChartText, Qt::CTRL | Qt::Key_C, CopyChart),

@@ -96,7 +96,7 @@ void DrawChart(Surface& s, const sky::ReadingPlan& plan, const sky::Settings& se
     drawing::DrawWheel(s, 2, plan, settings);
 }
 
-std::string ChartSvg(const Chart& chart) {
+std::string ChartSvg(const KeptChart& chart) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -125,7 +125,7 @@ std::string ChartSvg(const Chart& chart) {
     return text.toStdString();
 }
 
-bool PrintChartOn(QPrinter& printer, const Chart& chart) {
+bool PrintChartOn(QPrinter& printer, const KeptChart& chart) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     // The painter starts at the printable area's top-left corner, inside the margins.
@@ -142,7 +142,7 @@ bool PrintChartOn(QPrinter& printer, const Chart& chart) {
     return ended && printer.printerState() != QPrinter::Error;
 }
 
-void SaveChart(QWidget* parent, const Chart& chart, const std::string& folder,
+void SaveChart(QWidget* parent, const KeptChart& chart, const std::string& folder,
                ChartDialogs& dialogs, FileSystem& files, MessageBox& box) {
     const ChartFile proposed{InFolder(folder, ChartFileName(chart.plan)), ChartFormat::Png};
     const std::optional<ChartFile> chosen = dialogs.askSaveFile(parent, proposed);
@@ -165,7 +165,7 @@ void SaveChart(QWidget* parent, const Chart& chart, const std::string& folder,
     }
 }
 
-void PrintChart(QWidget* parent, const Chart& chart, ChartDialogs& dialogs, MessageBox& box) {
+void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, MessageBox& box) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(Q(ChartTitle(chart.plan)));
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -185,7 +185,7 @@ void PrintChart(QWidget* parent, const Chart& chart, ChartDialogs& dialogs, Mess
     box.show(text, kCaption);
 }
 
-void CopyChart(const Chart& chart) {
+void CopyChart(const KeptChart& chart) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(chart.image);
 }
 

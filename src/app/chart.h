@@ -49,7 +49,7 @@ class StandardChartDialogs : public ChartDialogs {
 };
 
 // The last reading's wheel as the chart actions use it.
-struct Chart {
+struct KeptChart {
     const sky::ReadingPlan& plan;
     const sky::Settings& settings;
     const QImage& image;  // the window's drawing, in device pixels
@@ -68,17 +68,17 @@ ChartFile ChartFileOf(const ChartFile& chosen);
 void DrawChart(Surface& s, const sky::ReadingPlan& plan, const sky::Settings& settings);
 
 // The chart as an SVG document of the drawing area's size: texts are text, dots are circles.
-std::string ChartSvg(const Chart& chart);
+std::string ChartSvg(const KeptChart& chart);
 
 // Prints the chart on a printer that is set up: fitted to the printable area of one page (inside
 // the margins), its proportions kept. False when the printer failed.
-bool PrintChartOn(QPrinter& printer, const Chart& chart);
+bool PrintChartOn(QPrinter& printer, const KeptChart& chart);
 
 // The actions: each asks what it needs, does it, and tells the user what failed, in Japanese.
 // Nothing else changes on a failure.
-void SaveChart(QWidget* parent, const Chart& chart, const std::string& folder,
+void SaveChart(QWidget* parent, const KeptChart& chart, const std::string& folder,
                ChartDialogs& dialogs, FileSystem& files, MessageBox& box);
-void PrintChart(QWidget* parent, const Chart& chart, ChartDialogs& dialogs, MessageBox& box);
-void CopyChart(const Chart& chart);
+void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, MessageBox& box);
+void CopyChart(const KeptChart& chart);
 
 }  // namespace revo::app

@@ -94,6 +94,7 @@ class ChartTest : public ::testing::Test {
     // The window, shown, activated and active (so that its shortcuts work).
     Astrology& show(bool withRecords = true) {
         if (withRecords) writeFile("astrodata.dat", kRecordFile);
+        window.reset();  // one window at a time in the program folder
         window = std::make_unique<Astrology>(
             Services{clock, random, browser, box, files, codec, folder()});
         window->setChartDialogs(dialogs);
