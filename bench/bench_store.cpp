@@ -43,10 +43,11 @@ void BM_LoadAndSaveRecords(benchmark::State& state) {
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
-    if (!store::SaveRecords(folder.path, SixRecords(), disk, codec, box)) std::abort();
+    store::RecordFile file(folder.path, disk, codec, box);
+    if (!file.save(SixRecords())) std::abort();
     for (auto _ : state) {
-        auto records = store::LoadRecords(folder.path, disk, codec, box);
-        if (!records || !store::SaveRecords(folder.path, *records, disk, codec, box)) {
+        auto records = file.load();
+        if (!records || !file.save(*records)) {
             state.SkipWithError("load or save failed");
             break;
         }
@@ -59,9 +60,9 @@ void BM_LoadRecords(benchmark::State& state) {
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
-    if (!store::SaveRecords(folder.path, SixRecords(), disk, codec, box)) std::abort();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store::LoadRecords(folder.path, disk, codec, box));
+    store::RecordFile file(folder.path, disk, codec, box);
+    if (!file.save(SixRecords())) std::abort();
+    for (auto _ : state) benchmark::DoNotOptimize(file.load());
 }
 BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMicrosecond);
 
@@ -71,8 +72,8 @@ void BM_SaveRecords(benchmark::State& state) {
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
     const sky::RecordStore records = SixRecords();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store::SaveRecords(folder.path, records, disk, codec, box));
+    store::RecordFile file(folder.path, disk, codec, box);
+    for (auto _ : state) benchmark::DoNotOptimize(file.save(records));
 }
 BENCHMARK(BM_SaveRecords)->Unit(benchmark::kMicrosecond);
 

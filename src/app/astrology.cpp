@@ -73,16 +73,14 @@ constexpr int RowTop(int record) {
     return 240 + 240 * record;
 }
 
-const char* const kRecordFileKeptMessage =
-    "astrodata.datを読み込めなかったため、上書きしないよう記録は保存していません。"
-    "ファイルを確かめてから、プログラムを起動し直してください。";
-
 const char* const kSecondPartnerMessage = "相性診断の2人目の番号に数値を入力してください。";
 
 }  // namespace
 
 Astrology::Astrology(const Services& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
+    : QWidget(parent),
+      services_(services),
+      recordFile_(services.folder, services.files, services.codec, services.messageBox) {
     setObjectName("astrology");
     setWindowTitle(Q(kCaption));
     // The drawing is the window's own background: the image covers the whole client area, so
@@ -265,13 +263,9 @@ void Astrology::activate() {
     if (activated_ || closed_) return;
     activated_ = true;
 
-    auto loaded = store::LoadRecords(services_.folder, services_.files, services_.codec,
-                                     services_.messageBox);
-    if (!loaded) {
-        // A record file that is there but could not be read must not be replaced by the
-        // grid's records at the next reading: that would lose every record it holds.
-        recordFileUnread_ = services_.files.hasExactName(services_.folder, store::kRecordFileName);
-    } else {
+    // A record file that is there but could not be read is never replaced by the grid's
+    // records: the record file itself refuses every save then.
+    if (auto loaded = recordFile_.load()) {
         // The labels, record 1's included, come with the store; the boxes show them.
         store_ = *loaded;
         sel_.ast = 1;
@@ -353,11 +347,7 @@ void Astrology::makeReading() {
     const std::string name = report::ReportFileName(plan);
     report::WriteReport(services_.folder, name, document, services_.files, services_.codec,
                         services_.browser, services_.messageBox);
-    if (recordFileUnread_)
-        services_.messageBox.show(kRecordFileKeptMessage, kCaption);
-    else
-        store::SaveRecords(services_.folder, store_, services_.files, services_.codec,
-                           services_.messageBox);
+    recordFile_.save(store_);
     StrMinu_ = drawing::DrawWheel(*surface_, 2, plan, settings_);
     lastPlan_ = plan;
     for (QAction* action : chartActions_) action->setEnabled(true);

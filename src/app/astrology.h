@@ -13,6 +13,7 @@
 #include "platform/ports.h"
 #include "sky/reading.h"
 #include "sky/settings.h"
+#include "store/record_file.h"
 
 class QAction;
 class QComboBox;
@@ -41,6 +42,13 @@ struct Services {
 };
 
 inline constexpr const char* kCaption = "Revororer♪";
+
+// Shown when another Revororer♪ window already works in the program folder.
+inline std::string FolderInUseMessage(const std::string& folder) {
+    return "このフォルダー（" + folder +
+           "）は、ほかのRevororer♪のウィンドウが使っています。"
+           "そのウィンドウで続けるか、閉じてから起動し直してください。";
+}
 
 class Astrology : public QWidget {
     Q_OBJECT
@@ -92,6 +100,7 @@ class Astrology : public QWidget {
     void storeToday(int field, const QString& text);
 
     Services services_;
+    store::RecordFile recordFile_;
 
     // Record r's label box and its five number boxes (year .. minute); r = 0 is the present.
     std::array<QLineEdit*, 7> labelBox_{};
@@ -116,9 +125,8 @@ class Astrology : public QWidget {
     bool activationPosted_ = false;
     bool activated_ = false;
     bool closed_ = false;
-    bool recordFileUnread_ = false;  // astrodata.dat is there but could not be read
-    bool StopAnim_ = false;          // a reading has started
-    bool t99_ = false;               // a wheel has been drawn
+    bool StopAnim_ = false;  // a reading has started
+    bool t99_ = false;       // a wheel has been drawn
 
     std::optional<sky::ReadingPlan> lastPlan_;  // the last reading, whose wheel the actions keep
     std::array<QAction*, 3> chartActions_{};    // save, print, copy; enabled after a reading

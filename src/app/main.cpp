@@ -15,8 +15,17 @@ int main(int argc, char** argv) {
     revo::platform::DiskFileSystem files;
     revo::platform::Cp932Codec codec;
 
-    revo::app::Astrology window(
-        {clock, random, browser, messageBox, files, codec, revo::platform::CurrentFolder()});
+    const std::string folder = revo::platform::CurrentFolder();
+
+    // One program per folder: a second one would save its own, older records over the first
+    // one's. It says so and ends without reading or writing anything.
+    revo::platform::FolderLock lock(folder);
+    if (lock.take() == revo::platform::FolderLock::Result::TakenByAnother) {
+        messageBox.show(revo::app::FolderInUseMessage(folder), revo::app::kCaption);
+        return 1;
+    }
+
+    revo::app::Astrology window({clock, random, browser, messageBox, files, codec, folder});
     window.show();
     return app.exec();
 }

@@ -2,10 +2,12 @@
 // and by recording or fixed stand-ins in tests. Standard C++ only, so every module can use them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace revo {
 
@@ -85,16 +87,47 @@ struct WriteOutcome {
     std::string reason;  // Japanese, for the user, when !ok
 };
 
+// What a folder holds under a name.
+enum class EntryKind { None, File, Folder, Other };
+
+// The start of a file and its whole size.
+struct FileStart {
+    std::string bytes;       // the first bytes, at most the limit asked for
+    std::uint64_t size = 0;  // the size of the whole file
+    bool whole() const { return bytes.size() == size; }
+};
+
 // Files of the program folder. Paths are UTF-8.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
-    // True when the folder holds a file whose name is exactly `name`, letter case included.
-    virtual bool hasExactName(const std::string& folder, const std::string& name) = 0;
-    virtual std::optional<std::string> readBytes(const std::string& path) = 0;
-    // Writes the bytes under a temporary name in the same folder, then renames it over `path`,
-    // so a failure never leaves a truncated file and never harms the file that was there.
+    // What the folder holds under exactly `name`, letter case included (a link counts as what
+    // it points to).
+    virtual EntryKind exactEntry(const std::string& folder, const std::string& name) = 0;
+    // The first `limit` bytes of a regular file and its size; none when it is missing, is no
+    // regular file (a folder, a pipe) or cannot be read. Never reads more than `limit` bytes.
+    virtual std::optional<FileStart> readStart(const std::string& path, std::size_t limit) = 0;
+    // Writes the bytes under a temporary name in the same folder, makes sure every byte is on
+    // the disk, then renames it over `path`, so a failure (at any step) never leaves a
+    // truncated file and never harms the file that was there. Temporary files that an earlier,
+    // interrupted write of the same file left behind are removed after a success. Where the
+    // folder cannot be written but the file there can, the file is rewritten in place, with
+    // its space reserved first.
     virtual WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) = 0;
+    // Keeps the file at `path`, as it is now, under `keptPath` (replacing what was there),
+    // without changing `path`.
+    virtual WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) = 0;
+
+    // True when the folder holds a regular file of exactly this name.
+    bool hasExactName(const std::string& folder, const std::string& name) {
+        return exactEntry(folder, name) == EntryKind::File;
+    }
+    // Every byte of a regular file.
+    std::optional<std::string> readBytes(const std::string& path) {
+        auto start = readStart(path, static_cast<std::size_t>(-1));
+        if (!start) return std::nullopt;
+        return std::move(start->bytes);
+    }
 };
 
 // The Japanese code page of the program's files (Windows code page 932, with the NEC and IBM

@@ -3,15 +3,10 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUrl>
-#include <cerrno>
 
 namespace revo::platform {
 
@@ -81,103 +76,6 @@ bool Cp932Codec::canEncode(char32_t codePoint) {
     QStringEncoder encoder(kCp932, kStateless);
     const QByteArray bytes = encoder.encode(text);  // encodes only when converted
     return !encoder.hasError() && !bytes.isEmpty();
-}
-
-// ---- DiskFileSystem ----
-
-bool DiskFileSystem::hasExactName(const std::string& folder, const std::string& name) {
-    const QString wanted = FromUtf8(name);
-    if (wanted.isEmpty() || wanted.contains(u'/') || wanted == u"." || wanted == u"..") {
-        return false;
-    }
-    // The listing reports every name as stored; a lookup by path would ignore letter case
-    // on a case-insensitive disk.
-    QDirIterator it(FromUtf8(folder), QDir::Files | QDir::Hidden);
-    while (it.hasNext()) {
-        it.next();
-        if (it.fileName() == wanted && it.fileInfo().isFile()) return true;
-    }
-    return false;
-}
-
-std::optional<std::string> DiskFileSystem::readBytes(const std::string& path) {
-    QFile file(FromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;  // also refuses a folder
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return ToStd(bytes);
-}
-
-namespace {
-
-constexpr qsizetype kMaxNameBytes = 255;
-
-WriteOutcome Failed(const char* cause, const QString& detail = {}) {
-    QString reason = QString::fromUtf8(cause);
-    if (!detail.isEmpty()) reason += u'（' + detail + u'）';
-    return {false, ToStd(reason.toUtf8())};
-}
-
-// The cause of a failed system call, told by its errno; `fallback` when it tells nothing.
-const char* CauseOf(int error, const QFileInfo& folder, const char* fallback) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return "フォルダーに書き込めません";
-        case ENOSPC:
-#ifdef EDQUOT
-        case EDQUOT:
-#endif
-            return "ディスクの空きが足りません";
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ:
-            return "ファイル名が長すぎるか、使えない文字が含まれています";
-        default:
-            break;
-    }
-    if (!folder.isWritable()) return "フォルダーに書き込めません";
-    return fallback;
-}
-
-}  // namespace
-
-WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::string_view bytes) {
-    const QString target = FromUtf8(path);
-    const QFileInfo info(target);
-    const QString name = info.fileName();
-    if (name.isEmpty()) return Failed("ファイル名がありません");
-    if (name.toUtf8().size() > kMaxNameBytes) return Failed("ファイル名が長すぎます");
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir()) return Failed("保存先のフォルダーがありません");
-    if (info.isDir()) return Failed("同じ名前のフォルダーがあります");
-
-    // QSaveFile writes a temporary file in the same folder and renames it over the target on
-    // commit; until then, and on any failure, the old file is untouched.
-    QSaveFile file(target);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int error = errno;
-        if (info.exists() && !info.isWritable()) {
-            return Failed("ファイルが書き込み禁止になっています", file.errorString());
-        }
-        return Failed(CauseOf(error, folder, "ファイルを作れません"), file.errorString());
-    }
-    errno = 0;
-    const qint64 size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        const int error = errno;
-        const QString detail = file.errorString();
-        file.cancelWriting();
-        return Failed(CauseOf(error, folder, "書き込みに失敗しました"), detail);
-    }
-    errno = 0;
-    if (!file.commit()) {
-        const int error = errno;
-        return Failed(CauseOf(error, folder, "ファイルを置き換えられません"), file.errorString());
-    }
-    return {true, {}};
 }
 
 // ---- DesktopBrowser, DialogMessageBox ----

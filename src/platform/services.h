@@ -1,5 +1,5 @@
-// The program's outside world over Qt: text codec, files, browser, message box, clock and
-// random numbers.
+// The program's outside world over Qt: text codec, files (disk_files.h), browser, message box,
+// clock and random numbers.
 #pragma once
 
 #include <QElapsedTimer>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/disk_files.h"
 #include "platform/ports.h"
 
 class QWidget;
@@ -24,15 +25,6 @@ class Cp932Codec : public TextCodec {
     // valid UTF-8 is read with U+FFFD for each bad sequence.
     std::string encode(std::string_view utf8) override;
     bool canEncode(char32_t codePoint) override;
-};
-
-// Files on the local disk.
-class DiskFileSystem : public FileSystem {
-  public:
-    // Compares against the folder's listing, so it is exact on case-insensitive disks too.
-    bool hasExactName(const std::string& folder, const std::string& name) override;
-    std::optional<std::string> readBytes(const std::string& path) override;
-    WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override;
 };
 
 // The user's default browser (xdg-open on Linux); does not wait for it.

@@ -23,6 +23,7 @@ bool EndsField(char c) {
 struct Field {
     std::string_view text;
     bool quoted = false;
+    bool closed = false;  // ended by its closing quote or a separator, not by the end of the text
 };
 
 // Splits the text into fields: separated by commas or line ends (CR LF, LF or CR) in any mix,
@@ -47,6 +48,7 @@ class FieldReader {
                 return field;
             }
             field.text = text_.substr(pos_ + 1, close - pos_ - 1);
+            field.closed = true;
             pos_ = close + 1;
             while (pos_ < text_.size() && !EndsField(text_[pos_])) ++pos_;
         } else {
@@ -55,6 +57,7 @@ class FieldReader {
             std::string_view text = text_.substr(start, pos_ - start);
             while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
             field.text = text;
+            field.closed = pos_ < text_.size();
         }
         skipSeparator();
         return field;
@@ -183,8 +186,9 @@ std::optional<double> NumberCell(std::string_view text) {
 
 }  // namespace
 
-sky::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec) {
+sky::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec, bool* complete) {
     sky::RecordStore records;
+    if (complete) *complete = false;
     FieldReader reader(utf8);
     for (int r = 1; r <= kRecords; ++r) {
         for (int f = 1; f <= kNumberFields; ++f) {
@@ -195,6 +199,7 @@ sky::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec) {
         const auto field = reader.next();
         if (!field) return records;
         records.RecordLabel[r] = LabelFromFile(field->text, codec);
+        if (complete && r == kRecords) *complete = field->closed;
     }
     return records;
 }
@@ -213,31 +218,137 @@ std::string FormatRecordFile(const sky::RecordStore& records, TextCodec& codec) 
     return out;
 }
 
-std::optional<sky::RecordStore> LoadRecords(const std::string& folder, FileSystem& fs,
-                                            TextCodec& codec, MessageBox& box) {
-    if (!fs.hasExactName(folder, kRecordFileName)) {
-        box.show(kMissingMessage, kCaption);
-        return std::nullopt;
+std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t len = Utf8At(bytes, i, cp);
+        if (len == 0) return codec.decode(bytes);
+        beyondAscii = beyondAscii || len > 1;
+        i += len;
     }
-    const auto bytes = fs.readBytes(InFolder(folder, kRecordFileName));
-    if (!bytes) {
-        box.show(
-            "astrodata.datを読み込めませんでした。ファイルを読み取れるか確かめて、"
-            "プログラムを起動し直してください。",
-            kCaption);
-        return std::nullopt;
-    }
-    return ParseRecordFile(codec.decode(*bytes), codec);
+    return beyondAscii ? std::string(bytes) : codec.decode(bytes);
 }
 
-bool SaveRecords(const std::string& folder, const sky::RecordStore& records, FileSystem& fs,
-                 TextCodec& codec, MessageBox& box) {
-    const std::string bytes = codec.encode(FormatRecordFile(records, codec));
-    const WriteOutcome outcome = fs.writeBytesAtomic(InFolder(folder, kRecordFileName), bytes);
-    if (!outcome.ok) {
-        box.show(kSaveFailedMessage + outcome.reason, kCaption);
+namespace {
+
+const char* const kUnreadableMessage =
+    "astrodata.datを読み込めませんでした。ファイルを読み取れるか確かめて、"
+    "プログラムを起動し直してください。";
+const char* const kFolderMessage =
+    "astrodata.datはファイルではなくフォルダーです。記録を読み込まず、保存もしません。"
+    "フォルダーの名前を変えてから、プログラムを起動し直してください。";
+const char* const kOtherMessage =
+    "astrodata.datは通常のファイルではありません（名前付きパイプなど）。記録を読み込まず、"
+    "保存もしません。取り除いてから、プログラムを起動し直してください。";
+const char* const kTooLargeMessage =
+    "astrodata.datが大きすぎて（1 MiBを超えています）、6件の記録を読み取れませんでした。"
+    "ファイルはそのまま残し、記録は保存しません。";
+const char* const kNotReplacedMessage =
+    "astrodata.datを読み込めなかったため、上書きしないよう記録は保存していません。"
+    "ファイルを確かめてから、プログラムを起動し直してください。";
+const char* const kNotAFileAnyMoreMessage =
+    "astrodata.datが通常のファイルではなくなっているため、記録を保存していません。";
+const char* const kKeptChangedMessage =
+    "astrodata.datが、読み込んだ後にほかのプログラムで変更されていました。"
+    "そのファイルをastrodata.dat.bakとして残してから、記録を保存しました。";
+const char* const kKeptForeignMessage =
+    "astrodata.datに、このプログラムがそのままの形で書き戻せない内容（Shift-JISでない文字、"
+    "UTF-8の文字、6件より後の内容など）がありました。元のファイルをastrodata.dat.bakとして"
+    "残してから、記録を保存しました。";
+const char* const kKeepFailedMessage =
+    "astrodata.datの元の内容をastrodata.dat.bakに残せなかったため、記録を保存していません。\n"
+    "理由: ";
+
+bool SameFile(const FileStart& a, const FileStart& b) {
+    return a.size == b.size && a.bytes == b.bytes;
+}
+
+}  // namespace
+
+std::optional<sky::RecordStore> RecordFile::load() {
+    last_.reset();
+    foreign_ = false;
+    refused_ = false;
+    const auto refuse = [this](const char* message) {
+        refused_ = true;
+        box_.show(message, kCaption);
+        return std::nullopt;
+    };
+    switch (fs_.exactEntry(folder_, kRecordFileName)) {
+        case EntryKind::None:
+            box_.show(kMissingMessage, kCaption);
+            return std::nullopt;
+        case EntryKind::Folder:
+            return refuse(kFolderMessage);
+        case EntryKind::Other:
+            return refuse(kOtherMessage);
+        case EntryKind::File:
+            break;
+    }
+    auto start = fs_.readStart(path(), kRecordFileReadLimit);
+    if (!start) return refuse(kUnreadableMessage);
+
+    bool complete = false;
+    sky::RecordStore records =
+        ParseRecordFile(DecodeRecordFile(start->bytes, codec_), codec_, &complete);
+    // A file larger than what is read counts only when its six records end within it.
+    if (!start->whole() && !complete) return refuse(kTooLargeMessage);
+
+    foreign_ = !start->whole() || codec_.encode(FormatRecordFile(records, codec_)) != start->bytes;
+    last_ = std::move(start);
+    return records;
+}
+
+// Whether the file there must be kept before it is replaced, and why; none when it must not be
+// replaced at all (after a message).
+std::optional<RecordFile::Keep> RecordFile::keepBeforeSaving() {
+    switch (fs_.exactEntry(folder_, kRecordFileName)) {
+        case EntryKind::None:
+            return Keep::No;  // nothing there to lose
+        case EntryKind::Folder:
+        case EntryKind::Other:
+            box_.show(kNotAFileAnyMoreMessage, kCaption);
+            return std::nullopt;
+        case EntryKind::File:
+            break;
+    }
+    const auto now = fs_.readStart(path(), kRecordFileReadLimit);
+    if (!now) {
+        box_.show(kNotReplacedMessage, kCaption);
+        return std::nullopt;
+    }
+    if (!last_ || !SameFile(*now, *last_)) return Keep::Changed;
+    return foreign_ ? Keep::Foreign : Keep::No;
+}
+
+bool RecordFile::save(const sky::RecordStore& records) {
+    if (refused_) {
+        box_.show(kNotReplacedMessage, kCaption);
         return false;
     }
+    const auto keep = keepBeforeSaving();
+    if (!keep) return false;
+    if (*keep != Keep::No) {
+        const WriteOutcome kept = fs_.keepCopy(path(), InFolder(folder_, kKeptFileName));
+        if (!kept.ok) {
+            box_.show(kKeepFailedMessage + kept.reason, kCaption);
+            return false;
+        }
+    }
+
+    std::string bytes = codec_.encode(FormatRecordFile(records, codec_));
+    const WriteOutcome outcome = fs_.writeBytesAtomic(path(), bytes);
+    if (!outcome.ok) {
+        box_.show(kSaveFailedMessage + outcome.reason, kCaption);
+        return false;
+    }
+    const auto size = static_cast<std::uint64_t>(bytes.size());
+    last_ = FileStart{std::move(bytes), size};
+    foreign_ = false;
+    if (*keep == Keep::Changed) box_.show(kKeptChangedMessage, kCaption);
+    if (*keep == Keep::Foreign) box_.show(kKeptForeignMessage, kCaption);
     return true;
 }
 

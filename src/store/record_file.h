@@ -1,9 +1,11 @@
 // astrodata.dat: the six person records, one line each: five numbers and a quoted label.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ports.h"
 #include "sky/reading.h"
@@ -21,21 +23,59 @@ inline constexpr const char* kSaveFailedMessage = "記録をastrodata.datに保�
 // empty. A number field that is not a number keeps its leading number (0 when there is none).
 // In a label, "&#34;" becomes a double quote and "&#N;" becomes character N when `codec`
 // cannot encode that character (the forms that FormatRecordFile writes); every other text is
-// kept as it is. Never fails.
-sky::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec);
+// kept as it is. Never fails. With `complete`, tells whether all 36 fields were read and the
+// last one was closed (by its quote, a comma or a line end) before the text ended.
+sky::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec, bool* complete = nullptr);
 // The text of the file for these records (UTF-8; the caller encodes it to CP932). A double
 // quote in a label is written as "&#34;" and a character that `codec` cannot encode as "&#N;",
 // so every label reads back unchanged; labels without either keep the plain format.
 std::string FormatRecordFile(const sky::RecordStore& records, TextCodec& codec);
 
-// Load at activation: the records of `folder`/astrodata.dat, or none (after showing the
-// missing-file message) when the folder holds no file of exactly that name, or none (after a
-// message that says so) when the file cannot be read.
-std::optional<sky::RecordStore> LoadRecords(const std::string& folder, FileSystem& fs,
-                                            TextCodec& codec, MessageBox& box);
-// Save after a reading: all six records. On failure a Japanese message is shown and false
-// returned; the old file stays as it was.
-bool SaveRecords(const std::string& folder, const sky::RecordStore& records, FileSystem& fs,
-                 TextCodec& codec, MessageBox& box);
+// The text of a record file's bytes: CP932, or UTF-8 when the bytes are well-formed UTF-8 with
+// at least one character beyond ASCII, or begin with the UTF-8 byte-order mark (which is
+// skipped). Such a file was saved by another editor; a CP932 file of Japanese text is
+// practically never well-formed UTF-8.
+std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec);
+
+// At most this much of a record file is read; a file whose 36 fields end within it is read
+// whatever its size, any other larger file is refused.
+inline constexpr std::size_t kRecordFileReadLimit = std::size_t{1} << 20;
+
+inline constexpr const char* kKeptFileName = "astrodata.dat.bak";
+
+// astrodata.dat of one program folder: read at activation, rewritten after every reading.
+// Between the two it keeps what the file held safe: a file this program cannot read is never
+// replaced, and a file that holds what a save would not write back (changed by another
+// program since it was read, bytes that are not CP932, a UTF-8 file, anything beyond the six
+// records) is kept as astrodata.dat.bak before the first save replaces it.
+class RecordFile {
+  public:
+    RecordFile(std::string folder, FileSystem& fs, TextCodec& codec, MessageBox& box)
+        : folder_(std::move(folder)), fs_(fs), codec_(codec), box_(box) {}
+
+    // The records of the file, or none (after a message that says why): no file of exactly
+    // this name (the missing-file message), something else of this name (a folder, a pipe),
+    // or a file that cannot be read in full. In the last two cases save() never replaces it.
+    std::optional<sky::RecordStore> load();
+    // Writes all six records. False, after a message that names the file and the reason, when
+    // nothing was saved; the file on the disk is then as it was.
+    bool save(const sky::RecordStore& records);
+
+    // The file could not be read at activation, so no save replaces it.
+    bool refused() const { return refused_; }
+
+  private:
+    enum class Keep { No, Foreign, Changed };
+    std::optional<Keep> keepBeforeSaving();
+    std::string path() const { return InFolder(folder_, kRecordFileName); }
+
+    std::string folder_;
+    FileSystem& fs_;
+    TextCodec& codec_;
+    MessageBox& box_;
+    std::optional<FileStart> last_;  // the file as this program last read or wrote it
+    bool foreign_ = false;           // it holds what a save would not write back
+    bool refused_ = false;
+};
 
 }  // namespace revo::store

@@ -7,9 +7,10 @@ sky::Settings LoadSettings(const std::string& folder, FileSystem& fs, TextCodec&
     // Only the name in exactly this letter case counts; without it, or when it cannot be read,
     // the defaults apply and nothing is reported.
     if (!fs.hasExactName(folder, kSettingsFileName)) return {};
-    const auto bytes = fs.readBytes(InFolder(folder, kSettingsFileName));
-    if (!bytes) return {};
-    return sky::ParseSettings(codec.decode(*bytes));
+    // Seven numbers need only the start of the file, however large it is.
+    const auto start = fs.readStart(InFolder(folder, kSettingsFileName), kSettingsReadLimit);
+    if (!start) return {};
+    return sky::ParseSettings(codec.decode(start->bytes));
 }
 
 }  // namespace revo::store

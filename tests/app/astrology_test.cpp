@@ -22,6 +22,7 @@
 
 #include "app/astrology.h"
 #include "platform/services.h"
+#include "support/fake_files.h"
 #include "support/fakes.h"
 
 namespace revo::app {
@@ -425,25 +426,11 @@ TEST_F(AstrologyTest, ActivationHappensOnce) {
     EXPECT_EQ(window->selection().ast, 0);
 }
 
-// The disk, except that the record file cannot be read (as a file the user may not read).
-class RecordFileUnreadable : public FileSystem {
-  public:
-    bool hasExactName(const std::string& folder, const std::string& name) override {
-        return disk.hasExactName(folder, name);
-    }
-    std::optional<std::string> readBytes(const std::string& path) override {
-        if (path.ends_with("/astrodata.dat")) return std::nullopt;
-        return disk.readBytes(path);
-    }
-    WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override {
-        return disk.writeBytesAtomic(path, bytes);
-    }
-    platform::DiskFileSystem disk;
-};
-
 TEST_F(AstrologyTest, RecordFileThatCannotBeReadIsNotOverwrittenByAReading) {
     writeFile("astrodata.dat", kRecordFile);
-    RecordFileUnreadable unreadable;
+    // The disk, except that the record file cannot be read (as a file the user may not read).
+    testing::FakeFiles unreadable(&files);
+    unreadable.unreadable.insert(InFolder(folder(), "astrodata.dat"));
     window = std::make_unique<Astrology>(
         Services{clock, random, browser, box, unreadable, codec, folder()});
     showActivated();
@@ -456,6 +443,35 @@ TEST_F(AstrologyTest, RecordFileThatCannotBeReadIsNotOverwrittenByAReading) {
     ASSERT_EQ(box.messages.size(), 2u);
     EXPECT_NE(box.messages[1].first.find("astrodata.dat"), std::string::npos);
     window.reset();
+}
+
+TEST_F(AstrologyTest, Utf8RecordFileShowsItsLabelsAndIsKeptByTheFirstReading) {
+    const std::string utf8 = "1985,5,3,14,30,\"花子\"\r\n";  // as a modern editor saves it
+    writeFile("astrodata.dat", utf8);
+    showActivated();
+    EXPECT_EQ(textOf(2), "花子");
+    EXPECT_TRUE(box.messages.empty());
+    click("Command2");
+    click("Command7");
+    EXPECT_EQ(readFile("astrodata.dat.bak"), utf8);
+    EXPECT_EQ(recordLines().at(0), "1985,5,3,14,30,\"花子\"");  // now in CP932
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
+    EXPECT_TRUE(readFile("花子の運勢.htm").has_value());
+}
+
+TEST_F(AstrologyTest, RecordFileChangedWhileTheProgramRunsIsKeptByTheNextReading) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    click("Command10");
+    click("Command7");
+    ASSERT_TRUE(box.messages.empty());
+    const std::string edited = "1999,1,1,0,0,\"elsewhere\"\r\n";
+    writeFile("astrodata.dat", edited);  // another program writes the file
+    click("Command7");
+    EXPECT_EQ(readFile("astrodata.dat.bak"), edited);
+    EXPECT_EQ(recordLines().at(1), "1970,12,24,6,15,\"A\"");  // the grid's records
+    ASSERT_EQ(box.messages.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,8 +529,9 @@ TEST_F(AstrologyTest, CompatibilityReadingThenTheSecondPartnerAlone) {
     EXPECT_EQ(window->selection().ast0, 0);
     EXPECT_EQ(recordLines().at(3), "0,0,0,0,0,\"\"");
 
-    // The record file is rewritten by every reading.
-    writeFile("astrodata.dat", "");
+    // The record file is rewritten by every reading. (Had another program changed it instead,
+    // it would have been kept as astrodata.dat.bak first, with a message.)
+    ASSERT_TRUE(QFile::remove(path("astrodata.dat")));
     click("Command7");
     ASSERT_EQ(browser.paths.size(), 2u);
     EXPECT_EQ(browser.paths[1], (dir.path() + "/Bの運勢.htm").toStdString());

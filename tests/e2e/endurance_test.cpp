@@ -20,6 +20,7 @@
 #include "app/astrology.h"
 #include "platform/services.h"
 #include "store/record_file.h"
+#include "support/fake_files.h"
 #include "support/fakes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,23 +53,6 @@ long ResidentKb() {
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return 0;
 }
-
-// A file system whose reads work and whose writes are all refused, as on a full disk.
-class RefusingFileSystem : public FileSystem {
-  public:
-    bool hasExactName(const std::string& folder, const std::string& name) override {
-        return disk.hasExactName(folder, name);
-    }
-    std::optional<std::string> readBytes(const std::string& path) override {
-        return disk.readBytes(path);
-    }
-    WriteOutcome writeBytesAtomic(const std::string&, std::string_view) override {
-        ++refused;
-        return {false, "ディスクがいっぱいです。"};
-    }
-    platform::DiskFileSystem disk;
-    int refused = 0;
-};
 
 class Endurance : public ::testing::Test {
   protected:
@@ -229,7 +213,9 @@ TEST_P(UnwritableFolder, ReadingsShowTheirMessagesAndTheRecordsStayInMemory) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(kRecordFile.data(), static_cast<qint64>(kRecordFile.size()));
     }
-    RefusingFileSystem refusing;
+    // Reads work and every write is refused, as on a full disk.
+    testing::FakeFiles refusing(&disk);
+    refusing.diskFull = true;
     FileSystem& files = how == std::string("refused") ? static_cast<FileSystem&>(refusing) : disk;
     showActivated(files);
     ASSERT_TRUE(box.messages.empty());

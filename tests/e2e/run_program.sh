@@ -326,8 +326,9 @@ readings)
 
     [ "$(browser_calls)" = 3 ] || fail "$(browser_calls) browser calls, expected 3"
     # Nothing else is left in the folder (no half-written temporary files).
+    # (.revororer.lock: the running program's hold on its folder.)
     extra=$(cd "$dir" && ls -A | grep -v -x -F -e bin -e runtime -e pid -e program.log \
-        -e browser.log -e astrodata.dat -e expected -e "$hanako_doc" -e "$taro_doc" \
+        -e .revororer.lock -e browser.log -e astrodata.dat -e expected -e "$hanako_doc" -e "$taro_doc" \
         -e "$noto_hanako_doc" || true)
     [ -z "$extra" ] || fail "unexpected files in the program folder: $extra"
     check_ends_within 5000
@@ -378,6 +379,30 @@ no-browser)
     check_document "$hanako_doc" "$hanako"
     record_file 1990 0 >"$dir/expected"
     check_record_file "$dir/expected"
+    check_ends_within 5000
+    ;;
+second-window)
+    # A second start on the folder that a running program holds says so and ends, without
+    # reading or writing anything.
+    record_file 1990 "" >"$dir/astrodata.dat"
+    cp "$dir/astrodata.dat" "$dir/expected"
+    start_program
+    find_main_window
+    first=$pid first_wid=$wid
+    listing() { (cd "$dir" && ls -A | grep -v -x -e pid -e exit_code | sort); }
+    before=$(listing)
+    rm "$dir/pid"
+    start_program
+    wid=none
+    dismiss_message "no message from the second program"
+    wait_for 10 ended || fail "the second program did not end after its message"
+    [ "$(cat "$dir/exit_code")" != 0 ] || fail "the second program ended with exit code 0"
+    [ "$(listing)" = "$before" ] || fail "the second program changed the folder"
+    cmp -s "$dir/astrodata.dat" "$dir/expected" || fail "the record file changed"
+    # The first one goes on as before.
+    pid=$first wid=$first_wid
+    rm -f "$dir/exit_code"
+    kill -0 "$first" || fail "the first program ended"
     check_ends_within 5000
     ;;
 *)

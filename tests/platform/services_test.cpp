@@ -1,10 +1,14 @@
 #include "platform/services.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <string>
@@ -170,16 +174,101 @@ TEST_F(PlatformDiskFiles, FailedWritesGiveAReasonAndHarmNothing) {
     EXPECT_EQ(entries().size(), 3);  // nothing was left behind
 }
 
-TEST_F(PlatformDiskFiles, ReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+TEST_F(PlatformDiskFiles, ReadOnlyFolderRewritesOnlyAWritableFile) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root (the save-faults test "
+                        "runs this as another user)";
     const std::string path = in("astrodata.dat");
     put("astrodata.dat", "old");
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    WriteOutcome out = fs.writeBytesAtomic(path, "new");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(out.ok);
-    EXPECT_NE(out.reason.find("書き込めません"), std::string::npos) << out.reason;
-    EXPECT_EQ(fs.readBytes(path), "old");
+    const auto folderMode = QFile::ReadOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), folderMode));
+    const WriteOutcome inPlace = fs.writeBytesAtomic(path, "new, and longer");
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner));
+    const WriteOutcome refused = fs.writeBytesAtomic(path, "newer");
+    QFile::setPermissions(dir.path(), folderMode | QFile::WriteOwner);
+    EXPECT_TRUE(inPlace.ok) << inPlace.reason;
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.reason.find("書き込み禁止"), std::string::npos) << refused.reason;
+    EXPECT_EQ(fs.readBytes(path), "new, and longer");
+}
+
+TEST_F(PlatformDiskFiles, ReadsOnlyTheStartOfALargeFile) {
+    put("big.dat", QByteArray(100000, 'x'));
+    const auto start = fs.readStart(in("big.dat"), 10);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->bytes, std::string(10, 'x'));
+    EXPECT_EQ(start->size, 100000u);
+    EXPECT_FALSE(start->whole());
+    EXPECT_TRUE(fs.readStart(in("big.dat"), 100000)->whole());
+}
+
+TEST_F(PlatformDiskFiles, EntriesAreToldApart) {
+    put("astrodata.dat", "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(in("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(fs.exactEntry(folder(), "astrodata.dat"), EntryKind::File);
+    EXPECT_EQ(fs.exactEntry(folder(), "folder"), EntryKind::Folder);
+    EXPECT_EQ(fs.exactEntry(folder(), "pipe"), EntryKind::Other);
+    EXPECT_EQ(fs.exactEntry(folder(), "missing"), EntryKind::None);
+    EXPECT_EQ(fs.readStart(in("pipe"), 10), std::nullopt);  // refused at once, not waited on
+}
+
+TEST_F(PlatformDiskFiles, WriteThroughALinkKeepsTheLink) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    put("real/astrodata.dat", "old");
+    ASSERT_TRUE(QFile::link(dir.filePath("real/astrodata.dat"), dir.filePath("astrodata.dat")));
+    ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok);
+    EXPECT_TRUE(QFileInfo(dir.filePath("astrodata.dat")).isSymLink());
+    EXPECT_EQ(fs.readBytes(in("real/astrodata.dat")), "new");
+}
+
+TEST_F(PlatformDiskFiles, KeptCopyKeepsTheBytesWhenTheFileIsReplaced) {
+    put("astrodata.dat", "old");
+    put("astrodata.dat.bak", "older");
+    ASSERT_TRUE(fs.keepCopy(in("astrodata.dat"), in("astrodata.dat.bak")).ok);
+    ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok);
+    EXPECT_EQ(fs.readBytes(in("astrodata.dat.bak")), "old");
+    EXPECT_EQ(fs.readBytes(in("astrodata.dat")), "new");
+    EXPECT_FALSE(fs.keepCopy(in("missing"), in("missing.bak")).ok);
+}
+
+TEST(PlatformTemporaryNames, OnlyTheProgramsOwnAreTemporary) {
+    EXPECT_TRUE(IsTemporaryName(".revororer-Ab3dE6gH.tmp"));
+    for (const char* name :
+         {"astrodata.dat.backup", "astrodata.dat.Ab3dE6", ".revororer-Ab3dE6g.tmp",
+          ".revororer-Ab3dE6g!.tmp", ".revororer.lock"})
+        EXPECT_FALSE(IsTemporaryName(name)) << name;
+}
+
+// ---- One program per folder ----
+
+TEST(PlatformFolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    {
+        FolderLock first(folder);
+        ASSERT_EQ(first.take(), FolderLock::Result::Held);
+        FolderLock second(folder);
+        EXPECT_EQ(second.take(), FolderLock::Result::TakenByAnother);
+    }
+    FolderLock third(folder);
+    EXPECT_EQ(third.take(), FolderLock::Result::Held);
+}
+
+TEST(PlatformFolderLock, ALockLeftByAProgramThatEndedDoesNotCount) {
+    QTemporaryDir dir;
+    // A lock file as a program leaves it when it crashes: its process is gone.
+    QProcess gone;
+    gone.start("true", {});
+    ASSERT_TRUE(gone.waitForFinished());
+    const qint64 pid = gone.processId() > 0 ? gone.processId() : 999999;
+    QFile lock(dir.filePath(".revororer.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\nrevororer\n" + QSysInfo::machineHostName().toUtf8() +
+               "\n");
+    lock.close();
+    FolderLock folderLock(dir.path().toStdString());
+    EXPECT_EQ(folderLock.take(), FolderLock::Result::Held);
 }
 
 // ---- Random numbers ----

@@ -9,6 +9,7 @@
 
 #include "platform/services.h"
 #include "report/report.h"
+#include "support/fake_files.h"
 #include "support/fakes.h"
 
 namespace revo::report {
@@ -249,22 +250,11 @@ TEST_F(ReportFileTest, FileIsCompleteBeforeTheBrowserIsAsked) {
     EXPECT_EQ(checking.seen, "\"doc\"\r\n");
 }
 
-// A file system that refuses every write with a reason of its own.
-class RefusingFileSystem : public FileSystem {
-  public:
-    bool hasExactName(const std::string&, const std::string&) override { return false; }
-    std::optional<std::string> readBytes(const std::string&) override { return std::nullopt; }
-    WriteOutcome writeBytesAtomic(const std::string& path, std::string_view) override {
-        paths.push_back(path);
-        return {false, "ディスクがいっぱいです"};
-    }
-    std::vector<std::string> paths;
-};
-
 TEST_F(ReportFileTest, RefusedWriteNamesTheFileAndTheReason) {
-    RefusingFileSystem full;
+    testing::FakeFiles full;
+    full.diskFull = true;
     EXPECT_FALSE(WriteReport("/prog", "山田の運勢.htm", "doc", full, codec, browser, box));
-    EXPECT_EQ(full.paths, std::vector<std::string>{"/prog/山田の運勢.htm"});
+    EXPECT_EQ(full.refused, 1);
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_NE(box.messages[0].first.find("「/prog/山田の運勢.htm」"), std::string::npos);
     EXPECT_NE(box.messages[0].first.find("ディスクがいっぱいです"), std::string::npos);

@@ -163,38 +163,38 @@ class LoadAndSave : public ::testing::Test {
   protected:
     const std::string folder = "/home/user/revo";
     const std::string path = folder + "/astrodata.dat";
-    testing::MemoryFileSystem fs;
+    const std::string kept = folder + "/astrodata.dat.bak";
+    testing::FakeFiles fs;
     testing::Utf8Codec codec;
     testing::RecordingMessageBox box;
+    RecordFile file{folder, fs, codec, box};
+
+    std::string lastMessage() const {
+        return box.messages.empty() ? "" : box.messages.back().first;
+    }
 };
 
+constexpr const char* kHanakoLine = "1985,5,3,14,30,\"花子\"\r\n";
+
 TEST_F(LoadAndSave, MissingFileShowsTheMessage) {
-    EXPECT_EQ(LoadRecords(folder, fs, codec, box), std::nullopt);
+    EXPECT_EQ(file.load(), std::nullopt);
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
     EXPECT_EQ(box.messages[0].second, "Revororer♪");
     EXPECT_EQ(fs.reads, 0);
+    EXPECT_FALSE(file.refused());  // the first reading creates the file
 }
 
 TEST_F(LoadAndSave, NameInOtherLetterCaseCountsAsMissing) {
-    fs.files[folder + "/ASTRODATA.DAT"] = "1985,5,3,14,30,\"花子\"\r\n";
-    EXPECT_EQ(LoadRecords(folder, fs, codec, box), std::nullopt);
+    fs.files[folder + "/ASTRODATA.DAT"] = kHanakoLine;
+    EXPECT_EQ(file.load(), std::nullopt);
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
 }
 
-TEST_F(LoadAndSave, UnreadableFileIsReportedAndGivesNothing) {
-    fs.files[path] = "1985,5,3,14,30,\"花子\"\r\n";
-    fs.unreadable.insert(path);
-    EXPECT_EQ(LoadRecords(folder, fs, codec, box), std::nullopt);
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find("astrodata.datを読み込めませんでした"), std::string::npos);
-    EXPECT_EQ(box.messages[0].second, "Revororer♪");
-}
-
 TEST_F(LoadAndSave, PresentFileIsRead) {
-    fs.files[path] = "1985,5,3,14,30,\"花子\"\r\n";
-    const auto loaded = LoadRecords(folder, fs, codec, box);
+    fs.files[path] = kHanakoLine;
+    const auto loaded = file.load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(*loaded, StoreOf({{1, {{1985, 5, 3, 14, 30}, "花子"}}}));
     EXPECT_TRUE(box.messages.empty());
@@ -203,23 +203,188 @@ TEST_F(LoadAndSave, PresentFileIsRead) {
 TEST_F(LoadAndSave, SaveWritesAllSixRecordsAndReadsBack) {
     const sky::RecordStore s =
         StoreOf({{1, {{1985, 5, 3, 14, 30}, "花子"}}, {2, {{}, "20"}}, {6, {{}, "\"𠮷\""}}});
-    EXPECT_TRUE(SaveRecords(folder, s, fs, codec, box));
+    EXPECT_TRUE(file.save(s));
     EXPECT_TRUE(box.messages.empty());
     EXPECT_EQ(fs.files.at(path), SixLines({{1, "1985,5,3,14,30,\"花子\"\r\n"},
                                            {2, ",,,,,\"20\"\r\n"},
                                            {6, ",,,,,\"&#34;&#134071;&#34;\"\r\n"}}));
-    EXPECT_EQ(LoadRecords(folder, fs, codec, box), s);
+    EXPECT_EQ(file.load(), s);
+    EXPECT_EQ(fs.files.count(kept), 0u);
 }
 
 TEST_F(LoadAndSave, FailedSaveIsReportedAndKeepsTheOldFile) {
-    fs.files[path] = "old";
-    fs.failWrites = true;
-    EXPECT_FALSE(SaveRecords(folder, StoreOf({{1, {{1985}, "花子"}}}), fs, codec, box));
+    fs.files[path] = SixLines({{1, kHanakoLine}});
+    ASSERT_TRUE(file.load());
+    fs.diskFull = true;
+    EXPECT_FALSE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_EQ(box.messages[0].first,
-              "記録をastrodata.datに保存できませんでした。ディスクがいっぱいです。");
+              "記録をastrodata.datに保存できませんでした。ディスクがいっぱいです");
     EXPECT_EQ(box.messages[0].second, "Revororer♪");
-    EXPECT_EQ(fs.files.at(path), "old");
+    EXPECT_EQ(fs.files.at(path), SixLines({{1, kHanakoLine}}));
+    // Once there is room again, the next reading saves.
+    fs.diskFull = false;
+    EXPECT_TRUE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
+    EXPECT_EQ(fs.files.at(path).substr(0, 10), "1999,,,,,\"");
+}
+
+// Something under the name that the program cannot read is reported and never replaced.
+TEST_F(LoadAndSave, WhatCannotBeReadIsReportedAndNeverReplaced) {
+    struct Case {
+        const char* what;
+        EntryKind kind;  // File: a file the user may not read
+        const char* says;
+    };
+    const Case cases[] = {
+        {.what = "unreadable", .kind = EntryKind::File, .says = "読み込めませんでした"},
+        {.what = "folder", .kind = EntryKind::Folder, .says = "フォルダーです"},
+        {.what = "pipe", .kind = EntryKind::Other, .says = "通常のファイルではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::FakeFiles files;
+        testing::RecordingMessageBox messages;
+        files.files[path] = kHanakoLine;
+        if (c.kind == EntryKind::File)
+            files.unreadable.insert(path);
+        else
+            files.others[path] = c.kind;
+        RecordFile f(folder, files, codec, messages);
+        EXPECT_EQ(f.load(), std::nullopt);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].first.find(c.says), std::string::npos)
+            << messages.messages[0].first;
+        EXPECT_TRUE(f.refused());
+        EXPECT_FALSE(f.save(StoreOf({{1, {{1999}, "太郎"}}})));
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_NE(messages.messages[1].first.find("保存していません"), std::string::npos);
+        EXPECT_EQ(files.files.at(path), kHanakoLine);
+        EXPECT_TRUE(files.written.empty());
+    }
+}
+
+// A file that holds what a save would not write back is kept as astrodata.dat.bak, once.
+TEST_F(LoadAndSave, ForeignFileIsKeptBeforeTheFirstSave) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {.what = "a seventh line", .bytes = SixLines({{1, kHanakoLine}}) + "extra\r\n"},
+        {.what = "line feeds only", .bytes = "1985,5,3,14,30,\"花子\"\n"},
+        {.what = "an unquoted label", .bytes = "1985,5,3,14,30,花子\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::FakeFiles files;
+        testing::RecordingMessageBox messages;
+        files.files[path] = c.bytes;
+        RecordFile f(folder, files, codec, messages);
+        const auto loaded = f.load();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->RecordLabel[1], "花子");
+        EXPECT_TRUE(messages.messages.empty());
+
+        ASSERT_TRUE(f.save(*loaded));
+        EXPECT_EQ(files.files.at(kept), c.bytes);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
+        EXPECT_EQ(files.files.at(path), FormatRecordFile(*loaded, codec));
+
+        // The file now is the program's own: the next save keeps nothing more.
+        files.files[kept] = "older";
+        ASSERT_TRUE(f.save(*loaded));
+        EXPECT_EQ(files.files.at(kept), "older");
+        EXPECT_EQ(messages.messages.size(), 1u);
+    }
+}
+
+TEST_F(LoadAndSave, FileInTheProgramsOwnFormIsNotKept) {
+    fs.files[path] = SixLines({{1, kHanakoLine}, {3, "1990,12,31,0,5,\"山田,太郎\"\r\n"}});
+    const auto loaded = file.load();
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(file.save(*loaded));
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(fs.files.count(kept), 0u);
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(LoadAndSave, FileChangedByAnotherProgramIsKeptBeforeItIsReplaced) {
+    fs.files[path] = SixLines({{1, kHanakoLine}});
+    const auto loaded = file.load();
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(file.save(*loaded));  // a first reading
+
+    const std::string edited = SixLines({{1, kHanakoLine}, {2, "2001,1,1,0,0,\"編集\"\r\n"}});
+    fs.files[path] = edited;  // another program changes the file
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(fs.files.at(kept), edited);
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("ほかのプログラムで変更"), std::string::npos);
+    EXPECT_EQ(fs.files.at(path), SixLines({{1, kHanakoLine}}));
+}
+
+TEST_F(LoadAndSave, FileThatAppearedAfterAStartWithoutOneIsKept) {
+    ASSERT_EQ(file.load(), std::nullopt);  // missing
+    fs.files[path] = kHanakoLine;          // then made by someone else
+    ASSERT_TRUE(file.save(StoreOf({{2, {{1999}, "太郎"}}})));
+    EXPECT_EQ(fs.files.at(kept), kHanakoLine);
+}
+
+TEST_F(LoadAndSave, WhenTheOldFileCannotBeKeptNothingIsSaved) {
+    fs.files[path] = "1985,5,3,14,30,花子\n";  // not the program's form
+    ASSERT_TRUE(file.load());
+    fs.folderNotWritable = true;  // the file itself could be rewritten, but no copy made
+    EXPECT_FALSE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
+    EXPECT_EQ(fs.files.at(path), "1985,5,3,14,30,花子\n");
+    EXPECT_NE(lastMessage().find("astrodata.dat.bakに残せなかった"), std::string::npos)
+        << lastMessage();
+    EXPECT_NE(lastMessage().find("フォルダーに書き込めません"), std::string::npos);
+}
+
+TEST_F(LoadAndSave, ReadOnlyFolderWithAWritableFileIsSavedInPlace) {
+    fs.files[path] = SixLines({{1, kHanakoLine}});
+    ASSERT_TRUE(file.load());
+    fs.folderNotWritable = true;
+    ASSERT_TRUE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
+    EXPECT_EQ(fs.files.at(path).substr(0, 10), "1999,,,,,\"");
+}
+
+// However large the file, only its start is read: the six records when they lie within it.
+TEST_F(LoadAndSave, HugeFileIsReadInBoundedMemoryOrRefused) {
+    const std::string records = SixLines({{1, kHanakoLine}});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool reads;
+    };
+    const std::size_t huge = kRecordFileReadLimit + 100;
+    const Case cases[] = {
+        {.what = "six records, then more",
+         .bytes = records + std::string(huge, 'x'),
+         .reads = true},
+        {.what = "a label longer than the limit",
+         .bytes = "1985,5,3,14,30,\"" + std::string(huge, 'x') + "\"\r\n",
+         .reads = false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::FakeFiles files;
+        testing::RecordingMessageBox messages;
+        files.files[path] = c.bytes;
+        RecordFile f(folder, files, codec, messages);
+        const auto loaded = f.load();
+        EXPECT_EQ(loaded.has_value(), c.reads);
+        if (c.reads) {
+            EXPECT_EQ(loaded->RecordLabel[1], "花子");
+            ASSERT_TRUE(f.save(*loaded));
+            EXPECT_EQ(files.files.at(kept), c.bytes);  // nothing of it is lost
+        } else {
+            EXPECT_NE(messages.messages.at(0).first.find("大きすぎて"), std::string::npos);
+            EXPECT_FALSE(f.save(StoreOf({{1, {{1999}, "太郎"}}})));
+            EXPECT_EQ(files.files.at(path), c.bytes);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // page. Fixtures are CP932 bytes, so the encoding of this source file does not matter.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,10 +31,10 @@ constexpr const char* kYoshi = "\xf0\xa0\xae\xb7";  // 𠮷, which CP932 cannot 
 
 class StoreOnDisk : public ::testing::Test {
   protected:
-    void SetUp() override {
+    static std::string MakeFolder() {
         std::string pattern = (fs::temp_directory_path() / "revo-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        return pattern;
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -45,20 +46,21 @@ class StoreOnDisk : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::string folder;
+    std::string folder = MakeFolder();
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
+    RecordFile file{folder, disk, codec, box};
 };
 
 TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
-    const std::string file =
+    const std::string bytes =
         std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n" + ",,,,,\"20\"\r\n" +
         "1990,12,31,0,5,\"\x8e\x52\x93\x63,\x91\xbe\x98\x59\"\r\n" + "2000,1,1,12.5,-3,\"" +
         kNecIbmCp932 + "\"\r\n" + ",,,,,\"\"\r\n" + "1,2,3,4,5,\"\xb1\xb2 C:\\~\"\r\n";
-    Write("astrodata.dat", file);
+    Write("astrodata.dat", bytes);
 
-    const auto loaded = LoadRecords(folder, disk, codec, box);
+    const auto loaded = file.load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->BirthData[1][1], 1985);
     EXPECT_EQ(loaded->RecordLabel[1], kHanako);
@@ -66,15 +68,15 @@ TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
     EXPECT_EQ(loaded->RecordLabel[4], kNecIbm);
     EXPECT_EQ(loaded->BirthData[5][1], std::nullopt);
 
-    ASSERT_TRUE(SaveRecords(folder, *loaded, disk, codec, box));
-    EXPECT_EQ(Read("astrodata.dat"), file);
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(Read("astrodata.dat"), bytes);
     EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(StoreOnDisk, NecAndIbmCharactersAreWrittenBackUnchanged) {
     sky::RecordStore s;
     SetRecord(s, 1, {1985, 5, 3, 14, 30}, kNecIbm);
-    ASSERT_TRUE(SaveRecords(folder, s, disk, codec, box));
+    ASSERT_TRUE(file.save(s));
     const std::string line = std::string("1985,5,3,14,30,\"") + kNecIbmCp932 + "\"\r\n";
     EXPECT_EQ(Read("astrodata.dat").substr(0, line.size()), line);
 }
@@ -83,20 +85,20 @@ TEST_F(StoreOnDisk, QuoteAndUnencodableCharactersSurviveSaveAndLoad) {
     sky::RecordStore s;
     SetRecord(s, 1, {1985, 5, 3, 14, 30}, std::string("\"") + kYoshi + "\"");
     SetRecord(s, 2, {kEmpty, 1, kEmpty, 2, kEmpty}, "\xf0\x9f\x98\x80 and \"");  // an emoji
-    ASSERT_TRUE(SaveRecords(folder, s, disk, codec, box));
+    ASSERT_TRUE(file.save(s));
     const std::string lines =
         "1985,5,3,14,30,\"&#34;&#134071;&#34;\"\r\n,1,,2,,\"&#128512; and &#34;\"\r\n";
     EXPECT_EQ(Read("astrodata.dat").substr(0, lines.size()), lines);
-    EXPECT_EQ(LoadRecords(folder, disk, codec, box), s);
+    EXPECT_EQ(file.load(), s);
     EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(StoreOnDisk, FirstSaveWithoutAFileWritesSixRecords) {
-    EXPECT_EQ(LoadRecords(folder, disk, codec, box), std::nullopt);
+    EXPECT_EQ(file.load(), std::nullopt);
     sky::RecordStore s;
     s.RecordLabel[2] = "20";
     SetRecord(s, 4, {1985, kEmpty, kEmpty, kEmpty, kEmpty}, "");
-    ASSERT_TRUE(SaveRecords(folder, s, disk, codec, box));
+    ASSERT_TRUE(file.save(s));
     EXPECT_EQ(
         Read("astrodata.dat"),
         ",,,,,\"\"\r\n,,,,,\"20\"\r\n,,,,,\"\"\r\n1985,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n");
@@ -104,7 +106,7 @@ TEST_F(StoreOnDisk, FirstSaveWithoutAFileWritesSixRecords) {
 
 TEST_F(StoreOnDisk, CapitalNameCountsAsMissing) {
     Write("ASTRODATA.DAT", std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n");
-    EXPECT_EQ(LoadRecords(folder, disk, codec, box), std::nullopt);
+    EXPECT_EQ(file.load(), std::nullopt);
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
     EXPECT_EQ(box.messages[0].second, "Revororer♪");
@@ -114,12 +116,107 @@ TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithAMessage) {
     Write("not-a-folder", "x");
     sky::RecordStore s;
     s.RecordLabel[1] = kHanako;
-    EXPECT_FALSE(SaveRecords(folder + "/not-a-folder", s, disk, codec, box));
+    RecordFile elsewhere(folder + "/not-a-folder", disk, codec, box);
+    EXPECT_FALSE(elsewhere.save(s));
     ASSERT_EQ(box.messages.size(), 1u);
     const std::string prefix = "記録をastrodata.datに保存できませんでした。";
     EXPECT_EQ(box.messages[0].first.rfind(prefix, 0), 0u) << box.messages[0].first;
     EXPECT_GT(box.messages[0].first.size(), prefix.size()) << "the reason is missing";
     EXPECT_EQ(Read("not-a-folder"), "x");
+}
+
+// ---- What the program did not write is never lost ---------------------------------------
+
+TEST_F(StoreOnDisk, Utf8FileShowsItsLabelsAndIsKeptBeforeTheFirstSave) {
+    const std::string utf8 = std::string("1985,5,3,14,30,\"") + kHanako + "\"\r\n";
+    Write("astrodata.dat", utf8);
+    const auto loaded = file.load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(Read("astrodata.dat.bak"), utf8);
+    EXPECT_EQ(Read("astrodata.dat").substr(0, 21),
+              std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"");
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
+}
+
+TEST_F(StoreOnDisk, BytesThatAreNoCp932AreKeptBeforeTheFirstSave) {
+    const std::string bad = "1985,5,3,14,30,\"\x89\xd4\xff\"\r\n";  // 0xFF is no CP932 byte
+    Write("astrodata.dat", bad);
+    const auto loaded = file.load();
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(Read("astrodata.dat.bak"), bad);
+}
+
+TEST_F(StoreOnDisk, FileChangedBetweenTwoReadingsIsKept) {
+    Write("astrodata.dat", std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n" +
+                               ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n");
+    const auto loaded = file.load();
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_FALSE(fs::exists(folder + "/astrodata.dat.bak"));
+    const std::string edited = "2001,1,1,0,0,\"x\"\r\n";
+    Write("astrodata.dat", edited);
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(Read("astrodata.dat.bak"), edited);
+    EXPECT_EQ(file.load()->RecordLabel[1], kHanako);
+}
+
+TEST_F(StoreOnDisk, FolderOrPipeOfTheNameIsReportedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* says;
+    };
+    const Case cases[] = {
+        {.what = "folder",
+         .make = [](const std::string& p) { fs::create_directory(p); },
+         .says = "フォルダーです"},
+        {.what = "pipe",
+         .make = [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         .says = "通常のファイルではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder + "/astrodata.dat";
+        fs::remove_all(path);
+        c.make(path);
+        testing::RecordingMessageBox messages;
+        RecordFile f(folder, disk, codec, messages);
+        EXPECT_EQ(f.load(), std::nullopt);  // and a pipe does not make it wait
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].first.find(c.says), std::string::npos);
+        EXPECT_FALSE(f.save(sky::RecordStore{}));
+        EXPECT_EQ(fs::status(path).type(),
+                  c.what == std::string("folder") ? fs::file_type::directory : fs::file_type::fifo);
+    }
+}
+
+TEST_F(StoreOnDisk, HugeFileIsReadInBoundedMemoryAndKeptWhole) {
+    // 600 MB that take no room on the disk: the records, then a hole.
+    const std::string records = std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n" +
+                                ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n";
+    Write("astrodata.dat", records);
+    const std::string path = folder + "/astrodata.dat";
+    const std::uintmax_t size = 600ull << 20;
+    fs::resize_file(path, size);
+
+    const auto loaded = file.load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(fs::file_size(folder + "/astrodata.dat.bak"), size);
+    EXPECT_EQ(Read("astrodata.dat"), records);
+}
+
+TEST_F(StoreOnDisk, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {
+    Write(".revororer-Ab3dE6gH.tmp", "half a record file");
+    Write("astrodata.dat.backup", "the user's own");  // looks alike, but is no leftover
+    ASSERT_TRUE(file.save(sky::RecordStore{}));
+    EXPECT_FALSE(fs::exists(folder + "/.revororer-Ab3dE6gH.tmp"));
+    EXPECT_EQ(Read("astrodata.dat.backup"), "the user's own");
 }
 
 // ---- The settings file ------------------------------------------------------------------

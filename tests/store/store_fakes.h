@@ -1,4 +1,4 @@
-// In-memory stand-ins for the program folder and the code page, for the record-file tests.
+// An in-memory stand-in for the code page, and record builders, for the record-file tests.
 #pragma once
 
 #include <array>
@@ -12,35 +12,9 @@
 
 #include "platform/ports.h"
 #include "sky/reading.h"
+#include "support/fake_files.h"
 
 namespace revo::testing {
-
-// Files by full path; names are matched in exact letter case.
-class MemoryFileSystem : public FileSystem {
-  public:
-    bool hasExactName(const std::string& folder, const std::string& name) override {
-        return files.count(InFolder(folder, name)) > 0;
-    }
-    std::optional<std::string> readBytes(const std::string& path) override {
-        ++reads;
-        if (unreadable.count(path) > 0) return std::nullopt;
-        const auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
-        return it->second;
-    }
-    WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override {
-        ++writes;
-        if (failWrites) return {false, "ディスクがいっぱいです。"};
-        files[path] = std::string(bytes);
-        return {true, {}};
-    }
-
-    std::map<std::string, std::string> files;
-    std::set<std::string> unreadable;
-    bool failWrites = false;
-    int reads = 0;
-    int writes = 0;
-};
 
 // Texts stay UTF-8 on both sides. Like CP932 it cannot hold characters beyond the BMP, nor
 // U+00E9 (é); encode writes those as "&#N;" as the real code page does.
