@@ -2,7 +2,7 @@
 // compatibility reading of the screenshot (花子 and today's sky), then saves its chart as SVG and
 // prints it to a PDF, whose page pdftoppm (poppler-utils) turns into a PNG.
 //
-//   cmake --build build --target chart_pictures && build/tests/app/chart_pictures docs
+//   cmake --build build && build/tests/app/chart_pictures docs
 //
 // writes docs/chart.svg and docs/chart-page.png.
 #include <QApplication>
