@@ -16,6 +16,9 @@
 #                         during the start screen writes the document and a new record file
 #            no-browser   no browser to be found: the reading tells so in a message, dismissed
 #                         with Return, and still writes the document and saves the records
+#            keep-chart   after a reading, Ctrl+S and Return in the file dialog save the wheel
+#                         as a PNG of the window's size under the reading's name; Ctrl+P and
+#                         Return in the print dialog print it to a PDF file of that name
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing.
 set -euo pipefail
 
@@ -41,6 +44,7 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         readings) first=120 ;;
         close) first=140 ;;
         first-start) first=160 ;;
+        keep-chart) first=200 ;;
         *) first=180 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
@@ -282,6 +286,7 @@ noto=945c936f
 hanako_doc=$(bytes '\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')
 taro_doc=$(bytes '\xe5\xa4\xaa\xe9\x83\x8e\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')
 noto_hanako_doc=$(bytes '\xe8\x83\xbd\xe7\x99\xbb\xe3\x81\xa8\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xa8\xe3\x81\xae\xe7\x9b\xb8\xe6\x80\xa7.htm')
+hanako_chart=$(bytes '\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2')
 today_doc=$(bytes '\xe4\xbb\x8a\xe6\x97\xa5\xe3\x81\xae\xe6\x98\x9f\xe5\x9b\x9e\xe3\x82\x8a.htm')
 
 case "$mode" in
@@ -379,6 +384,59 @@ no-browser)
     check_document "$hanako_doc" "$hanako"
     record_file 1990 0 >"$dir/expected"
     check_record_file "$dir/expected"
+    check_ends_within 5000
+    ;;
+keep-chart)
+    # The print dialog proposes a PDF file in the folder the program was started from when
+    # that lies in the home folder (as a desktop start does), else in the home folder.
+    export HOME="$dir"
+    # No print server, so that printing to a file is the only printer the dialog offers.
+    export CUPS_SERVER="$dir/no-print-server"
+    record_file 1990 "" >"$dir/astrodata.dat"
+    start_program
+    find_main_window
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    see "the wheel's caption" 20 3900 202 "$WW" 30 $pink
+    # A dialog of the program: a second window, found by its title.
+    dialog_title=""
+    dialog_open() {
+        xdotool search --all --onlyvisible --pid "$pid" --name "^$dialog_title\$" 2>/dev/null | grep .
+    }
+    dialog_gone() { ! dialog_open >/dev/null; }
+    # answer_dialog KEYS TITLE: the keys on the drawing (below the grid), then Return in the
+    # dialog that they bring up.
+    answer_dialog() {
+        dialog_title=$2
+        xdotool mousemove $((WX + WW / 2)) $((WY + WH - 40)) click 1 key "$1"
+        wait_for 30 dialog_open >/dev/null || fail "$1 brought up no dialog '$2'"
+        # A dialog that is still setting itself up may miss the first Return.
+        press_return() {
+            xdotool key Return 2>/dev/null || true
+            sleep 0.5
+            dialog_gone
+        }
+        wait_for 20 press_return || fail "the dialog '$2' did not go away on Return"
+    }
+    # The proposed name in the program folder, as a PNG of the window's size.
+    answer_dialog ctrl+s "$(bytes '\xe5\x9b\xb3\xe3\x82\x92\xe4\xbf\x9d\xe5\xad\x98')"  # 図を保存
+    png="$dir/$hanako_chart.png"
+    wait_for 20 test -s "$png" || fail "no chart saved as $png"
+    [ "$(od -An -tx1 -N8 "$png" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
+    read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$png")
+    png_w=$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4))
+    png_h=$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))
+    [ "$png_w $png_h" = "$WW $WH" ] || fail "the PNG is ${png_w}x${png_h}, the window ${WW}x${WH}"
+    echo "chart saved: ${png_w}x${png_h}"
+    # Printing to a file, under the reading's name.
+    answer_dialog ctrl+p "$(bytes '\xe5\x8d\xb0\xe5\x88\xb7')"  # 印刷
+    pdf="$dir/$hanako_chart.pdf"
+    pdf_done() { [ -s "$pdf" ] && tail -c 1024 "$pdf" | grep -q '%%EOF'; }
+    wait_for 30 pdf_done || fail "no chart printed to $pdf"
+    if command -v pdfinfo >/dev/null 2>&1; then
+        pdfinfo "$pdf" | grep -q '^Pages: *1$' || fail "the PDF has not one page"
+    fi
+    echo "chart printed to a PDF file"
     check_ends_within 5000
     ;;
 second-window)
