@@ -17,8 +17,9 @@
 #            no-browser   no browser to be found: the reading tells so in a message, dismissed
 #                         with Return, and still writes the document and saves the records
 #            keep-chart   after a reading, Ctrl+S and Return in the file dialog save the wheel
-#                         as a PNG of the window's size under the reading's name; Ctrl+P and
-#                         Return in the print dialog print it to a PDF file of that name
+#                         as a PNG of the window's size under the reading's name; 印刷… from
+#                         the drawing's right-click menu and Return in the print dialog print
+#                         it to a PDF file of that name
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing.
 set -euo pipefail
 
@@ -404,22 +405,34 @@ keep-chart)
         xdotool search --all --onlyvisible --pid "$pid" --name "^$dialog_title\$" 2>/dev/null | grep .
     }
     dialog_gone() { ! dialog_open >/dev/null; }
-    # answer_dialog KEYS TITLE: the keys on the drawing (below the grid), then Return in the
-    # dialog that they bring up.
+    # The drawing, below the grid.
+    drawing_x=$((WX + WW / 2)) drawing_y=$((WY + WH - 40))
+    by_keys() { xdotool mousemove $drawing_x $drawing_y click 1 key "$1"; }
+    # by_menu N: the N-th entry of the drawing's right-click menu.
+    menu_open() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; }
+    by_menu() {
+        xdotool mousemove $drawing_x $drawing_y click 3
+        wait_for 20 menu_open || fail "a right click on the drawing brought up no menu"
+        for ((i = 0; i < $1; ++i)); do xdotool key Down; done
+        xdotool key Return
+    }
+    # answer_dialog TITLE HOW...: brings up the dialog of that title (by_keys or by_menu) and
+    # presses Return in it.
     answer_dialog() {
-        dialog_title=$2
-        xdotool mousemove $((WX + WW / 2)) $((WY + WH - 40)) click 1 key "$1"
-        wait_for 30 dialog_open >/dev/null || fail "$1 brought up no dialog '$2'"
+        dialog_title=$1
+        shift
+        "$@"
+        wait_for 30 dialog_open >/dev/null || fail "$* brought up no dialog '$dialog_title'"
         # A dialog that is still setting itself up may miss the first Return.
         press_return() {
             xdotool key Return 2>/dev/null || true
             sleep 0.5
             dialog_gone
         }
-        wait_for 20 press_return || fail "the dialog '$2' did not go away on Return"
+        wait_for 20 press_return || fail "the dialog '$dialog_title' did not go away on Return"
     }
     # The proposed name in the program folder, as a PNG of the window's size.
-    answer_dialog ctrl+s "$(bytes '\xe5\x9b\xb3\xe3\x82\x92\xe4\xbf\x9d\xe5\xad\x98')"  # 図を保存
+    answer_dialog "$(bytes '\xe5\x9b\xb3\xe3\x82\x92\xe4\xbf\x9d\xe5\xad\x98')" by_keys ctrl+s  # 図を保存
     png="$dir/$hanako_chart.png"
     wait_for 20 test -s "$png" || fail "no chart saved as $png"
     [ "$(od -An -tx1 -N8 "$png" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
@@ -428,8 +441,8 @@ keep-chart)
     png_h=$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))
     [ "$png_w $png_h" = "$WW $WH" ] || fail "the PNG is ${png_w}x${png_h}, the window ${WW}x${WH}"
     echo "chart saved: ${png_w}x${png_h}"
-    # Printing to a file, under the reading's name.
-    answer_dialog ctrl+p "$(bytes '\xe5\x8d\xb0\xe5\x88\xb7')"  # 印刷
+    # Printing to a file, under the reading's name, from the menu's second entry.
+    answer_dialog "$(bytes '\xe5\x8d\xb0\xe5\x88\xb7')" by_menu 2  # 印刷
     pdf="$dir/$hanako_chart.pdf"
     pdf_done() { [ -s "$pdf" ] && tail -c 1024 "$pdf" | grep -q '%%EOF'; }
     wait_for 30 pdf_done || fail "no chart printed to $pdf"
