@@ -217,8 +217,8 @@ TEST_F(ChartTest, RightClickOnTheDrawingOffersTheActions) {
             menu->close();
         });
         const QPoint below(window->width() / 2, window->height() - 20);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, below, window->mapToGlobal(below));
-        QApplication::sendEvent(window.get(), &click);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, below, window->mapToGlobal(below));
+        QApplication::sendEvent(window.get(), &rightClick);
         return shown;
     };
     EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存… (disabled)"),
