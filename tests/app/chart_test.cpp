@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -596,6 +597,30 @@ TEST_F(ChartTest, PrintingToAPdfFileGivesOneLandscapePageOfTheWheel) {
         EXPECT_TRUE(page.contains(Comparable(QString::fromUtf8(caption)))) << caption << "\n"
                                                                            << text->toStdString();
     EXPECT_TRUE(page.contains(Comparable(QString::fromUtf8(drawing::kClosingNote))));
+
+    // The wheel fills the page inside its margins (10 mm) as far as its proportions allow, in
+    // the middle: seen at 50 dots per inch, the page's picture is a box of the window's shape.
+    if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+        const QString png = QString::fromStdString(path("page"));
+        ASSERT_TRUE(Poppler("pdftoppm", {"-r", "50", "-png", "-singlefile", file, png}));
+        QImage page;
+        ASSERT_TRUE(page.load(png + ".png"));
+        QRect drawn;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if ((page.pixel(x, y) | 0xFF000000u) != qRgb(255, 255, 255))
+                    drawn |= QRect(x, y, 1, 1);
+        const double margin = 10 / 25.4 * 50;
+        const QRectF inside = QRectF(page.rect()).adjusted(margin, margin, -margin, -margin);
+        EXPECT_TRUE(inside.adjusted(-1, -1, 1, 1).contains(drawn)) << drawn.x() << "," << drawn.y();
+        const bool fullHeight = std::abs(drawn.height() - inside.height()) <= 2;
+        const bool fullWidth = std::abs(drawn.width() - inside.width()) <= 2;
+        EXPECT_TRUE(fullHeight || fullWidth);
+        EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(),
+                    static_cast<double>(window->width()) / window->height(), 0.03);
+        EXPECT_NEAR(drawn.center().x(), inside.center().x(), 2);
+        EXPECT_NEAR(drawn.center().y(), inside.center().y(), 2);
+    }
 
     // Every font is embedded, the Japanese one included.
     const auto fonts = Poppler("pdffonts", {file});
