@@ -1,12 +1,56 @@
 // Revororer♪: a desktop astrology program. One window; the program ends when it is closed.
 #include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/astrology.h"
+#include "app/command_line.h"
 #include "platform/services.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The data folder could not be made: a start from the menu has no terminal to read standard
+// error, so the reason is also shown in a message box when there is a display.
+void ShowInWindow(const std::string& text, int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        return;
+    }
     QApplication app(argc, argv);
+    QMessageBox::critical(nullptr, QString::fromUtf8(revo::app::kCaption),
+                          QString::fromStdString(text).trimmed());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using revo::app::StartChoice;
+    // The command line is read before anything of Qt starts, so --help and --version need no
+    // display. Qt itself sees only the program's name.
+    const StartChoice choice =
+        revo::app::ChooseStart(std::vector<std::string>(argv + 1, argv + argc),
+                               revo::app::EnvironmentOfProcess(), revo::platform::CurrentFolder());
+    int qtArgc = 1;
+    switch (choice.kind) {
+        case StartChoice::Kind::kPrint:
+            std::fputs(choice.text.c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case StartChoice::Kind::kFail:
+            std::fputs(choice.text.c_str(), stderr);
+            if (choice.exitCode == revo::app::kFolderError) ShowInWindow(choice.text, qtArgc, argv);
+            return choice.exitCode;
+        case StartChoice::Kind::kRun:
+            break;
+    }
+
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QString::fromUtf8(revo::app::kCaption));
+    // The menu entry's name, by which a desktop matches the window to the entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.revororer"));
+    // The installed icon, for the window's entry in the task bar.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("revororer")));
 
     revo::platform::SystemClock clock;
     revo::platform::SystemRandom random;
@@ -15,7 +59,7 @@ int main(int argc, char** argv) {
     revo::platform::DiskFileSystem files;
     revo::platform::Cp932Codec codec;
 
-    const std::string folder = revo::platform::CurrentFolder();
+    const std::string& folder = choice.folder;
 
     // One program per folder: a second one would save its own, older records over the first
     // one's. It says so and ends without reading or writing anything.

@@ -16,10 +16,17 @@
 #                         during the start screen writes the document and a new record file
 #            no-browser   no browser to be found: the reading tells so in a message, dismissed
 #                         with Return, and still writes the document and saves the records
+#            menu         started as the menu entry's Exec line says, from another folder: the
+#                         first start makes the user's data folder and keeps the record file and
+#                         the document there; the next start reads the record file from there
+#            folder       started as `revororer FOLDER` from another folder: the record file of
+#                         FOLDER is read and the document written there
 #            keep-chart   after a reading, Ctrl+S and Return in the file dialog save the wheel
 #                         as a PNG of the window's size under the reading's name; 印刷… from
 #                         the drawing's right-click menu and Return in the print dialog print
 #                         it to a PDF file of that name
+# Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME inside it); a start
+# from a terminal or with a FOLDER leaves both alone.
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing.
 set -euo pipefail
 
@@ -45,8 +52,11 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         readings) first=120 ;;
         close) first=140 ;;
         first-start) first=160 ;;
-        keep-chart) first=200 ;;
-        *) first=180 ;;
+        no-browser) first=180 ;;
+        menu) first=200 ;;
+        second-window) first=220 ;;
+        keep-chart) first=260 ;;
+        *) first=240 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi
@@ -70,7 +80,10 @@ hex_of() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 bytes() { printf '%b' "$1"; }
 
 dir=$(mktemp -d /tmp/revo-e2e-XXXXXX)
-mkdir -p "$dir/bin" "$dir/runtime"
+mkdir -p "$dir/bin" "$dir/runtime" "$dir/home"
+# The program folder, the folder the program is started from and its arguments.
+folder=$dir start_folder=$dir program_args=()
+export HOME="$dir/home" XDG_DATA_HOME="$dir/home/data"
 chmod 700 "$dir/runtime"
 pid=""
 cleanup() {
@@ -116,12 +129,13 @@ program_path="$dir/bin:$PATH"
 # Starts the program in the program folder; its exit code lands in $dir/exit_code.
 start_program() {
     (
-        cd "$dir"
+        cd "$start_folder"
         # Qt shows documents through the first xdg-open on PATH; without a desktop session's
         # variables nothing else is tried first.
         env -u DESKTOP_SESSION -u XDG_CURRENT_DESKTOP -u BROWSER PATH="$program_path" \
             QT_QPA_PLATFORM=xcb \
-            XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=C.UTF-8 "$program" >"$dir/program.log" 2>&1 &
+            XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=C.UTF-8 "$program" "${program_args[@]}" \
+            >>"$dir/program.log" 2>&1 &
         echo $! >"$dir/pid"
         set +e
         wait $!
@@ -210,12 +224,13 @@ check_browser_call() {
     line=$(sed -n "$1p" "$dir/browser.log")
     path=${line#file://}
     path=$(printf '%b' "${path//%/\\x}")
-    [ "$path" = "$dir/$2" ] || fail "browser call $1 was '$line', expected the document $dir/$2"
+    [ "$path" = "$folder/$2" ] ||
+        fail "browser call $1 was '$line', expected the document $folder/$2"
 }
 # check_document NAME HEX...: the document is quoted, ends in CR LF, is HTML and holds each
 # label as CP932 bytes (and not as UTF-8).
 check_document() {
-    local file="$dir/$1" hex
+    local file="$folder/$1" hex
     shift
     [ -f "$file" ] || fail "no document $file"
     hex=$(hex_of "$file")
@@ -239,13 +254,13 @@ reading() {
     echo "reading $n: $(printf '%s' "$name") written and shown"
 }
 # The record file, once rewritten, holds exactly the expected bytes.
-same_as() { cmp -s "$dir/astrodata.dat" "$1"; }
+same_as() { cmp -s "$folder/astrodata.dat" "$1"; }
 check_record_file() {
     if ! wait_for 20 same_as "$1"; then
         echo "expected:"
         od -c "$1"
         echo "found:"
-        od -c "$dir/astrodata.dat" || true
+        od -c "$folder/astrodata.dat" || true
         fail "the record file does not hold the expected bytes"
     fi
 }
@@ -333,10 +348,11 @@ readings)
     [ "$(browser_calls)" = 3 ] || fail "$(browser_calls) browser calls, expected 3"
     # Nothing else is left in the folder (no half-written temporary files).
     # (.revororer.lock: the running program's hold on its folder.)
-    extra=$(cd "$dir" && ls -A | grep -v -x -F -e bin -e runtime -e pid -e program.log \
+    extra=$(cd "$dir" && ls -A | grep -v -x -F -e bin -e runtime -e home -e pid -e program.log \
         -e .revororer.lock -e browser.log -e astrodata.dat -e expected -e "$hanako_doc" -e "$taro_doc" \
         -e "$noto_hanako_doc" || true)
     [ -z "$extra" ] || fail "unexpected files in the program folder: $extra"
+    [ -z "$(ls -A "$dir/home")" ] || fail "a start from a terminal wrote into the home folder"
     check_ends_within 5000
     ;;
 close)
@@ -388,12 +404,14 @@ no-browser)
     check_ends_within 5000
     ;;
 keep-chart)
-    # The print dialog proposes a PDF file in the folder the program was started from when
-    # that lies in the home folder (as a desktop start does), else in the home folder.
-    export HOME="$dir"
+    # Started in a folder of the home folder: the print dialog proposes a PDF file in the
+    # folder the program was started from when that lies in the home folder, else in the home
+    # folder itself.
+    folder="$HOME/charts" start_folder="$HOME/charts"
+    mkdir "$folder"
     # No print server, so that printing to a file is the only printer the dialog offers.
     export CUPS_SERVER="$dir/no-print-server"
-    record_file 1990 "" >"$dir/astrodata.dat"
+    record_file 1990 "" >"$folder/astrodata.dat"
     start_program
     find_main_window
     record_button 1
@@ -433,7 +451,7 @@ keep-chart)
     }
     # The proposed name in the program folder, as a PNG of the window's size.
     answer_dialog "$(bytes '\xe5\x9b\xb3\xe3\x82\x92\xe4\xbf\x9d\xe5\xad\x98')" by_keys ctrl+s  # 図を保存
-    png="$dir/$hanako_chart.png"
+    png="$folder/$hanako_chart.png"
     wait_for 20 test -s "$png" || fail "no chart saved as $png"
     [ "$(od -An -tx1 -N8 "$png" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
     read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$png")
@@ -443,7 +461,7 @@ keep-chart)
     echo "chart saved: ${png_w}x${png_h}"
     # Printing to a file, under the reading's name, from the menu's second entry.
     answer_dialog "$(bytes '\xe5\x8d\xb0\xe5\x88\xb7')" by_menu 2  # 印刷
-    pdf="$dir/$hanako_chart.pdf"
+    pdf="$folder/$hanako_chart.pdf"
     pdf_done() { [ -s "$pdf" ] && tail -c 1024 "$pdf" | grep -q '%%EOF'; }
     wait_for 30 pdf_done || fail "no chart printed to $pdf"
     if command -v pdfinfo >/dev/null 2>&1; then
@@ -475,6 +493,53 @@ second-window)
     rm -f "$dir/exit_code"
     kill -0 "$first" || fail "the first program ended"
     check_ends_within 5000
+    ;;
+menu)
+    # The menu entry's command line, with the built program for the installed one.
+    entry=$(dirname "$(realpath "$0")")/../../data/io.github.revororer.desktop
+    read -r -a words <<<"$(sed -n 's/^Exec=//p' "$entry")"
+    [ "${words[0]}" = revororer ] || fail "the menu entry does not start revororer: ${words[*]}"
+    program_args=("${words[@]:1}")
+    folder="$XDG_DATA_HOME/revororer" start_folder="$dir/elsewhere"
+    mkdir "$start_folder"
+
+    # The first start: no data folder yet, so no record file either.
+    start_program
+    find_main_window
+    [ -d "$folder" ] || fail "the menu start did not make the data folder $folder"
+    [ "$(stat -c %a "$folder")" = 700 ] || fail "the data folder has the mode $(stat -c %a "$folder")"
+    dismiss_message "no message about the missing record file"
+    record_button 0
+    reading 1 "$today_doc"
+    wait_for 20 test -s "$folder/astrodata.dat" || fail "no record file in the data folder"
+    check_ends_within 5000
+    [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
+
+    # The next start reads the record file from the data folder.
+    record_file 1990 "" >"$folder/astrodata.dat"
+    rm -f "$dir/pid" "$dir/exit_code" "$dir/browser.log"
+    start_program
+    find_main_window
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    record_file 1990 0 >"$dir/expected"
+    check_record_file "$dir/expected"
+    check_ends_within 5000
+    [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
+    ;;
+folder)
+    folder="$dir/records" start_folder="$dir/elsewhere" program_args=("$dir/records")
+    mkdir "$folder" "$start_folder"
+    record_file 1990 "" >"$folder/astrodata.dat"
+    start_program
+    find_main_window
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    record_file 1990 0 >"$dir/expected"
+    check_record_file "$dir/expected"
+    check_ends_within 5000
+    [ -z "$(ls -A "$start_folder")" ] || fail "the start wrote into the folder it started from"
+    [ -z "$(ls -A "$dir/home")" ] || fail "a start with a folder wrote into the home folder"
     ;;
 *)
     fail "unknown mode $mode"

@@ -152,7 +152,12 @@ TEST_F(ReportFileTest, WholeReadingWithQuotesInTheLabel) {
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '"'), 2);
     EXPECT_EQ(bytes.front(), '"');
     EXPECT_TRUE(bytes.ends_with("</a>\"\r\n"));
-    EXPECT_EQ(codec.decode(bytes), "\"" + ComposeDocument(plan, 0) + "\"\r\n");
+    // The whole document between its quotes (appended piece by piece: GCC 12 at -O3 warns
+    // falsely of an overlap in "..." + std::string&&).
+    std::string expected = "\"";
+    expected += ComposeDocument(plan, 0);
+    expected += "\"\r\n";
+    EXPECT_EQ(codec.decode(bytes), expected);
 }
 
 TEST_F(ReportFileTest, RepeatingAReadingReplacesItsFile) {

@@ -1,0 +1,197 @@
+#include "app/command_line.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifndef REVO_VERSION
+#define REVO_VERSION "unknown"
+#endif
+
+namespace revo::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kHelpJa[] =
+    "使い方: revororer [フォルダー]\n"
+    "        revororer --data-folder\n"
+    "\n"
+    "Revororer♪ は星占いのプログラムです。記録ファイル astrodata.dat、設定ファイル\n"
+    "rovovira.dat と占いの htm 文書はプログラムフォルダーに置きます。\n"
+    "\n"
+    "  (引数なし)       今いるフォルダーをプログラムフォルダーにします。\n"
+    "  フォルダー       そのフォルダー（あるフォルダー）をプログラムフォルダーにします。\n"
+    "  --data-folder    ユーザーのデータフォルダー $XDG_DATA_HOME/revororer\n"
+    "                   （ふつうは ~/.local/share/revororer）を使います。なければ作ります。\n"
+    "                   メニューからはこの形で起動します。\n"
+    "  -h, --help       この説明を表示して終わります。\n"
+    "      --version    版を表示して終わります。\n";
+
+const char kHelpEn[] =
+    "Usage: revororer [FOLDER]\n"
+    "       revororer --data-folder\n"
+    "\n"
+    "Revororer♪ is a desktop astrology program. It keeps the record file astrodata.dat,\n"
+    "the settings file rovovira.dat and the reading documents in its program folder:\n"
+    "\n"
+    "  (no argument)    the current folder.\n"
+    "  FOLDER           that folder, which must exist.\n"
+    "  --data-folder    the user's data folder, $XDG_DATA_HOME/revororer\n"
+    "                   (usually ~/.local/share/revororer), made when missing.\n"
+    "                   The menu entry starts the program this way.\n"
+    "  -h, --help       show this help and exit.\n"
+    "      --version    show the version and exit.\n";
+
+const char kVersion[] =
+    "revororer (Revororer♪) " REVO_VERSION
+    "\n"
+    "License AGPL-3.0-or-later: GNU Affero General Public License, version 3 or later.\n";
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A name from the command line or the file system, shown on one line: control characters
+// become '?'.
+std::string OneLine(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return out;
+}
+
+StartChoice Fail(int exitCode, const std::string& line) {
+    StartChoice choice;
+    choice.kind = StartChoice::Kind::kFail;
+    choice.exitCode = exitCode;
+    choice.text = "revororer: " + line + "\n";
+    return choice;
+}
+
+StartChoice Run(const std::string& folder) {
+    StartChoice choice;
+    choice.kind = StartChoice::Kind::kRun;
+    choice.folder = folder;
+    return choice;
+}
+
+// The absolute, lexically clean form of a folder, without a trailing separator (except "/").
+std::string CleanFolder(const std::string& folder, const std::string& currentFolder) {
+    fs::path path(folder);
+    if (path.is_relative()) path = fs::path(currentFolder) / path;
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// Makes the folder and any missing folder above it, each readable by the user only.
+bool MakeFolders(const fs::path& folder, std::error_code& error) {
+    if (fs::is_directory(folder, error)) return true;
+    if (folder.has_parent_path() && folder.parent_path() != folder &&
+        !MakeFolders(folder.parent_path(), error)) {
+        return false;
+    }
+    if (::mkdir(folder.c_str(), S_IRWXU) == 0) return true;
+    const int code = errno;
+    if (code == EEXIST && fs::is_directory(folder, error)) return true;
+    error = std::error_code(code, std::generic_category());
+    return false;
+}
+
+StartChoice ChooseDataFolder(const StartEnvironment& env, bool ja) {
+    const std::string folder = DataFolder(env);
+    if (folder.empty()) {
+        return Fail(kFolderError, ja ? "データフォルダーが決まりません。HOME を設定してください。"
+                                     : "cannot find the data folder; set HOME.");
+    }
+    std::error_code error;
+    if (!MakeFolders(folder, error)) {
+        const std::string reason = error.message();
+        return Fail(kFolderError,
+                    ja ? "データフォルダー " + OneLine(folder) + " を作れません（" + reason + "）。"
+                       : "cannot make the data folder " + OneLine(folder) + " (" + reason + ").");
+    }
+    return Run(folder);
+}
+
+}  // namespace
+
+StartEnvironment EnvironmentOfProcess() {
+    return {Variable("HOME"), Variable("XDG_DATA_HOME"), Variable("LC_ALL"),
+            Variable("LC_MESSAGES"), Variable("LANG")};
+}
+
+bool JapaneseMessages(const StartEnvironment& env) {
+    for (const std::string* value : {&env.lcAll, &env.lcMessages, &env.lang}) {
+        if (!value->empty()) return value->rfind("ja", 0) == 0;
+    }
+    return false;
+}
+
+std::string DataFolder(const StartEnvironment& env) {
+    fs::path base;
+    if (!env.xdgDataHome.empty() && fs::path(env.xdgDataHome).is_absolute()) {
+        base = env.xdgDataHome;
+    } else if (!env.home.empty() && fs::path(env.home).is_absolute()) {
+        base = fs::path(env.home) / ".local" / "share";
+    } else {
+        return "";
+    }
+    return CleanFolder((base / "revororer").string(), "/");
+}
+
+StartChoice ChooseStart(const std::vector<std::string>& args, const StartEnvironment& env,
+                        const std::string& currentFolder) {
+    const bool ja = JapaneseMessages(env);
+    bool dataFolder = false;
+    std::vector<std::string> folders;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            folders.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            StartChoice choice;
+            choice.kind = StartChoice::Kind::kPrint;
+            choice.text = ja ? kHelpJa : kHelpEn;
+            return choice;
+        } else if (arg == "--version") {
+            StartChoice choice;
+            choice.kind = StartChoice::Kind::kPrint;
+            choice.text = kVersion;
+            return choice;
+        } else if (arg == kDataFolderOption) {
+            dataFolder = true;
+        } else {
+            return Fail(kUsageError,
+                        ja ? "不明なオプション " + OneLine(arg) +
+                                 " です。使い方は revororer --help で見られます。"
+                           : "unknown option " + OneLine(arg) + "; see revororer --help.");
+        }
+    }
+    if (folders.size() + (dataFolder ? 1 : 0) > 1) {
+        return Fail(kUsageError, ja ? "プログラムフォルダーは一つだけ指定してください。"
+                                    : "give at most one program folder.");
+    }
+    if (dataFolder) return ChooseDataFolder(env, ja);
+    if (folders.empty()) return Run(currentFolder);
+
+    const std::string folder = CleanFolder(folders.front(), currentFolder);
+    std::error_code error;
+    if (folders.front().empty() || !fs::is_directory(folder, error)) {
+        return Fail(kUsageError, ja ? "フォルダー " + OneLine(folders.front()) +
+                                          " がありません。あるフォルダーを指定してください。"
+                                    : OneLine(folders.front()) +
+                                          " is not an existing folder; give an existing folder.");
+    }
+    return Run(folder);
+}
+
+}  // namespace revo::app
