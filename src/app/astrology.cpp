@@ -1,5 +1,6 @@
 #include "app/astrology.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <variant>
 
@@ -137,6 +139,7 @@ Astrology::Astrology(const Services& services, QWidget* parent)
 
     createControls();
     nameControls();
+    createChartActions();
     connectChangeOperations();
     startUp();
 }
@@ -280,6 +283,35 @@ void Astrology::connectChangeOperations() {
     for (int f = 1; f <= 5; ++f)
         connect(numberBox_[0][f - 1], &QLineEdit::textChanged, this,
                 [this, f](const QString& text) { storeToday(f, text); });
+}
+
+void Astrology::createChartActions() {
+    const auto add = [this](const char* name, const char* text, QKeyCombination keys,
+                            std::function<void(const KeptChart&)> run) {
+        auto* action = new QAction(QString::fromUtf8(text), this);
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence(keys));
+        action->setEnabled(false);  // until a reading has drawn a wheel
+        connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+            if (lastPlan_) run({*lastPlan_, settings_, surface_->image(), surface_->logicalSize()});
+        });
+        addAction(action);
+        return action;
+    };
+    chartActions_ = {
+        add("saveChart", kSaveChartText, Qt::CTRL | Qt::Key_S,
+            [this](const KeptChart& chart) {
+                SaveChart(this, chart, services_.folder, *chartDialogs_, services_.files,
+                          services_.messageBox);
+            }),
+        add("printChart", kPrintChartText, Qt::CTRL | Qt::Key_P,
+            [this](const KeptChart& chart) {
+                PrintChart(this, chart, *chartDialogs_, services_.messageBox);
+            }),
+        add("copyChart", kCopyChartText, Qt::CTRL | Qt::Key_C, CopyChart),
+    };
+    // A right click on the drawing offers the window's actions.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void Astrology::storeNumber(int record, int field, const QString& text) {
@@ -430,6 +462,7 @@ void Astrology::makeReading() {
     recordFile_.save(store_);
     StrMinu_ = drawing::DrawWheel(*surface_, 2, plan, settings_);
     lastPlanPasses_ = 2;
+    for (QAction* action : chartActions_) action->setEnabled(true);
 
     sel_.ast = plan.astAfter;
     sel_.ast0 = 0;

@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "app/chart.h"
 #include "drawing/start_screen.h"
 #include "platform/ports.h"
 #include "reading/reading.h"
 #include "reading/settings.h"
 #include "store/record_file.h"
 
+class QAction;
 class QComboBox;
 class QImage;
 class QLabel;
@@ -64,13 +66,17 @@ class Astrology : public QWidget {
     // window's size (a window manager maximises the window after start-up).
     double ae() const { return ae_; }
     double BB() const { return BB_; }
-    // The last reading that drew a wheel; a new size of the window draws it again.
+    // The last reading that drew a wheel: a new size of the window draws it again, and the chart
+    // actions save, print and copy it.
     const std::optional<reading::ReadingPlan>& lastPlan() const { return lastPlan_; }
     // True once the activation (record file, start screen) has run.
     bool activated() const { return activated_; }
     // The start screen, Idle until the activation paints it.
     const drawing::StartScreen& startScreen() const { return *startScreen_; }
     const QImage& image() const;
+    // Who asks where to save the chart and which printer to use: the standard dialogs until
+    // set. The window keeps the reference.
+    void setChartDialogs(ChartDialogs& dialogs) { chartDialogs_ = &dialogs; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -94,6 +100,9 @@ class Astrology : public QWidget {
     void makeReading();
     void drawLastPicture();
     void followFocus(QWidget* focused);
+
+    // The chart actions: save, print and copy the last reading's wheel.
+    void createChartActions();
 
     void storeNumber(int record, int field, const QString& text);
     void storeToday(int field, const QString& text);
@@ -129,6 +138,10 @@ class Astrology : public QWidget {
     bool activationPosted_ = false;
     bool activated_ = false;
     bool closed_ = false;
+
+    std::array<QAction*, 3> chartActions_{};  // save, print, copy; enabled after a reading
+    StandardChartDialogs standardDialogs_;
+    ChartDialogs* chartDialogs_ = &standardDialogs_;
 };
 
 }  // namespace revo::app

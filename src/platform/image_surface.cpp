@@ -1,6 +1,5 @@
 #include "platform/image_surface.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
@@ -11,36 +10,10 @@ namespace revo::platform {
 
 namespace {
 
-// 96 dots per inch, the resolution at which a logical pixel is 15 twips; fonts are sized for it.
-constexpr int kDotsPerMeter = 3780;
-constexpr double kDefaultFontPoints = 9;
-// Far outside any image, yet safe to compute with.
-constexpr double kFarPixels = 1e7;
-constexpr int kMaxPen = 100000;
-
-int Clamp255(int v) {
-    return std::clamp(v, 0, 255);
-}
-
-QRgb ToQRgb(Rgb c) {
-    return qRgb(Clamp255(c.r), Clamp255(c.g), Clamp255(c.b));
-}
-
 // The logical pixel that holds a position given in twips (nearest pixel). Values that are not
 // finite or lie far outside land far outside the image.
 long ToPixel(double twips) {
-    double v = twips / kTwipsPerPixel;
-    if (!(v > -kFarPixels)) v = -kFarPixels;  // also NaN
-    if (v > kFarPixels) v = kFarPixels;
-    return static_cast<long>(std::floor(v + 0.5));
-}
-
-// Logical position in (fractional) pixels, kept within a safe range.
-double ToPixelF(double twips) {
-    double v = twips / kTwipsPerPixel;
-    if (!(v > -kFarPixels)) v = -kFarPixels;
-    if (v > kFarPixels) v = kFarPixels;
-    return v;
+    return static_cast<long>(std::floor(ToPixelF(twips) + 0.5));
 }
 
 QSize DeviceSize(QSize logical, qreal dpr) {
@@ -52,9 +25,8 @@ QSize DeviceSize(QSize logical, qreal dpr) {
 ImageSurface::ImageSurface(QSize logical, qreal devicePixelRatio)
     : back_(qRgb(255, 255, 255)),
       fore_(qRgb(0, 0, 0)),
-      font_(QApplication::font()),
+      font_(SurfaceFont(kDefaultFontPoints)),
       metrics_(font_) {
-    font_.setPointSizeF(kDefaultFontPoints);
     allocate(logical, devicePixelRatio, nullptr);
 }
 
@@ -62,8 +34,8 @@ void ImageSurface::allocate(QSize logical, qreal devicePixelRatio, const QImage*
     logical_ = logical.expandedTo(QSize(0, 0));
     dpr_ = devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0;
     QImage next(DeviceSize(logical_, dpr_), QImage::Format_RGB32);
-    next.setDotsPerMeterX(kDotsPerMeter);
-    next.setDotsPerMeterY(kDotsPerMeter);
+    next.setDotsPerMeterX(kLogicalDotsPerMeter);
+    next.setDotsPerMeterY(kLogicalDotsPerMeter);
     next.setDevicePixelRatio(dpr_);
     next.fill(back_);
     if (keep && !keep->isNull() && !next.isNull()) {
@@ -120,13 +92,13 @@ void ImageSurface::setForeColor(Rgb c) {
 }
 
 void ImageSurface::setFontSize(double points) {
-    if (!(points > 0) || !std::isfinite(points)) return;  // QFont accepts only positive sizes
+    if (!UsableFontPoints(points)) return;
     font_.setPointSizeF(points);
     metrics_ = QFontMetricsF(font_, &image_);
 }
 
 void ImageSurface::setPenWidth(int pixels) {
-    pen_ = std::clamp(pixels, 1, kMaxPen);
+    pen_ = PenPixels(pixels);
 }
 
 void ImageSurface::fillLogical(long x0, long y0, long x1, long y1, QRgb colour) {
@@ -184,7 +156,7 @@ void ImageSurface::drawText(std::string_view utf8, bool lineEnd) {
     const double advance = text.isEmpty() ? 0.0 : metrics_.horizontalAdvance(text);
 
     if (!text.isEmpty() && !image_.isNull()) {
-        const QPointF baseline(x, y + metrics_.ascent());
+        const QPointF baseline = TextBaseline(metrics_, x, y);
         {
             QPainter p(&image_);
             p.setRenderHint(QPainter::TextAntialiasing);
@@ -199,12 +171,7 @@ void ImageSurface::drawText(std::string_view utf8, bool lineEnd) {
         changed(touched & QRect(QPoint(0, 0), logical_));
     }
 
-    if (lineEnd) {
-        posX_ = 0;
-        posY_ += metrics_.lineSpacing() * kTwipsPerPixel;
-    } else {
-        posX_ += advance * kTwipsPerPixel;
-    }
+    MovePastText(metrics_, advance, lineEnd, posX_, posY_);
 }
 
 }  // namespace revo::platform

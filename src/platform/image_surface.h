@@ -11,13 +11,11 @@
 #include <string_view>
 
 #include "platform/ports.h"
+#include "platform/surface_style.h"
 
 class QPainter;
 
 namespace revo::platform {
-
-// Twips per logical pixel.
-inline constexpr double kTwipsPerPixel = 15.0;
 
 // Positions are twips (15 to a logical pixel). The image is held in device pixels (logical size
 // times the device pixel ratio) so that high-DPI screens stay sharp; drawing is in logical

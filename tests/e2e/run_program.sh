@@ -27,6 +27,10 @@
 #                         shrunk and maximised again, and the close box ends the program
 #            screen-reader  the controls' Japanese names, read from the accessibility tree
 #                         (AT-SPI) as a screen reader reads them
+#            keep-chart   after a reading, Ctrl+S and Return in the file dialog save the wheel
+#                         as a PNG of the window's size under the reading's name; 印刷… from
+#                         the drawing's right-click menu and Return in the print dialog print
+#                         it to a PDF file of that name
 # Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME inside it); a start
 # from a terminal or with a FOLDER leaves both alone.
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing (or, for window-manager,
@@ -61,6 +65,7 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         second-window) first=220 ;;
         window-manager) first=260 ;;
         screen-reader) first=280 ;;
+        keep-chart) first=300 ;;
         *) first=240 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
@@ -324,6 +329,7 @@ noto=945c936f
 hanako_doc=$(bytes '\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')
 taro_doc=$(bytes '\xe5\xa4\xaa\xe9\x83\x8e\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')
 noto_hanako_doc=$(bytes '\xe8\x83\xbd\xe7\x99\xbb\xe3\x81\xa8\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xa8\xe3\x81\xae\xe7\x9b\xb8\xe6\x80\xa7.htm')
+hanako_chart=$(bytes '\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2')
 today_doc=$(bytes '\xe4\xbb\x8a\xe6\x97\xa5\xe3\x81\xae\xe6\x98\x9f\xe5\x9b\x9e\xe3\x82\x8a.htm')
 
 case "$mode" in
@@ -515,6 +521,73 @@ no-browser)
     check_document "$hanako_doc" "$hanako"
     record_file 1990 0 >"$dir/expected"
     check_record_file "$dir/expected"
+    check_ends_within 5000
+    ;;
+keep-chart)
+    # Started in a folder of the home folder: the print dialog proposes a PDF file in the
+    # folder the program was started from when that lies in the home folder, else in the home
+    # folder itself.
+    folder="$HOME/charts" start_folder="$HOME/charts"
+    mkdir "$folder"
+    # No print server, so that printing to a file is the only printer the dialog offers.
+    export CUPS_SERVER="$dir/no-print-server"
+    record_file 1990 "" >"$folder/astrodata.dat"
+    start_program
+    find_main_window
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    see "the wheel's caption" 20 3900 202 "$WW" 30 $pink
+    # A dialog of the program: a second window, found by its title.
+    dialog_title=""
+    dialog_open() {
+        xdotool search --all --onlyvisible --pid "$pid" --name "^$dialog_title\$" 2>/dev/null | grep .
+    }
+    dialog_gone() { ! dialog_open >/dev/null; }
+    # The drawing, below the grid.
+    drawing_x=$((WX + WW / 2)) drawing_y=$((WY + WH - 40))
+    by_keys() { xdotool mousemove $drawing_x $drawing_y click 1 key "$1"; }
+    # by_menu N: the N-th entry of the drawing's right-click menu.
+    menu_open() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; }
+    by_menu() {
+        xdotool mousemove $drawing_x $drawing_y click 3
+        wait_for 20 menu_open || fail "a right click on the drawing brought up no menu"
+        for ((i = 0; i < $1; ++i)); do xdotool key Down; done
+        xdotool key Return
+    }
+    # answer_dialog TITLE HOW...: brings up the dialog of that title (by_keys or by_menu) and
+    # presses Return in it.
+    answer_dialog() {
+        dialog_title=$1
+        shift
+        "$@"
+        wait_for 30 dialog_open >/dev/null || fail "$* brought up no dialog '$dialog_title'"
+        # A dialog that is still setting itself up may miss the first Return.
+        press_return() {
+            xdotool key Return 2>/dev/null || true
+            sleep 0.5
+            dialog_gone
+        }
+        wait_for 20 press_return || fail "the dialog '$dialog_title' did not go away on Return"
+    }
+    # The proposed name in the program folder, as a PNG of the window's size.
+    answer_dialog "$(bytes '\xe5\x9b\xb3\xe3\x82\x92\xe4\xbf\x9d\xe5\xad\x98')" by_keys ctrl+s  # 図を保存
+    png="$folder/$hanako_chart.png"
+    wait_for 20 test -s "$png" || fail "no chart saved as $png"
+    [ "$(od -An -tx1 -N8 "$png" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
+    read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$png")
+    png_w=$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4))
+    png_h=$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))
+    [ "$png_w $png_h" = "$WW $WH" ] || fail "the PNG is ${png_w}x${png_h}, the window ${WW}x${WH}"
+    echo "chart saved: ${png_w}x${png_h}"
+    # Printing to a file, under the reading's name, from the menu's second entry.
+    answer_dialog "$(bytes '\xe5\x8d\xb0\xe5\x88\xb7')" by_menu 2  # 印刷
+    pdf="$folder/$hanako_chart.pdf"
+    pdf_done() { [ -s "$pdf" ] && tail -c 1024 "$pdf" | grep -q '%%EOF'; }
+    wait_for 30 pdf_done || fail "no chart printed to $pdf"
+    if command -v pdfinfo >/dev/null 2>&1; then
+        pdfinfo "$pdf" | grep -q '^Pages: *1$' || fail "the PDF has not one page"
+    fi
+    echo "chart printed to a PDF file"
     check_ends_within 5000
     ;;
 second-window)

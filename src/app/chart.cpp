@@ -1,0 +1,192 @@
+#include "app/chart.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QString>
+#include <QSvgGenerator>
+#include <algorithm>
+
+#include "app/astrology.h"
+#include "drawing/drawing.h"
+#include "platform/painter_surface.h"
+#include "platform/surface_style.h"
+#include "report/report.h"
+
+namespace revo::app {
+
+namespace {
+
+QString Q(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+constexpr std::string_view kDocumentExtension = ".htm";
+constexpr const char* kPngExtension = ".png";
+constexpr const char* kSvgExtension = ".svg";
+// The name of a reading that has no document name.
+constexpr const char* kPlainChartName = "ホロスコープ";
+// The margins of a printed page until the user sets others.
+constexpr double kPageMarginMillimetres = 10;
+
+const char* const kPngFilter = "PNG 画像 (*.png)";
+const char* const kSvgFilter = "SVG 画像 (*.svg)";
+
+bool HasExtension(const std::string& path, const char* extension) {
+    return Q(path).endsWith(QLatin1String(extension), Qt::CaseInsensitive);
+}
+
+// The chart's name without extension, as the SVG's title and the print job's name.
+std::string ChartTitle(const reading::ReadingPlan& plan) {
+    std::string name = ChartFileName(plan);
+    return name.substr(0, name.size() - std::string_view(kPngExtension).size());
+}
+
+std::string PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {};
+    return bytes.toStdString();
+}
+
+}  // namespace
+
+std::optional<ChartFile> StandardChartDialogs::askSaveFile(QWidget* parent,
+                                                           const ChartFile& proposed) {
+    const QString png = QString::fromUtf8(kPngFilter), svg = QString::fromUtf8(kSvgFilter);
+    QString selected = proposed.format == ChartFormat::Svg ? svg : png;
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QString::fromUtf8("図を保存"), Q(proposed.path), png + ";;" + svg, &selected);
+    if (path.isEmpty()) return std::nullopt;
+    return ChartFile{path.toStdString(), selected == svg ? ChartFormat::Svg : ChartFormat::Png};
+}
+
+bool StandardChartDialogs::askPrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QString::fromUtf8("印刷"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::string ChartFileName(const reading::ReadingPlan& plan) {
+    std::string name = report::ReportFileName(plan);
+    if (name.ends_with(kDocumentExtension)) name.resize(name.size() - kDocumentExtension.size());
+    if (name.empty()) name = kPlainChartName;
+    return name + kPngExtension;
+}
+
+ChartFile ChartFileOf(const ChartFile& chosen) {
+    if (HasExtension(chosen.path, kPngExtension)) return {chosen.path, ChartFormat::Png};
+    if (HasExtension(chosen.path, kSvgExtension)) return {chosen.path, ChartFormat::Svg};
+    return {chosen.path + (chosen.format == ChartFormat::Svg ? kSvgExtension : kPngExtension),
+            chosen.format};
+}
+
+void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings) {
+    // The reading's pen: the start screen leaves it at one pixel.
+    s.setPenWidth(1);
+    drawing::DrawWheel(s, 1, plan, settings);
+    drawing::DrawWheel(s, 2, plan, settings);
+}
+
+std::string ChartSvg(const KeptChart& chart) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    // One SVG unit is one logical pixel of the window, at the window's resolution.
+    svg.setResolution(static_cast<int>(platform::kLogicalDpi));
+    svg.setSize(chart.logical);
+    svg.setViewBox(QRect(QPoint(0, 0), chart.logical));
+    // Qt writes the title as it is given: the name, which the labels make, is put in as text
+    // afterwards, so that no label can break the file.
+    const QString titleMark = QStringLiteral("revororer-chart-title");
+    svg.setTitle(titleMark);
+    svg.setDescription(QString::fromUtf8(kCaption));
+    {
+        QPainter painter(&svg);
+        platform::PainterSurface surface(painter, chart.logical);
+        DrawChart(surface, chart.plan, chart.settings);
+    }
+    // Each text names its typeface; a viewer that lacks it should still take a sans-serif one.
+    QString text = QString::fromUtf8(bytes);
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\",]*)\""));
+    text.replace(family, QStringLiteral("font-family=\"\\1, sans-serif\""));
+    text.replace("<title>" + titleMark + "</title>",
+                 "<title>" + Q(ChartTitle(chart.plan)).toHtmlEscaped() + "</title>");
+    return text.toStdString();
+}
+
+bool PrintChartOn(QPrinter& printer, const KeptChart& chart) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // The painter starts at the printable area's top-left corner, inside the margins.
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double w = std::max(chart.logical.width(), 1), h = std::max(chart.logical.height(), 1);
+    const double scale = std::min(area.width() / w, area.height() / h);
+    painter.translate((area.width() - w * scale) / 2, (area.height() - h * scale) / 2);
+    painter.scale(scale, scale);
+    {
+        platform::PainterSurface surface(painter, chart.logical);
+        DrawChart(surface, chart.plan, chart.settings);
+    }
+    const bool ended = painter.end();
+    return ended && printer.printerState() != QPrinter::Error;
+}
+
+void SaveChart(QWidget* parent, const KeptChart& chart, const std::string& folder,
+               ChartDialogs& dialogs, FileSystem& files, MessageBox& box) {
+    const ChartFile proposed{InFolder(folder, ChartFileName(chart.plan)), ChartFormat::Png};
+    const std::optional<ChartFile> chosen = dialogs.askSaveFile(parent, proposed);
+    if (!chosen) return;
+    const ChartFile file = ChartFileOf(*chosen);
+
+    // The PNG is the window's own drawing; the SVG is drawn again as vectors.
+    const std::string bytes =
+        file.format == ChartFormat::Svg ? ChartSvg(chart) : PngBytes(chart.image);
+    WriteOutcome written;
+    if (bytes.empty())
+        written.reason = "図を画像にできませんでした";
+    else
+        written = files.writeBytesAtomic(file.path, bytes);
+    if (!written.ok) {
+        std::string text = "図を「" + file.path + "」に保存できませんでした。\n理由: ";
+        text += written.reason.empty() ? std::string("不明") : written.reason;
+        text += "\n保存先のフォルダーに書き込めるか、ディスクの空きを確かめてください。";
+        box.show(text, kCaption);
+    }
+}
+
+void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, MessageBox& box) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(Q(ChartTitle(chart.plan)));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(kPageMarginMillimetres, kPageMarginMillimetres,
+                                     kPageMarginMillimetres, kPageMarginMillimetres),
+                           QPageLayout::Millimeter);
+    if (!dialogs.askPrinter(parent, printer)) return;
+    if (PrintChartOn(printer, chart)) return;
+
+    const QString file = printer.outputFileName();
+    std::string text = file.isEmpty()
+                           ? std::string("図を印刷できませんでした。")
+                           : "図を「" + file.toStdString() + "」に書き出せませんでした。";
+    text += file.isEmpty()
+                ? "\nプリンターの設定とつながりを確かめてください。"
+                : "\n保存先のフォルダーに書き込めるか、ディスクの空きを確かめてください。";
+    box.show(text, kCaption);
+}
+
+void CopyChart(const KeptChart& chart) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(chart.image);
+}
+
+}  // namespace revo::app

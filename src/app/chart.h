@@ -1,0 +1,84 @@
+// Keeping the chart: the last reading's wheel saved as a PNG or SVG file, printed (or made a
+// PDF through the print dialog) and copied to the clipboard.
+#pragma once
+
+#include <QSize>
+#include <optional>
+#include <string>
+
+#include "platform/ports.h"
+#include "reading/reading.h"
+#include "reading/settings.h"
+
+class QImage;
+class QPrinter;
+class QWidget;
+
+namespace revo::app {
+
+// The texts of the chart's actions (the drawing area's context menu).
+inline constexpr const char* kSaveChartText = "図を保存…";
+inline constexpr const char* kPrintChartText = "印刷…";
+inline constexpr const char* kCopyChartText = "図をコピー";
+
+enum class ChartFormat { Png, Svg };
+
+struct ChartFile {
+    std::string path;  // absolute, UTF-8
+    ChartFormat format = ChartFormat::Png;
+    bool operator==(const ChartFile&) const = default;
+};
+
+// The questions the chart actions ask the user. The window asks through this, so that another
+// answer (a test's) can stand in for the dialogs.
+class ChartDialogs {
+  public:
+    virtual ~ChartDialogs() = default;
+    // Where to save the chart, proposing `proposed`; `format` is the file type chosen in the
+    // dialog. Nothing when the user cancels.
+    virtual std::optional<ChartFile> askSaveFile(QWidget* parent, const ChartFile& proposed) = 0;
+    // Lets the user choose and set up the printer, or a PDF file; false when cancelled.
+    virtual bool askPrinter(QWidget* parent, QPrinter& printer) = 0;
+};
+
+// The file dialog and the print dialog.
+class StandardChartDialogs : public ChartDialogs {
+  public:
+    std::optional<ChartFile> askSaveFile(QWidget* parent, const ChartFile& proposed) override;
+    bool askPrinter(QWidget* parent, QPrinter& printer) override;
+};
+
+// The last reading's wheel as the chart actions use it.
+struct KeptChart {
+    const reading::ReadingPlan& plan;
+    const reading::Settings& settings;
+    const QImage& image;  // the window's drawing, in device pixels
+    QSize logical;        // the drawing area in logical pixels
+};
+
+// The name proposed for the chart: the reading document's own name with .png for .htm
+// (花子の運勢.png, AとBとの相性.png), made safe like it.
+std::string ChartFileName(const reading::ReadingPlan& plan);
+
+// The file as it is written: a name ending in .png or .svg (in any letter case) is of that
+// type; any other name gets the extension of the type chosen.
+ChartFile ChartFileOf(const ChartFile& chosen);
+
+// Draws the reading's two passes, as the reading drew them, on a surface.
+void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings);
+
+// The chart as an SVG document of the drawing area's size: texts are text, dots are circles.
+std::string ChartSvg(const KeptChart& chart);
+
+// Prints the chart on a printer that is set up: fitted to the printable area of one page (inside
+// the margins), its proportions kept. False when the printer failed.
+bool PrintChartOn(QPrinter& printer, const KeptChart& chart);
+
+// The actions: each asks what it needs, does it, and tells the user what failed, in Japanese.
+// Nothing else changes on a failure.
+void SaveChart(QWidget* parent, const KeptChart& chart, const std::string& folder,
+               ChartDialogs& dialogs, FileSystem& files, MessageBox& box);
+void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, MessageBox& box);
+void CopyChart(const KeptChart& chart);
+
+}  // namespace revo::app

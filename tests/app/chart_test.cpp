@@ -1,0 +1,654 @@
+// Keeping the chart: the window's save, print and copy actions after real readings, with the
+// dialogs answered by the test, on a temporary program folder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/astrology.h"
+#include "app/chart.h"
+#include "drawing/drawing.h"
+#include "platform/services.h"
+#include "sky/tables.h"
+#include "support/fakes.h"
+
+namespace revo::app {
+namespace {
+
+// Records 2 and 5 labelled A and B, record 1 花子 (the CP932 bytes of the name).
+const std::string kRecordFile =
+    "1985,5,3,14,30,\"\x89\xd4\x8e\x71\"\r\n"
+    "1970,12,24,6,15,\"A\"\r\n"
+    "1980,5,3,14,5,\"C\"\r\n"
+    ",,,,,\"\"\r\n"
+    "2000,2,29,23,59,\"B\"\r\n"
+    "1960,7,7,7,7,\"G\"\r\n";
+
+// The captions of the compatibility reading of records 2 and 5 (English weekdays, the default).
+const char* const kCaptionA = "A 惑星黄経配置　 1970 年 12 月 24 日(Thu)  6 :15  (GMT+ 9 :00)";
+const char* const kCaptionB = "B 惑星黄経配置　 2000 年 2 月 29 日(Tue)  23 :59  (GMT+ 9 :00)";
+
+const QRgb kPinkDrawn = qRgb(255, 56, 156);
+const QRgb kGreenDrawn = qRgb(156, 255, 56);
+
+// Answers the chart's questions as the test tells it, and remembers what was asked.
+class ScriptedDialogs : public ChartDialogs {
+  public:
+    std::optional<ChartFile> askSaveFile(QWidget*, const ChartFile& proposed) override {
+        proposals.push_back(proposed);
+        return saveAnswer;
+    }
+    bool askPrinter(QWidget*, QPrinter& printer) override {
+        ++printerQuestions;
+        orientation = printer.pageLayout().orientation();
+        if (!printToPdf) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(*printToPdf));
+        return true;
+    }
+
+    std::optional<ChartFile> saveAnswer;
+    std::optional<std::string> printToPdf;  // the PDF file to print to; nothing: cancel
+    std::vector<ChartFile> proposals;
+    int printerQuestions = 0;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+class ChartTest : public ::testing::Test {
+  public:
+    std::string folder() const { return dir.path().toStdString(); }
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    void writeFile(const QString& name, const std::string& bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    // The window, shown, activated and active (so that its shortcuts work).
+    Astrology& show(bool withRecords = true) {
+        if (withRecords) writeFile("astrodata.dat", kRecordFile);
+        window.reset();  // one window at a time in the program folder
+        window = std::make_unique<Astrology>(
+            Services{clock, random, browser, box, files, codec, folder()});
+        window->setChartDialogs(dialogs);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->activated(); }));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
+    void click(const char* name) {
+        auto* button = window->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void compatibilityReadingOfAAndB() {
+        window->findChild<QComboBox*>("Combo1")->setCurrentIndex(2);
+        window->findChild<QComboBox*>("Combo2")->setCurrentIndex(5);
+        click("Command8");
+        click("Command7");
+    }
+    QAction* action(const char* name) const {
+        auto* a = window->findChild<QAction*>(name);
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+    void press(Qt::Key key) { QTest::keyClick(window.get(), key, Qt::ControlModifier); }
+
+    QTemporaryDir dir;
+    testing::FixedClock clock{{2009, 1, 20, 9, 5}};
+    testing::SequenceRandom random{{0.1, 0.7, 0.35, 0.9, 0.55, 0.02}};
+    testing::RecordingBrowser browser;
+    testing::RecordingMessageBox box;
+    platform::DiskFileSystem files;
+    platform::Cp932Codec codec;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Astrology> window;
+};
+
+std::optional<QByteArray> ReadAll(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return f.readAll();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The actions
+
+TEST_F(ChartTest, ActionsAreOfferedOnTheDrawingAndWaitForTheFirstReading) {
+    show(false);  // no record file, so no record is chosen yet
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+    struct Expected {
+        const char* name;
+        const char* text;
+        QKeySequence keys;
+    };
+    const std::vector<Expected> expected = {
+        {"saveChart", "図を保存…", QKeySequence("Ctrl+S")},
+        {"printChart", "印刷…", QKeySequence("Ctrl+P")},
+        {"copyChart", "図をコピー", QKeySequence("Ctrl+C")},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        QAction* a = action(e.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(e.text));
+        EXPECT_EQ(a->shortcut(), e.keys);
+        EXPECT_TRUE(window->actions().contains(a));  // in the drawing area's context menu
+        EXPECT_FALSE(a->isEnabled());
+    }
+
+    // Before any reading the keys do nothing; a refused reading changes nothing either.
+    QGuiApplication::clipboard()->setText("before");
+    click("Command7");                   // nothing chosen: refused
+    ASSERT_EQ(box.messages.size(), 2u);  // the missing record file, the refusal
+    for (Qt::Key key : {Qt::Key_S, Qt::Key_P, Qt::Key_C}) press(key);
+    EXPECT_TRUE(dialogs.proposals.empty());
+    EXPECT_EQ(dialogs.printerQuestions, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    for (const auto& e : expected) EXPECT_FALSE(action(e.name)->isEnabled()) << e.name;
+
+    click("Command10");
+    click("Command7");
+    for (const auto& e : expected) EXPECT_TRUE(action(e.name)->isEnabled()) << e.name;
+    press(Qt::Key_S);
+    EXPECT_EQ(dialogs.proposals.size(), 1u);
+    press(Qt::Key_P);
+    EXPECT_EQ(dialogs.printerQuestions, 1);
+    // The page is landscape until the user chooses otherwise.
+    EXPECT_EQ(dialogs.orientation, QPageLayout::Landscape);
+    // Both dialogs were cancelled: nothing written, nothing said.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"astrodata.dat", "今日の星回り.htm"}));
+    EXPECT_EQ(box.messages.size(), 2u);
+}
+
+// Calls `answer` with the first widget of type W that comes up as a popup or a modal dialog
+// while the rest of the test runs, for as long as the returned timer lives.
+template <class W>
+std::unique_ptr<QTimer> WhenShown(std::function<void(W*)> answer) {
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [answer = std::move(answer), t = poll.get()] {
+        QWidget* shown = QApplication::activePopupWidget();
+        if (!shown) shown = QApplication::activeModalWidget();
+        if (auto* w = qobject_cast<W*>(shown)) {
+            t->stop();
+            answer(w);
+        }
+    });
+    poll->start(10);
+    return poll;
+}
+
+TEST_F(ChartTest, RightClickOnTheDrawingOffersTheActions) {
+    show();
+    const auto menuOnce = [&] {
+        QStringList shown;
+        const auto poll = WhenShown<QMenu>([&](QMenu* menu) {
+            for (QAction* a : menu->actions())
+                shown << a->text() + (a->isEnabled() ? "" : " (disabled)");
+            menu->close();
+        });
+        const QPoint below(window->width() / 2, window->height() - 20);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, below, window->mapToGlobal(below));
+        QApplication::sendEvent(window.get(), &rightClick);
+        return shown;
+    };
+    EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存… (disabled)"),
+                                       QString::fromUtf8("印刷… (disabled)"),
+                                       QString::fromUtf8("図をコピー (disabled)")}));
+    click("Command2");
+    click("Command7");
+    EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存…"), QString::fromUtf8("印刷…"),
+                                       QString::fromUtf8("図をコピー")}));
+}
+
+TEST_F(ChartTest, FileDialogProposesTheNameInTheFolderAndOffersPngAndSvg) {
+    show();
+    QStringList filters, files;
+    QString filter, folderShown;
+    const auto poll = WhenShown<QFileDialog>([&](QFileDialog* d) {
+        filters = d->nameFilters();
+        filter = d->selectedNameFilter();
+        files = d->selectedFiles();
+        folderShown = d->directory().absolutePath();
+        d->selectNameFilter(filters.value(1));
+        d->selectFile("kept");
+        QMetaObject::invokeMethod(d, "accept");  // as the dialog's save button does
+    });
+    StandardChartDialogs standard;
+    const auto chosen =
+        standard.askSaveFile(window.get(), {path("花子の運勢.png"), ChartFormat::Png});
+    EXPECT_EQ(filters, (QStringList{QString::fromUtf8("PNG 画像 (*.png)"),
+                                    QString::fromUtf8("SVG 画像 (*.svg)")}));
+    EXPECT_EQ(filter, filters.value(0));
+    EXPECT_EQ(files, QStringList{QString::fromStdString(path("花子の運勢.png"))});
+    EXPECT_EQ(folderShown, dir.path());
+    // The chosen type comes back with the name; the window adds its extension.
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, (ChartFile{path("kept"), ChartFormat::Svg}));
+}
+
+TEST_F(ChartTest, PrintDialogOffersAPdfFileAndCancelPrintsNothing) {
+    show();
+    QString title;
+    QStringList printers;
+    const auto poll = WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+        title = d->windowTitle();
+        for (auto* c : d->findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i) printers << c->itemText(i);
+        d->reject();
+    });
+    StandardChartDialogs standard;
+    QPrinter printer;
+    EXPECT_FALSE(standard.askPrinter(window.get(), printer));
+    EXPECT_EQ(title, QString::fromUtf8("印刷"));
+    // Printing to a PDF file is one of the printers offered.
+    EXPECT_FALSE(printers.filter("PDF").isEmpty()) << printers.join(", ").toStdString();
+}
+
+TEST_F(ChartTest, ProposedNameIsTheReadingsOwnWithPng) {
+    struct Case {
+        const char* what;
+        std::function<void(ChartTest&)> read;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"today's sky",
+         [](ChartTest& t) {
+             t.click("Command10");
+             t.click("Command7");
+         },
+         "今日の星回り.png"},
+        {"a person",
+         [](ChartTest& t) {
+             t.click("Command2");
+             t.click("Command7");
+         },
+         "花子の運勢.png"},
+        {"a compatibility reading", [](ChartTest& t) { t.compatibilityReadingOfAAndB(); },
+         "AとBとの相性.png"},
+        {"a label that names a folder",
+         [](ChartTest& t) {
+             t.window->findChild<QLineEdit*>("Text9")->setText("../x:y");
+             t.click("Command4");
+             t.click("Command7");
+         },
+         "..／x：yの運勢.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.proposals.clear();
+        show();
+        c.read(*this);
+        action("saveChart")->trigger();
+        ASSERT_EQ(dialogs.proposals.size(), 1u);
+        EXPECT_EQ(dialogs.proposals[0].path, path(c.name));
+        EXPECT_EQ(dialogs.proposals[0].format, ChartFormat::Png);
+    }
+}
+
+TEST(ChartFileOf, TheNameDecidesTheTypeAndGetsTheChosenTypesExtension) {
+    struct Case {
+        ChartFile chosen;
+        ChartFile written;
+    };
+    const std::vector<Case> cases = {
+        {{"/f/a.png", ChartFormat::Png}, {"/f/a.png", ChartFormat::Png}},
+        {{"/f/a.svg", ChartFormat::Png}, {"/f/a.svg", ChartFormat::Svg}},
+        {{"/f/a.SVG", ChartFormat::Png}, {"/f/a.SVG", ChartFormat::Svg}},
+        {{"/f/a.Png", ChartFormat::Svg}, {"/f/a.Png", ChartFormat::Png}},
+        {{"/f/a", ChartFormat::Svg}, {"/f/a.svg", ChartFormat::Svg}},
+        {{"/f/a.htm", ChartFormat::Png}, {"/f/a.htm.png", ChartFormat::Png}},
+        {{"/f/svg", ChartFormat::Png}, {"/f/svg.png", ChartFormat::Png}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChartFileOf(c.chosen), c.written) << c.chosen.path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What is written
+
+// The drawing of an SVG file as the tests read it.
+struct SvgPicture {
+    struct Text {
+        double x, y;
+        QString fill;
+        QString text;
+    };
+    struct Circle {
+        double cx, cy, r;
+        QString fill;
+    };
+    std::vector<Text> texts;  // each run of text as written
+    std::vector<Circle> circles;
+    std::vector<QString> rectFills;
+    int images = 0;
+    QString title;
+    QString error;
+
+    // Qt writes one element for each run of a text in one font: a caption in Latin and
+    // Japanese letters is several, one after the other. All the texts of a colour, joined.
+    QString joined(const QString& fill) const {
+        QString out;
+        for (const Text& t : texts)
+            if (t.fill == fill) out += t.text;
+        return out;
+    }
+    // The texts of a colour that are this whole text (one run: Latin letters only).
+    int count(const QString& text, const QString& fill) const {
+        int n = 0;
+        for (const Text& t : texts) n += t.text == text && t.fill == fill;
+        return n;
+    }
+};
+
+SvgPicture ReadSvg(const QByteArray& bytes) {
+    SvgPicture svg;
+    QXmlStreamReader xml(bytes);
+    std::vector<QString> fills;  // of the enclosing groups
+    const auto fillOf = [&](const QXmlStreamAttributes& a) {
+        if (a.hasAttribute("fill")) return a.value("fill").toString();
+        return fills.empty() ? QString() : fills.back();
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"g") fills.pop_back();
+        if (!xml.isStartElement()) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"g") {
+            fills.push_back(fillOf(a));
+        } else if (xml.name() == u"text") {
+            const QString fill = fillOf(a);
+            svg.texts.push_back(
+                {a.value("x").toDouble(), a.value("y").toDouble(), fill, xml.readElementText()});
+        } else if (xml.name() == u"circle") {
+            svg.circles.push_back({a.value("cx").toDouble(), a.value("cy").toDouble(),
+                                   a.value("r").toDouble(), fillOf(a)});
+        } else if (xml.name() == u"rect") {
+            svg.rectFills.push_back(fillOf(a));
+        } else if (xml.name() == u"title") {
+            svg.title = xml.readElementText();
+        } else if (xml.name() == u"image") {
+            ++svg.images;
+        }
+    }
+    if (xml.hasError()) svg.error = xml.errorString();
+    return svg;
+}
+
+QString Q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+TEST_F(ChartTest, SavedSvgHoldsTheWholeWheelAsTextAndCircles) {
+    show();
+    compatibilityReadingOfAAndB();
+    dialogs.saveAnswer = ChartFile{path("chart.svg"), ChartFormat::Png};
+    press(Qt::Key_S);
+    const auto bytes = ReadAll(path("chart.svg"));
+    ASSERT_TRUE(bytes.has_value());
+    const SvgPicture svg = ReadSvg(*bytes);
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    EXPECT_EQ(svg.images, 0);  // no bitmap anywhere
+    EXPECT_TRUE(box.messages.empty());
+
+    const QString pink = "#ff389c", green = "#9cff38", grey = "#c4c4c4";
+    EXPECT_EQ(svg.joined(pink).count(QString::fromUtf8(kCaptionA)), 1);
+    EXPECT_EQ(svg.joined(green).count(QString::fromUtf8(kCaptionB)), 1);
+
+    // The ten names of each chart around its circle, and each chart's list.
+    int listed = 0;
+    for (int b = 1; b <= 10; ++b) {
+        const QString name = Q(sky::PlanetTbl(1, b));
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(svg.count(name, pink), 1);
+        EXPECT_EQ(svg.count(name, green), 1);
+        for (const auto& t : svg.texts)
+            listed += t.text.startsWith(name + " ") && (t.fill == pink || t.fill == green);
+    }
+    EXPECT_EQ(listed, 20);
+
+    // The sign names and the closing note, drawn by both passes in grey.
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(svg.count(Q(sky::SignTbl(1, k)), grey), 2) << k;
+    EXPECT_EQ(svg.joined(grey).count(QString::fromUtf8(drawing::kClosingNote)), 2);
+
+    // The sign boundaries are 12 rays of 20 dots, 240 places. Both passes draw them, as the
+    // reading drew them on the window, so there are 480 circles on those 240 places.
+    QSet<QString> places;
+    for (const auto& c : svg.circles) {
+        EXPECT_EQ(c.fill, grey);
+        EXPECT_GT(c.r, 0.5);
+        places.insert(QString("%1,%2").arg(c.cx, 0, 'f', 2).arg(c.cy, 0, 'f', 2));
+    }
+    EXPECT_EQ(svg.circles.size(), 480u);
+    EXPECT_EQ(places.size(), 240);
+
+    // The gradient beneath: the bands that lie inside the picture (band 100 lies below it),
+    // from dark to light blue.
+    ASSERT_EQ(svg.rectFills.size(), 100u);
+    EXPECT_EQ(svg.rectFills.front(), QColor(0, 0, drawing::BandBlue(0)).name());
+    EXPECT_EQ(svg.rectFills.back(), QColor(0, 0, drawing::BandBlue(99)).name());
+}
+
+TEST_F(ChartTest, SvgOfLabelsWithMarkupCharactersStillParses) {
+    show();
+    window->findChild<QLineEdit*>("Text3")->setText("<b>&amp;\"A\"");
+    window->findChild<QLineEdit*>("Text41")->setText("]]></svg>&");
+    compatibilityReadingOfAAndB();
+    dialogs.saveAnswer = ChartFile{path("chart.svg"), ChartFormat::Svg};
+    action("saveChart")->trigger();
+    const auto bytes = ReadAll(path("chart.svg"));
+    ASSERT_TRUE(bytes.has_value());
+    const SvgPicture svg = ReadSvg(*bytes);
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    EXPECT_TRUE(svg.joined("#ff389c").startsWith(QString::fromUtf8("<b>&amp;\"A\" 惑星黄経配置")));
+    EXPECT_TRUE(svg.joined("#9cff38").startsWith(QString::fromUtf8("]]></svg>& 惑星黄経配置")));
+    // The title is the chart's name, as the labels make it.
+    EXPECT_EQ(svg.title, QString::fromUtf8("＜b＞&amp;＂A＂と]]＞＜／svg＞&との相性"));
+}
+
+// Counts the pixels of a colour.
+int CountOf(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xFF000000u) == colour;
+    return n;
+}
+
+TEST_F(ChartTest, SavedPngIsTheWindowsDrawing) {
+    show();
+    compatibilityReadingOfAAndB();
+    // A name without extension gets the type chosen in the dialog.
+    dialogs.saveAnswer = ChartFile{path("chart"), ChartFormat::Png};
+    action("saveChart")->trigger();
+    QImage saved;
+    ASSERT_TRUE(saved.load(QString::fromStdString(path("chart.png")), "PNG"));
+    EXPECT_EQ(saved.size(), window->size() * window->devicePixelRatioF());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window->image());
+    // The reading's pink (passed as 256, 56, 156) and green (156, 256, 56).
+    EXPECT_GT(CountOf(saved, kPinkDrawn), 50);
+    EXPECT_GT(CountOf(saved, kGreenDrawn), 50);
+
+    // Saving again replaces the file.
+    dialogs.saveAnswer = ChartFile{path("chart.png"), ChartFormat::Svg};
+    action("saveChart")->trigger();
+    QImage again;
+    ASSERT_TRUE(again.load(QString::fromStdString(path("chart.png")), "PNG"));
+    EXPECT_EQ(again, saved);
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(ChartTest, CopyPutsTheDrawingOnTheClipboard) {
+    show();
+    compatibilityReadingOfAAndB();
+    QGuiApplication::clipboard()->clear();
+    press(Qt::Key_C);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), window->image());
+}
+
+TEST_F(ChartTest, SaveThatCannotBeWrittenSaysSoAndChangesNothing) {
+    show();
+    compatibilityReadingOfAAndB();
+    writeFile("a file", "x");
+    const QImage drawn = window->image().copy();
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"a folder that is not there", path("gone/chart.png")},
+        {"a file where the folder should be", path("a file/chart.svg")},
+        {"a folder that nobody may write", "/proc/chart.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.messages.clear();
+        dialogs.saveAnswer = ChartFile{c.file, ChartFormat::Png};
+        action("saveChart")->trigger();
+        ASSERT_EQ(box.messages.size(), 1u);
+        const std::string& text = box.messages[0].first;
+        EXPECT_NE(text.find("図を「" + c.file + "」に保存できませんでした。"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("理由: "), std::string::npos) << text;
+        EXPECT_EQ(box.messages[0].second, "Revororer♪");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(c.file)));
+        // The wheel and the actions stay.
+        EXPECT_EQ(window->image(), drawn);
+        EXPECT_TRUE(action("saveChart")->isEnabled());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+// Runs a program of poppler-utils; nothing when it is not installed or fails.
+std::optional<QString> Poppler(const QString& program, const QStringList& args) {
+    const QString exe = QStandardPaths::findExecutable(program);
+    if (exe.isEmpty()) return std::nullopt;
+    QProcess p;
+    p.start(exe, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of a PDF page without blanks, in the ideographs' own code points: the PDF names
+// each glyph of the embedded font by its first code point, and the font shares glyphs between
+// ideographs and the radicals that look the same (月 and ⽉ U+2F49, 黄 and ⻩ U+2EE9).
+QString Comparable(QString text) {
+    text = text.normalized(QString::NormalizationForm_KC);  // the Kangxi radicals
+    text.replace(QChar(0x2EE9), QString::fromUtf8("黄"));
+    text.remove(QRegularExpression(QStringLiteral("[\\s\u3000]")));
+    return text;
+}
+
+TEST_F(ChartTest, PrintingToAPdfFileGivesOneLandscapePageOfTheWheel) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+        QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+        QStandardPaths::findExecutable("pdffonts").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo, pdffonts) is not installed";
+    show();
+    compatibilityReadingOfAAndB();
+    const std::string pdf = path("chart.pdf");
+    dialogs.printToPdf = pdf;
+    press(Qt::Key_P);
+    EXPECT_TRUE(box.messages.empty());
+    const QString file = QString::fromStdString(pdf);
+
+    const auto info = Poppler("pdfinfo", {file});
+    ASSERT_TRUE(info.has_value());
+    EXPECT_TRUE(info->contains(QRegularExpression("Pages:\\s+1\\n"))) << info->toStdString();
+    const auto size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(*info);
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());  // landscape
+
+    const auto text = Poppler("pdftotext", {"-raw", file, "-"});
+    ASSERT_TRUE(text.has_value());
+    const QString page = Comparable(*text);
+    for (const char* caption : {kCaptionA, kCaptionB})
+        EXPECT_TRUE(page.contains(Comparable(QString::fromUtf8(caption)))) << caption << "\n"
+                                                                           << text->toStdString();
+    EXPECT_TRUE(page.contains(Comparable(QString::fromUtf8(drawing::kClosingNote))));
+
+    // The wheel fills the page inside its margins (10 mm) as far as its proportions allow, in
+    // the middle: seen at 50 dots per inch, the page's picture is a box of the window's shape.
+    if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+        const QString png = QString::fromStdString(path("page"));
+        ASSERT_TRUE(Poppler("pdftoppm", {"-r", "50", "-png", "-singlefile", file, png}));
+        QImage page;
+        ASSERT_TRUE(page.load(png + ".png"));
+        QRect drawn;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if ((page.pixel(x, y) | 0xFF000000u) != qRgb(255, 255, 255))
+                    drawn |= QRect(x, y, 1, 1);
+        const double margin = 10 / 25.4 * 50;
+        const QRectF inside = QRectF(page.rect()).adjusted(margin, margin, -margin, -margin);
+        EXPECT_TRUE(inside.adjusted(-1, -1, 1, 1).contains(drawn)) << drawn.x() << "," << drawn.y();
+        const bool fullHeight = std::abs(drawn.height() - inside.height()) <= 2;
+        const bool fullWidth = std::abs(drawn.width() - inside.width()) <= 2;
+        EXPECT_TRUE(fullHeight || fullWidth);
+        EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(),
+                    static_cast<double>(window->width()) / window->height(), 0.03);
+        EXPECT_NEAR(drawn.center().x(), inside.center().x(), 2);
+        EXPECT_NEAR(drawn.center().y(), inside.center().y(), 2);
+    }
+
+    // Every font is embedded, the Japanese one included.
+    const auto fonts = Poppler("pdffonts", {file});
+    ASSERT_TRUE(fonts.has_value());
+    const QStringList rows = fonts->split('\n', Qt::SkipEmptyParts).mid(2);
+    EXPECT_FALSE(rows.isEmpty());
+    bool japanese = false;
+    for (const QString& row : rows) {
+        const QStringList cols = row.split(' ', Qt::SkipEmptyParts);
+        ASSERT_GE(cols.size(), 5) << row.toStdString();
+        EXPECT_EQ(cols[cols.size() - 5], "yes") << row.toStdString();  // emb
+        japanese |= row.contains("CJK");
+    }
+    EXPECT_TRUE(japanese) << fonts->toStdString();
+}
+
+TEST_F(ChartTest, PrintingThatFailsSaysSo) {
+    show();
+    compatibilityReadingOfAAndB();
+    const std::string pdf = path("gone/chart.pdf");
+    dialogs.printToPdf = pdf;
+    action("printChart")->trigger();
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("図を「" + pdf + "」に書き出せませんでした。"),
+              std::string::npos)
+        << box.messages[0].first;
+    EXPECT_TRUE(action("printChart")->isEnabled());
+}
+
+}  // namespace
+}  // namespace revo::app
