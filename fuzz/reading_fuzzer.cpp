@@ -80,15 +80,20 @@ sky::ReadingPlan Neutral(sky::ReadingPlan plan) {
 void CheckReading(const sky::ReadingPlan& plan, const sky::Settings& settings) {
     const std::string document = revo::report::ComposeDocument(plan, settings.je);
     Check(!document.empty(), "the document is empty");
+    Check(revo::fuzz::IsUtf8(document), "the document is not well-formed text");
     // Labels and record 0's texts are escaped: the markup is that of a reading without them.
     const std::string plain = revo::report::ComposeDocument(Neutral(plan), settings.je);
     Check(Count(document, '<') == Count(plain, '<') && Count(document, '>') == Count(plain, '>'),
           "a text that the user typed became markup in the document");
+    // The document's CP932 form is left to the record-file target, which fuzzes the same codec:
+    // a text with one character that CP932 cannot hold is encoded a character at a time, which
+    // makes each input here some twenty times slower.
 
     const std::string name = revo::report::ReportFileName(plan);
     Check(!name.empty() && name != "." && name != ".." &&
               name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos,
           "the document's file name leaves the program folder", name);
+    Check(revo::fuzz::IsUtf8(name), "the document's file name is not well-formed text", name);
     Check(name.size() >= 4 && name.compare(name.size() - 4, 4, ".htm") == 0,
           "the document's file name does not end in .htm", name);
 
