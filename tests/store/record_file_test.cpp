@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <string>
@@ -154,6 +156,21 @@ TEST(RecordFileRoundTrip, LabelsComeBackUnchanged) {
         SetRecord(s, 4, {1985, 5, 3, 14, 30}, label);
         SetRecord(s, 5, {}, label);
         EXPECT_EQ(ParseRecordFile(FormatRecordFile(s, codec), codec), s) << label;
+    }
+}
+
+TEST(RecordFileRoundTrip, TheLargestNumbersStayNumbers) {
+    // Written to 15 digits, the largest numbers once came back as infinity.
+    const double largest = std::numeric_limits<double>::max();
+    testing::Utf8Codec codec;
+    sky::RecordStore s;
+    SetRecord(s, 1, {largest, -largest, std::nextafter(largest, 0.0), 1e308, -1.79769313486231e308},
+              "");
+    const sky::RecordStore back = ParseRecordFile(FormatRecordFile(s, codec), codec);
+    for (int f = 1; f <= 5; ++f) {
+        const double written = *s.BirthData[1][f];
+        ASSERT_TRUE(back.BirthData[1][f].has_value()) << written;
+        EXPECT_NEAR(*back.BirthData[1][f], written, std::fabs(written) * 1e-14) << written;
     }
 }
 
