@@ -122,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto parts = Split(revo::fuzz::AsText(data, size), '\0', 3);
     auto& codec = Codec();
 
-    const sky::RecordStore store = revo::store::ParseRecordFile(codec.decode(parts[0]), codec);
+    const sky::RecordStore store =
+        revo::store::ParseRecordFile(revo::store::DecodeRecordFile(parts[0], codec), codec);
     const sky::Settings settings =
         parts.size() > 1 ? sky::ParseSettings(codec.decode(parts[1])) : sky::Settings{};
     revo::fuzz::CheckSettingsUsable(settings);

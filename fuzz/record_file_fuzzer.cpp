@@ -1,7 +1,7 @@
 // The record-file reader against any bytes, through the real code page: reading never fails,
-// and what it read survives a save: written and read again, every record comes back unchanged
-// (numbers to the 15 significant digits they are written with), and a second save writes the
-// same bytes as the first.
+// and what it read survives a save: the saved bytes, loaded again as the program loads its file,
+// give every record back unchanged (numbers to the 15 significant digits they are written
+// with), and a second save writes the same bytes as the first.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,14 +24,17 @@ std::string Cell(const std::optional<double>& cell) {
     return cell ? std::to_string(*cell) : std::string("(empty)");
 }
 
-// One record file's decoded text: read, saved as the program saves it (CP932 bytes), loaded as
-// the program loads it, compared.
-void CheckSurvivesASave(const std::string& text) {
+// A record file's bytes: loaded as the program loads them (CP932, or UTF-8 when they are
+// well-formed UTF-8), saved as it saves them (CP932), loaded again and compared.
+void CheckSurvivesASave(std::string_view bytes) {
     auto& codec = Codec();
-    const revo::sky::RecordStore first = revo::store::ParseRecordFile(text, codec);
+    const revo::sky::RecordStore first =
+        revo::store::ParseRecordFile(revo::store::DecodeRecordFile(bytes, codec), codec);
     const std::string written = codec.encode(revo::store::FormatRecordFile(first, codec));
-    const revo::sky::RecordStore second =
-        revo::store::ParseRecordFile(codec.decode(written), codec);
+    bool complete = false;
+    const revo::sky::RecordStore second = revo::store::ParseRecordFile(
+        revo::store::DecodeRecordFile(written, codec), codec, &complete);
+    Check(complete, "a saved file does not hold all six records");
 
     bool allFinite = true;
     for (int r = 1; r <= 6; ++r) {
@@ -65,9 +68,9 @@ void CheckSurvivesASave(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = revo::fuzz::AsText(data, size);
-    // A file as the program has always written it: CP932.
-    CheckSurvivesASave(Codec().decode(bytes));
-    // A file saved as UTF-8 by another editor, read as the text it is.
-    if (revo::fuzz::IsUtf8(bytes)) CheckSurvivesASave(std::string(bytes));
+    CheckSurvivesASave(bytes);
+    // The same text as a file that another editor saved as UTF-8.
+    const std::string text = Codec().decode(bytes);
+    if (text != bytes) CheckSurvivesASave(text);
     return 0;
 }
