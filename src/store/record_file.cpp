@@ -125,6 +125,25 @@ std::size_t Utf8At(std::string_view s, std::size_t i, std::uint32_t& cp) {
     return cp >= min && IsScalarValue(cp) ? len : 0;
 }
 
+// The text of bytes that are meant as UTF-8: each byte that starts no well-formed character
+// becomes U+FFFD.
+std::string WellFormedUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t len = Utf8At(bytes, i, cp);
+        if (len == 0) {
+            out += kReplacementCharacter;
+            ++i;
+        } else {
+            out.append(bytes.substr(i, len));
+            i += len;
+        }
+    }
+    return out;
+}
+
 // A label as the file holds it: a double quote as "&#34;", a character the codec cannot encode
 // as "&#N;". Bytes that are not UTF-8 are passed on unchanged.
 std::string LabelForFile(std::string_view label, TextCodec& codec) {
@@ -221,7 +240,7 @@ std::string FormatRecordFile(const sky::RecordStore& records, TextCodec& codec) 
 }
 
 std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return WellFormedUtf8(bytes.substr(3));
     // Bytes that are all CP932 characters are read as CP932, the form this program saves, even
     // when they are well-formed UTF-8 too: half-width katakana pairs such as ﾏｷ (CF B7) are.
     // Such bytes decode without U+FFFD and encode back to themselves (a lead byte before an

@@ -174,6 +174,19 @@ TEST(RecordFileRoundTrip, TheLargestNumbersStayNumbers) {
     }
 }
 
+TEST(DecodeRecordFile, TextAfterAByteOrderMarkIsAlwaysWellFormed) {
+    testing::Utf8Codec codec;
+    EXPECT_EQ(DecodeRecordFile("\xEF\xBB\xBF"
+                               "1,2,3,4,5,\"花子\"",
+                               codec),
+              "1,2,3,4,5,\"花子\"");
+    // Bytes that are no UTF-8 once came through as they were, and a save changed them.
+    EXPECT_EQ(DecodeRecordFile("\xEF\xBB\xBF\"a\xA7"
+                               "b\xE8\x8A\"",
+                               codec),
+              "\"a\uFFFDb\uFFFD\uFFFD\"");
+}
+
 // ---- Loading and saving -----------------------------------------------------------------
 
 class LoadAndSave : public ::testing::Test {
