@@ -28,8 +28,9 @@ std::string Cell(const std::optional<double>& cell) {
 // well-formed UTF-8), saved as it saves them (CP932), loaded again and compared.
 void CheckSurvivesASave(std::string_view bytes) {
     auto& codec = Codec();
-    const revo::sky::RecordStore first =
-        revo::store::ParseRecordFile(revo::store::DecodeRecordFile(bytes, codec), codec);
+    const std::string text = revo::store::DecodeRecordFile(bytes, codec);
+    Check(revo::fuzz::IsUtf8(text), "the text of a record file is not well-formed UTF-8");
+    const revo::sky::RecordStore first = revo::store::ParseRecordFile(text, codec);
     const std::string written = codec.encode(revo::store::FormatRecordFile(first, codec));
     bool complete = false;
     const revo::sky::RecordStore second = revo::store::ParseRecordFile(
