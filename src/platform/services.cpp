@@ -24,6 +24,14 @@ std::string ToStd(const QByteArray& bytes) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// True when the CP932 bytes read back as exactly this text. The encoder also takes a few
+// characters that CP932 does not hold and writes a similar one (U+F86F as the bytes of №).
+bool ReadsBackAs(const QByteArray& cp932, QStringView text) {
+    QStringDecoder decoder(kCp932, kStateless);
+    const QString back = decoder.decode(cp932);
+    return !decoder.hasError() && back == text;
+}
+
 }  // namespace
 
 // ---- Cp932Codec ----
@@ -44,7 +52,7 @@ std::string Cp932Codec::encode(std::string_view utf8) {
     const QString text = FromUtf8(utf8);
     QStringEncoder encoder(kCp932, kStateless);
     QByteArray whole = encoder.encode(text);
-    if (!encoder.hasError()) return ToStd(whole);
+    if (!encoder.hasError() && ReadsBackAs(whole, text)) return ToStd(whole);
 
     // Some character has no CP932 form: go character by character (a surrogate pair is one
     // character) and write those as numeric character references.
@@ -59,8 +67,9 @@ std::string Cp932Codec::encode(std::string_view utf8) {
         }
         // A new encoder for each: resetState() does not clear the error.
         QStringEncoder one(kCp932, kStateless);
-        const QByteArray bytes = one.encode(QStringView(text).sliced(i, length));
-        if (one.hasError()) {
+        const QStringView character = QStringView(text).sliced(i, length);
+        const QByteArray bytes = one.encode(character);
+        if (one.hasError() || !ReadsBackAs(bytes, character)) {
             out += "&#" + std::to_string(static_cast<unsigned long>(codePoint)) + ";";
         } else {
             out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -75,7 +84,7 @@ bool Cp932Codec::canEncode(char32_t codePoint) {
     const QString text = QString::fromUcs4(&codePoint, 1);
     QStringEncoder encoder(kCp932, kStateless);
     const QByteArray bytes = encoder.encode(text);  // encodes only when converted
-    return !encoder.hasError() && !bytes.isEmpty();
+    return !encoder.hasError() && !bytes.isEmpty() && ReadsBackAs(bytes, text);
 }
 
 // ---- DesktopBrowser, DialogMessageBox ----

@@ -11,6 +11,8 @@ namespace revo::store {
 namespace {
 
 constexpr int kRecords = 6;
+// What the code page gives for bytes that are no CP932 character (U+FFFD).
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr int kNumberFields = 5;
 
 bool IsLineEnd(char c) {
@@ -103,6 +105,25 @@ std::size_t Utf8At(std::string_view s, std::size_t i, std::uint32_t& cp) {
         cp = (cp << 6) | (byte(i + k) & 0x3F);
     }
     return cp >= min && IsScalarValue(cp) ? len : 0;
+}
+
+// The text of bytes that are meant as UTF-8: each byte that starts no well-formed character
+// becomes U+FFFD.
+std::string WellFormedUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t len = Utf8At(bytes, i, cp);
+        if (len == 0) {
+            out += kReplacementCharacter;
+            ++i;
+        } else {
+            out.append(bytes.substr(i, len));
+            i += len;
+        }
+    }
+    return out;
 }
 
 // A label as the file holds it: a double quote as "&#34;", a character the codec cannot encode
@@ -201,16 +222,23 @@ std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& cod
 }
 
 std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return WellFormedUtf8(bytes.substr(3));
+    // Bytes that are all CP932 characters are read as CP932, the form this program saves, even
+    // when they are well-formed UTF-8 too: half-width katakana pairs such as ﾏｷ (CF B7) are.
+    // Such bytes decode without U+FFFD and encode back to themselves (a lead byte before an
+    // ASCII character decodes to U+001A and does not).
+    std::string cp932 = codec.decode(bytes);
+    if (cp932.find(kReplacementCharacter) == std::string::npos && codec.encode(cp932) == bytes)
+        return cp932;
     bool beyondAscii = false;
     for (std::size_t i = 0; i < bytes.size();) {
         std::uint32_t cp = 0;
         const std::size_t len = Utf8At(bytes, i, cp);
-        if (len == 0) return codec.decode(bytes);
+        if (len == 0) return cp932;
         beyondAscii = beyondAscii || len > 1;
         i += len;
     }
-    return beyondAscii ? std::string(bytes) : codec.decode(bytes);
+    return beyondAscii ? std::string(bytes) : cp932;
 }
 
 namespace {

@@ -31,10 +31,11 @@ reading::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec,
 // so every label reads back unchanged; labels without either keep the plain format.
 std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& codec);
 
-// The text of a record file's bytes: CP932, or UTF-8 when the bytes are well-formed UTF-8 with
-// at least one character beyond ASCII, or begin with the UTF-8 byte-order mark (which is
-// skipped). Such a file was saved by another editor; a CP932 file of Japanese text is
-// practically never well-formed UTF-8.
+// The text of a record file's bytes: CP932, or UTF-8 when the bytes are not all CP932
+// characters but are well-formed UTF-8 with at least one character beyond ASCII, or begin with
+// the UTF-8 byte-order mark (which is skipped; a byte after it that starts no UTF-8 character
+// becomes U+FFFD). Such a file was saved by another editor; a file this program saved always
+// reads back as CP932.
 std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec);
 
 // At most this much of a record file is read; a file whose 36 fields end within it is read

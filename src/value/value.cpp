@@ -179,6 +179,17 @@ std::string PlainNumber(double n) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", n);
     std::string s = buf;
+    if (!std::isfinite(std::strtod(buf, nullptr))) {
+        // Next to the largest number, rounding to 15 digits leaves the range of numbers, and the
+        // text would read back as infinity: the digits after the fifteenth are cut instead.
+        std::snprintf(buf, sizeof buf, "%.20e", n);
+        s = buf;
+        const std::size_t point = s.find('.'), exponent = s.find('e');
+        std::string digits = s.substr(0, point + 15);  // sign, digit, point, 14 digits
+        while (digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+        s = digits + s.substr(exponent);
+    }
     for (char& c : s)
         if (c == 'e') c = 'E';
     return s;

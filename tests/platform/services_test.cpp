@@ -56,6 +56,9 @@ TEST(PlatformCp932, WritesCharactersItCannotHoldAsReferences) {
         {"😀", "&#128512;"},                      // emoji
         {"星😀星", "\x90\xAF&#128512;\x90\xAF"},  // the rest keeps its bytes
         {"①😀😀", "\x87\x40&#128512;&#128512;"},
+        // The encoder would write U+F86F (private use) as the bytes of №, which read back as №.
+        {"\uF86F", "&#63599;"},
+        {"№\uF86F", "\x87\x82&#63599;"},
     };
     for (const auto& c : cases) EXPECT_EQ(codec.encode(c.utf8), c.cp932) << c.utf8;
 }
@@ -80,6 +83,7 @@ TEST(PlatformCp932, CanEncode) {
     EXPECT_TRUE(codec.canEncode(U'髙'));
     EXPECT_FALSE(codec.canEncode(U'𠮷'));
     EXPECT_FALSE(codec.canEncode(U'😀'));
+    EXPECT_FALSE(codec.canEncode(0xF86F));    // its bytes would read back as №
     EXPECT_FALSE(codec.canEncode(0xD800));    // a lone surrogate is no character
     EXPECT_FALSE(codec.canEncode(0x110000));  // beyond Unicode
 }

@@ -420,11 +420,11 @@ INSTANTIATE_TEST_SUITE_P(
             .field = 1,
             .message = "番号4の年の数値が大きすぎて保存できません。小さな数値を入力してください。"},
         RefusalCase{
-            .name = "UnreadRecordWouldOverflowInTheFile",
+            .name = "UnreadRecordMinusInfinite",
             .sel = Single(1),
             .cellRecord = 6,
             .cellField = 3,
-            .cellValue = std::numeric_limits<double>::max(),
+            .cellValue = -kInf,
             .why = Why::NotStorable,
             .record = 6,
             .field = 3,

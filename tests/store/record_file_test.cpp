@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <string>
@@ -155,6 +157,34 @@ TEST(RecordFileRoundTrip, LabelsComeBackUnchanged) {
         SetRecord(s, 5, {}, label);
         EXPECT_EQ(ParseRecordFile(FormatRecordFile(s, codec), codec), s) << label;
     }
+}
+
+TEST(RecordFileRoundTrip, TheLargestNumbersStayNumbers) {
+    // Written to 15 digits, the largest numbers once came back as infinity.
+    const double largest = std::numeric_limits<double>::max();
+    testing::Utf8Codec codec;
+    reading::RecordStore s;
+    SetRecord(s, 1, {largest, -largest, std::nextafter(largest, 0.0), 1e308, -1.79769313486231e308},
+              "");
+    const reading::RecordStore back = ParseRecordFile(FormatRecordFile(s, codec), codec);
+    for (int f = 1; f <= 5; ++f) {
+        const double written = *s.BirthData[1][f];
+        ASSERT_TRUE(back.BirthData[1][f].has_value()) << written;
+        EXPECT_NEAR(*back.BirthData[1][f], written, std::fabs(written) * 1e-14) << written;
+    }
+}
+
+TEST(DecodeRecordFile, TextAfterAByteOrderMarkIsAlwaysWellFormed) {
+    testing::Utf8Codec codec;
+    EXPECT_EQ(DecodeRecordFile("\xEF\xBB\xBF"
+                               "1,2,3,4,5,\"花子\"",
+                               codec),
+              "1,2,3,4,5,\"花子\"");
+    // Bytes that are no UTF-8 once came through as they were, and a save changed them.
+    EXPECT_EQ(DecodeRecordFile("\xEF\xBB\xBF\"a\xA7"
+                               "b\xE8\x8A\"",
+                               codec),
+              "\"a\uFFFDb\uFFFD\uFFFD\"");
 }
 
 // ---- Loading and saving -----------------------------------------------------------------

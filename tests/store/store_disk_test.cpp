@@ -141,6 +141,25 @@ TEST_F(StoreOnDisk, Utf8FileShowsItsLabelsAndIsKeptBeforeTheFirstSave) {
     EXPECT_NE(box.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
 }
 
+TEST_F(StoreOnDisk, HalfWidthKatakanaThatAreAlsoUtf8ReadBackAsSaved) {
+    // Saved in CP932, ﾏｷ (CF B7), ﾕｶ (D5 B6) and ﾃｽ (C3 BD) are well-formed UTF-8 as well, and
+    // were once read back as Ϸ, ն and ý.
+    reading::RecordStore s;
+    SetRecord(s, 1, {1985, 5, 3, 14, 30}, "ﾏｷ");
+    SetRecord(s, 2, {}, "ﾕｶ");
+    SetRecord(s, 3, {}, "ﾃｽ");
+    ASSERT_TRUE(file.save(s));
+    const std::string saved = Read("astrodata.dat");
+    EXPECT_EQ(saved.substr(0, 19), "1985,5,3,14,30,\"\xcf\xb7\"");
+
+    RecordFile again{folder, disk, codec, box};  // the next start of the program
+    EXPECT_EQ(again.load(), s);
+    ASSERT_TRUE(again.save(s));
+    EXPECT_EQ(Read("astrodata.dat"), saved);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/astrodata.dat.bak"));
+    EXPECT_TRUE(box.messages.empty());
+}
+
 TEST_F(StoreOnDisk, BytesThatAreNoCp932AreKeptBeforeTheFirstSave) {
     const std::string bad = "1985,5,3,14,30,\"\x89\xd4\xff\"\r\n";  // 0xFF is no CP932 byte
     Write("astrodata.dat", bad);

@@ -107,12 +107,12 @@ TEST(NumberTexts, NumbersThatKeepTheirPlainText) {
         {-12.5, true},
         {0, true},
         {1.0 / 3, true},
-        {1e300, true},                                // 1E+300 reads back
-        {123456789012345678.0, true},                 // 1.23456789012346E+17
-        {1e-300, true},                               // 1E-300
-        {5e-324, true},                               // the smallest, 4.94065645841247E-324
-        {1.7e308, true},                              // 1.7E+308
-        {std::numeric_limits<double>::max(), false},  // 1.79769313486232E+308 overflows
+        {1e300, true},                               // 1E+300 reads back
+        {123456789012345678.0, true},                // 1.23456789012346E+17
+        {1e-300, true},                              // 1E-300
+        {5e-324, true},                              // the smallest, 4.94065645841247E-324
+        {1.7e308, true},                             // 1.7E+308
+        {std::numeric_limits<double>::max(), true},  // written cut, 1.79769313486231E+308
         {std::numeric_limits<double>::infinity(), false},
         {-std::numeric_limits<double>::infinity(), false},
         {std::numeric_limits<double>::quiet_NaN(), false},
@@ -152,9 +152,18 @@ TEST(NumberTexts, PlainSignedAndWindowForms) {
         {1.0 / 3, "0.333333333333333", " 0.333333333333333", " 0.333333333333333 "},
         {123456789012345678.0, "1.23456789012346E+17", " 1.23456789012346E+17",
          " 1.23456789012346E+17 "},
+        // Rounded to 15 digits these would read back as infinity; their digits are cut.
+        {std::numeric_limits<double>::max(), "1.79769313486231E+308", " 1.79769313486231E+308",
+         " 1.79769313486231E+308 "},
+        {-std::nextafter(std::numeric_limits<double>::max(), 0.0), "-1.79769313486231E+308",
+         "-1.79769313486231E+308", "-1.79769313486231E+308 "},
+        {1.79769313486231e308, "1.79769313486231E+308", " 1.79769313486231E+308",
+         " 1.79769313486231E+308 "},
+        {1e308, "1E+308", " 1E+308", " 1E+308 "},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlainNumber(c.n), c.plain) << c.n;
+        EXPECT_TRUE(std::isfinite(LeadingNumber(PlainNumber(c.n)))) << c.n;
         EXPECT_EQ(SignedNumber(c.n), c.signedText) << c.n;
         EXPECT_EQ(WindowNumber(c.n), c.window) << c.n;
     }
