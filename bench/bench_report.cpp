@@ -59,7 +59,8 @@ struct Writer {
 
     bool write(const std::string& name, const std::string& doc) {
         browser.paths.clear();
-        return revo::report::WriteReport(folder.path(), name, doc, disk, codec, browser, box);
+        return revo::report::WriteReport(revo::ProgramFolder(folder.path(), disk, codec), name, doc,
+                                         browser, box);
     }
 };
 

@@ -43,7 +43,8 @@ void BM_LoadAndSaveRecords(benchmark::State& state) {
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
-    store::RecordFile file(folder.path, disk, codec, box);
+    const ProgramFolder programFolder(folder.path, disk, codec);
+    store::RecordFile file(programFolder, box);
     if (!file.save(SixRecords())) std::abort();
     for (auto _ : state) {
         auto records = file.load();
@@ -60,7 +61,8 @@ void BM_LoadRecords(benchmark::State& state) {
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
-    store::RecordFile file(folder.path, disk, codec, box);
+    const ProgramFolder programFolder(folder.path, disk, codec);
+    store::RecordFile file(programFolder, box);
     if (!file.save(SixRecords())) std::abort();
     for (auto _ : state) benchmark::DoNotOptimize(file.load());
 }
@@ -72,7 +74,8 @@ void BM_SaveRecords(benchmark::State& state) {
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
     const reading::RecordStore records = SixRecords();
-    store::RecordFile file(folder.path, disk, codec, box);
+    const ProgramFolder programFolder(folder.path, disk, codec);
+    store::RecordFile file(programFolder, box);
     for (auto _ : state) benchmark::DoNotOptimize(file.save(records));
 }
 BENCHMARK(BM_SaveRecords)->Unit(benchmark::kMicrosecond);

@@ -125,7 +125,8 @@ class FocusRing : public QWidget {
 Astrology::Astrology(const Services& services, QWidget* parent)
     : QWidget(parent),
       services_(services),
-      recordFile_(services.folder, services.files, services.codec, services.messageBox) {
+      folder_(services.folder, services.files, services.codec),
+      recordFile_(folder_, services.messageBox) {
     setObjectName("astrology");
     setWindowTitle(Q(kCaption));
     // The icon of the desktop entry: the installed theme's, else the one built in.
@@ -301,8 +302,7 @@ void Astrology::createChartActions() {
     chartActions_ = {
         add("saveChart", kSaveChartText, Qt::CTRL | Qt::Key_S,
             [this](const KeptChart& chart) {
-                SaveChart(this, chart, services_.folder, *chartDialogs_, services_.files,
-                          services_.messageBox);
+                SaveChart(this, chart, folder_, *chartDialogs_, services_.messageBox);
             }),
         add("printChart", kPrintChartText, Qt::CTRL | Qt::Key_P,
             [this](const KeptChart& chart) {
@@ -341,7 +341,7 @@ void Astrology::startUp() {
     startScreen_ = std::make_unique<drawing::StartScreen>(*surface_, services_.clock,
                                                           services_.random, ae_, BB_);
 
-    settings_ = store::LoadSettings(services_.folder, services_.files, services_.codec);
+    settings_ = store::LoadSettings(folder_);
 
     for (QComboBox* combo : {firstPartner_, secondPartner_}) {
         for (int i = 0; i <= 6; ++i) combo->addItem(QString::number(i));
@@ -457,8 +457,7 @@ void Astrology::makeReading() {
     // document that could not be written has been reported; the reading goes on.
     const std::string document = report::ComposeDocument(plan, settings_.je);
     const std::string name = report::ReportFileName(plan);
-    report::WriteReport(services_.folder, name, document, services_.files, services_.codec,
-                        services_.browser, services_.messageBox);
+    report::WriteReport(folder_, name, document, services_.browser, services_.messageBox);
     recordFile_.save(store_);
     StrMinu_ = drawing::DrawWheel(*surface_, 2, plan, settings_);
     lastPlanPasses_ = 2;

@@ -108,6 +108,7 @@ class Astrology : public QWidget {
     void storeToday(int field, const QString& text);
 
     Services services_;
+    ProgramFolder folder_;  // strParent, and its files
     store::RecordFile recordFile_;
 
     // Record r's label box and its five number boxes (year .. minute); r = 0 is the present.

@@ -142,9 +142,10 @@ bool PrintChartOn(QPrinter& printer, const KeptChart& chart) {
     return ended && printer.printerState() != QPrinter::Error;
 }
 
-void SaveChart(QWidget* parent, const KeptChart& chart, const std::string& folder,
-               ChartDialogs& dialogs, FileSystem& files, MessageBox& box) {
-    const ChartFile proposed{InFolder(folder, ChartFileName(chart.plan)), ChartFormat::Png};
+void SaveChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
+               ChartDialogs& dialogs, MessageBox& box) {
+    // Proposed in the program folder; the user may save it anywhere.
+    const ChartFile proposed{folder.pathOf(ChartFileName(chart.plan)), ChartFormat::Png};
     const std::optional<ChartFile> chosen = dialogs.askSaveFile(parent, proposed);
     if (!chosen) return;
     const ChartFile file = ChartFileOf(*chosen);
@@ -156,7 +157,7 @@ void SaveChart(QWidget* parent, const KeptChart& chart, const std::string& folde
     if (bytes.empty())
         written.reason = "図を画像にできませんでした";
     else
-        written = files.writeBytesAtomic(file.path, bytes);
+        written = folder.files().writeBytesAtomic(file.path, bytes);
     if (!written.ok) {
         std::string text = "図を「" + file.path + "」に保存できませんでした。\n理由: ";
         text += written.reason.empty() ? std::string("不明") : written.reason;

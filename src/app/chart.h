@@ -76,8 +76,8 @@ bool PrintChartOn(QPrinter& printer, const KeptChart& chart);
 
 // The actions: each asks what it needs, does it, and tells the user what failed, in Japanese.
 // Nothing else changes on a failure.
-void SaveChart(QWidget* parent, const KeptChart& chart, const std::string& folder,
-               ChartDialogs& dialogs, FileSystem& files, MessageBox& box);
+void SaveChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
+               ChartDialogs& dialogs, MessageBox& box);
 void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, MessageBox& box);
 void CopyChart(const KeptChart& chart);
 

@@ -145,4 +145,37 @@ class TextCodec {
     virtual bool canEncode(char32_t codePoint) = 0;
 };
 
+// The program folder (strParent): where the settings, the record file and the documents lie,
+// with the file system and the code page its files go through. Names are file names in the
+// folder, looked up in their exact letter case.
+class ProgramFolder {
+  public:
+    ProgramFolder(std::string path, FileSystem& files, TextCodec& codec)
+        : path_(std::move(path)), files_(files), codec_(codec) {}
+
+    const std::string& path() const { return path_; }
+    std::string pathOf(const std::string& name) const { return InFolder(path_, name); }
+    FileSystem& files() const { return files_; }
+    TextCodec& codec() const { return codec_; }
+
+    EntryKind find(const std::string& name) const { return files_.exactEntry(path_, name); }
+    // The first `limit` bytes of the file and its size (see FileSystem::readStart).
+    std::optional<FileStart> readStart(const std::string& name, std::size_t limit) const {
+        return files_.readStart(pathOf(name), limit);
+    }
+    // Replaces the file safely with these bytes (see FileSystem::writeBytesAtomic).
+    WriteOutcome writeBytes(const std::string& name, std::string_view bytes) const {
+        return files_.writeBytesAtomic(pathOf(name), bytes);
+    }
+    // Keeps the file as it is now under another name of the folder.
+    WriteOutcome keepCopy(const std::string& name, const std::string& keptName) const {
+        return files_.keepCopy(pathOf(name), pathOf(keptName));
+    }
+
+  private:
+    std::string path_;
+    FileSystem& files_;
+    TextCodec& codec_;
+};
+
 }  // namespace revo

@@ -40,7 +40,7 @@ std::string ReportFileName(const reading::ReadingPlan& plan);
 // Writes the document to folder/name (a double quote, the document in CP932, a double quote,
 // CR LF) and asks the browser to show it. Failures are told to the user through `box`; the
 // result says whether the file was written.
-bool WriteReport(const std::string& folder, const std::string& name, const std::string& document,
-                 FileSystem& fs, TextCodec& codec, Browser& browser, MessageBox& box);
+bool WriteReport(const ProgramFolder& folder, const std::string& name, const std::string& document,
+                 Browser& browser, MessageBox& box);
 
 }  // namespace revo::report

@@ -52,8 +52,8 @@ std::string ReportFileName(const reading::ReadingPlan& plan) {
     return name;  // empty when no record was chosen: such a reading has no file
 }
 
-bool WriteReport(const std::string& folder, const std::string& name, const std::string& document,
-                 FileSystem& fs, TextCodec& codec, Browser& browser, MessageBox& box) {
+bool WriteReport(const ProgramFolder& folder, const std::string& name, const std::string& document,
+                 Browser& browser, MessageBox& box) {
     if (!IsPlainName(name)) {
         box.show(name.empty() ? std::string("レポートファイルの名前が決まらないため、"
                                             "レポートを書き出せませんでした。")
@@ -62,16 +62,16 @@ bool WriteReport(const std::string& folder, const std::string& name, const std::
                  kCaption);
         return false;
     }
-    const std::string path = InFolder(folder, name);
+    const std::string path = folder.pathOf(name);
 
     std::string bytes;
-    const std::string encoded = codec.encode(document);
+    const std::string encoded = folder.codec().encode(document);
     bytes.reserve(encoded.size() + 3);
     bytes += '"';
     bytes += encoded;
     bytes += "\"\r\n";
 
-    const WriteOutcome written = fs.writeBytesAtomic(path, bytes);
+    const WriteOutcome written = folder.writeBytes(name, bytes);
     if (!written.ok) {
         std::string text = "レポートファイル「" + path + "」を書き出せませんでした。\n理由: ";
         text += written.reason.empty() ? std::string("不明") : written.reason;

@@ -286,7 +286,7 @@ std::optional<reading::RecordStore> RecordFile::load() {
         box_.show(message, kCaption);
         return std::nullopt;
     };
-    switch (fs_.exactEntry(folder_, kRecordFileName)) {
+    switch (folder_.find(kRecordFileName)) {
         case EntryKind::None:
             box_.show(kMissingMessage, kCaption);
             return std::nullopt;
@@ -297,16 +297,17 @@ std::optional<reading::RecordStore> RecordFile::load() {
         case EntryKind::File:
             break;
     }
-    auto start = fs_.readStart(path(), kRecordFileReadLimit);
+    auto start = folder_.readStart(kRecordFileName, kRecordFileReadLimit);
     if (!start) return refuse(kUnreadableMessage);
 
     bool complete = false;
-    reading::RecordStore records =
-        ParseRecordFile(DecodeRecordFile(start->bytes, codec_), codec_, &complete);
+    reading::RecordStore records = ParseRecordFile(DecodeRecordFile(start->bytes, folder_.codec()),
+                                                   folder_.codec(), &complete);
     // A file larger than what is read counts only when its six records end within it.
     if (!start->whole() && !complete) return refuse(kTooLargeMessage);
 
-    foreign_ = !start->whole() || codec_.encode(FormatRecordFile(records, codec_)) != start->bytes;
+    foreign_ = !start->whole() ||
+               folder_.codec().encode(FormatRecordFile(records, folder_.codec())) != start->bytes;
     last_ = std::move(start);
     return records;
 }
@@ -314,7 +315,7 @@ std::optional<reading::RecordStore> RecordFile::load() {
 // Whether the file there must be kept before it is replaced, and why; none when it must not be
 // replaced at all (after a message).
 std::optional<RecordFile::Keep> RecordFile::keepBeforeSaving() {
-    switch (fs_.exactEntry(folder_, kRecordFileName)) {
+    switch (folder_.find(kRecordFileName)) {
         case EntryKind::None:
             return Keep::No;  // nothing there to lose
         case EntryKind::Folder:
@@ -324,7 +325,7 @@ std::optional<RecordFile::Keep> RecordFile::keepBeforeSaving() {
         case EntryKind::File:
             break;
     }
-    const auto now = fs_.readStart(path(), kRecordFileReadLimit);
+    const auto now = folder_.readStart(kRecordFileName, kRecordFileReadLimit);
     if (!now) {
         box_.show(kNotReplacedMessage, kCaption);
         return std::nullopt;
@@ -341,15 +342,15 @@ bool RecordFile::save(const reading::RecordStore& records) {
     const auto keep = keepBeforeSaving();
     if (!keep) return false;
     if (*keep != Keep::No) {
-        const WriteOutcome kept = fs_.keepCopy(path(), InFolder(folder_, kKeptFileName));
+        const WriteOutcome kept = folder_.keepCopy(kRecordFileName, kKeptFileName);
         if (!kept.ok) {
             box_.show(kKeepFailedMessage + kept.reason, kCaption);
             return false;
         }
     }
 
-    std::string bytes = codec_.encode(FormatRecordFile(records, codec_));
-    const WriteOutcome outcome = fs_.writeBytesAtomic(path(), bytes);
+    std::string bytes = folder_.codec().encode(FormatRecordFile(records, folder_.codec()));
+    const WriteOutcome outcome = folder_.writeBytes(kRecordFileName, bytes);
     if (!outcome.ok) {
         box_.show(kSaveFailedMessage + outcome.reason, kCaption);
         return false;

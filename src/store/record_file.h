@@ -51,8 +51,7 @@ inline constexpr const char* kKeptFileName = "astrodata.dat.bak";
 // records) is kept as astrodata.dat.bak before the first save replaces it.
 class RecordFile {
   public:
-    RecordFile(std::string folder, FileSystem& fs, TextCodec& codec, MessageBox& box)
-        : folder_(std::move(folder)), fs_(fs), codec_(codec), box_(box) {}
+    RecordFile(const ProgramFolder& folder, MessageBox& box) : folder_(folder), box_(box) {}
 
     // The records of the file, or none (after a message that says why): no file of exactly
     // this name (the missing-file message), something else of this name (a folder, a pipe),
@@ -68,11 +67,8 @@ class RecordFile {
   private:
     enum class Keep { No, Foreign, Changed };
     std::optional<Keep> keepBeforeSaving();
-    std::string path() const { return InFolder(folder_, kRecordFileName); }
 
-    std::string folder_;
-    FileSystem& fs_;
-    TextCodec& codec_;
+    const ProgramFolder& folder_;
     MessageBox& box_;
     std::optional<FileStart> last_;  // the file as this program last read or wrote it
     bool foreign_ = false;           // it holds what a save would not write back

@@ -21,6 +21,6 @@ inline constexpr std::size_t kSettingsReadLimit = std::size_t{64} * 1024;
 reading::Settings ParseSettings(std::string_view utf8);
 
 // The settings of `folder`/rovovira.dat (exact letter case), or the defaults without it.
-reading::Settings LoadSettings(const std::string& folder, FileSystem& fs, TextCodec& codec);
+reading::Settings LoadSettings(const ProgramFolder& folder);
 
 }  // namespace revo::store

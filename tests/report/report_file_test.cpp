@@ -104,7 +104,7 @@ class ReportFileTest : public ::testing::Test {
     }
 
     bool Write(const std::string& name, const std::string& document) {
-        return WriteReport(folder(), name, document, disk, codec, browser, box);
+        return WriteReport(ProgramFolder(folder(), disk, codec), name, document, browser, box);
     }
 
     fs::path root_, folder_;
@@ -204,8 +204,8 @@ TEST_F(ReportFileTest, FolderThatCannotBeWrittenGivesAMessage) {
     std::ofstream(notAFolder) << "x";
     const std::string path = notAFolder.string() + "/山田の運勢.htm";
 
-    EXPECT_FALSE(
-        WriteReport(notAFolder.string(), "山田の運勢.htm", "doc", disk, codec, browser, box));
+    EXPECT_FALSE(WriteReport(ProgramFolder(notAFolder.string(), disk, codec), "山田の運勢.htm",
+                             "doc", browser, box));
     ASSERT_EQ(box.messages.size(), 1u);
     const std::string& text = box.messages[0].first;
     EXPECT_NE(text.find(path), std::string::npos) << text;
@@ -252,14 +252,15 @@ class CheckingBrowser : public Browser {
 
 TEST_F(ReportFileTest, FileIsCompleteBeforeTheBrowserIsAsked) {
     CheckingBrowser checking;
-    ASSERT_TRUE(WriteReport(folder(), "a.htm", "doc", disk, codec, checking, box));
+    ASSERT_TRUE(WriteReport(ProgramFolder(folder(), disk, codec), "a.htm", "doc", checking, box));
     EXPECT_EQ(checking.seen, "\"doc\"\r\n");
 }
 
 TEST_F(ReportFileTest, RefusedWriteNamesTheFileAndTheReason) {
     testing::FakeFiles full;
     full.diskFull = true;
-    EXPECT_FALSE(WriteReport("/prog", "山田の運勢.htm", "doc", full, codec, browser, box));
+    EXPECT_FALSE(
+        WriteReport(ProgramFolder("/prog", full, codec), "山田の運勢.htm", "doc", browser, box));
     EXPECT_EQ(full.refused, 1);
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_NE(box.messages[0].first.find("「/prog/山田の運勢.htm」"), std::string::npos);

@@ -197,7 +197,8 @@ class LoadAndSave : public ::testing::Test {
     testing::FakeFiles fs;
     testing::Utf8Codec codec;
     testing::RecordingMessageBox box;
-    RecordFile file{folder, fs, codec, box};
+    ProgramFolder programFolder{folder, fs, codec};
+    RecordFile file{programFolder, box};
 
     std::string lastMessage() const {
         return box.messages.empty() ? "" : box.messages.back().first;
@@ -279,7 +280,8 @@ TEST_F(LoadAndSave, WhatCannotBeReadIsReportedAndNeverReplaced) {
             files.unreadable.insert(path);
         else
             files.others[path] = c.kind;
-        RecordFile f(folder, files, codec, messages);
+        ProgramFolder inFolder(folder, files, codec);
+        RecordFile f(inFolder, messages);
         EXPECT_EQ(f.load(), std::nullopt);
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_NE(messages.messages[0].first.find(c.says), std::string::npos)
@@ -309,7 +311,8 @@ TEST_F(LoadAndSave, ForeignFileIsKeptBeforeTheFirstSave) {
         testing::FakeFiles files;
         testing::RecordingMessageBox messages;
         files.files[path] = c.bytes;
-        RecordFile f(folder, files, codec, messages);
+        ProgramFolder inFolder(folder, files, codec);
+        RecordFile f(inFolder, messages);
         const auto loaded = f.load();
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->RecordLabel[1], "花子");
@@ -402,7 +405,8 @@ TEST_F(LoadAndSave, HugeFileIsReadInBoundedMemoryOrRefused) {
         testing::FakeFiles files;
         testing::RecordingMessageBox messages;
         files.files[path] = c.bytes;
-        RecordFile f(folder, files, codec, messages);
+        ProgramFolder inFolder(folder, files, codec);
+        RecordFile f(inFolder, messages);
         const auto loaded = f.load();
         EXPECT_EQ(loaded.has_value(), c.reads);
         if (c.reads) {

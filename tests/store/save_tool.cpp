@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     revo::platform::DiskFileSystem disk;
     revo::platform::Cp932Codec codec;
     PrintingMessageBox box;
-    revo::store::RecordFile file(folder, disk, codec, box);
+    const revo::ProgramFolder programFolder(folder, disk, codec);
+    revo::store::RecordFile file(programFolder, box);
     revo::reading::RecordStore records = file.load().value_or(revo::reading::RecordStore{});
     records.BirthData[1][1] = 2024;
     records.RecordLabel[1] = "新しい記録";

@@ -50,7 +50,8 @@ class StoreOnDisk : public ::testing::Test {
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
-    RecordFile file{folder, disk, codec, box};
+    ProgramFolder programFolder{folder, disk, codec};
+    RecordFile file{programFolder, box};
 };
 
 TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
@@ -116,7 +117,8 @@ TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithAMessage) {
     Write("not-a-folder", "x");
     reading::RecordStore s;
     s.RecordLabel[1] = kHanako;
-    RecordFile elsewhere(folder + "/not-a-folder", disk, codec, box);
+    ProgramFolder notAFolder(folder + "/not-a-folder", disk, codec);
+    RecordFile elsewhere(notAFolder, box);
     EXPECT_FALSE(elsewhere.save(s));
     ASSERT_EQ(box.messages.size(), 1u);
     const std::string prefix = "記録をastrodata.datに保存できませんでした。";
@@ -152,7 +154,7 @@ TEST_F(StoreOnDisk, HalfWidthKatakanaThatAreAlsoUtf8ReadBackAsSaved) {
     const std::string saved = Read("astrodata.dat");
     EXPECT_EQ(saved.substr(0, 19), "1985,5,3,14,30,\"\xcf\xb7\"");
 
-    RecordFile again{folder, disk, codec, box};  // the next start of the program
+    RecordFile again{programFolder, box};  // the next start of the program
     EXPECT_EQ(again.load(), s);
     ASSERT_TRUE(again.save(s));
     EXPECT_EQ(Read("astrodata.dat"), saved);
@@ -203,7 +205,7 @@ TEST_F(StoreOnDisk, FolderOrPipeOfTheNameIsReportedAndLeftAlone) {
         fs::remove_all(path);
         c.make(path);
         testing::RecordingMessageBox messages;
-        RecordFile f(folder, disk, codec, messages);
+        RecordFile f(programFolder, messages);
         EXPECT_EQ(f.load(), std::nullopt);  // and a pipe does not make it wait
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_NE(messages.messages[0].first.find(c.says), std::string::npos);
@@ -241,7 +243,7 @@ TEST_F(StoreOnDisk, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {
 // ---- The settings file ------------------------------------------------------------------
 
 TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
-    const reading::Settings s = LoadSettings(folder, disk, codec);
+    const reading::Settings s = LoadSettings(programFolder);
     EXPECT_EQ(s.b3, 20);
     EXPECT_EQ(s.je, 1);
     EXPECT_EQ(s.Dho, 9);
@@ -250,7 +252,7 @@ TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
 
 TEST_F(StoreOnDisk, SettingsReadFromTheExactName) {
     Write("rovovira.dat", "0\r\n0\r\n21\r\n0\r\n0\r\n30\r\n");
-    const reading::Settings s = LoadSettings(folder, disk, codec);
+    const reading::Settings s = LoadSettings(programFolder);
     EXPECT_EQ(s.b1, 0);
     EXPECT_EQ(s.b3, 21);
     EXPECT_EQ(s.je, 0);
@@ -266,7 +268,7 @@ TEST_F(StoreOnDisk, SettingsWithAByteOrderMarkOrFullWidthDigits) {
     const std::string valuesCp932 = "0.5,0,\x82\x51\x82\x50,0,\x81\x7c\x82\x54,30";
     for (const std::string& file : {"\xef\xbb\xbf" + values, valuesCp932}) {
         Write("rovovira.dat", file);
-        const reading::Settings s = LoadSettings(folder, disk, codec);
+        const reading::Settings s = LoadSettings(programFolder);
         EXPECT_EQ(s.b1, 0.5);
         EXPECT_EQ(s.b3, 21);
         EXPECT_EQ(s.je, 0);
@@ -277,7 +279,7 @@ TEST_F(StoreOnDisk, SettingsWithAByteOrderMarkOrFullWidthDigits) {
 
 TEST_F(StoreOnDisk, SettingsInCapitalNameAreNotRead) {
     Write("ROVOVIRA.DAT", "0,0,21,0,0,30\r\n");
-    const reading::Settings s = LoadSettings(folder, disk, codec);
+    const reading::Settings s = LoadSettings(programFolder);
     EXPECT_EQ(s.b3, 20);
     EXPECT_EQ(s.je, 1);
     EXPECT_EQ(s.Dho, 9);
