@@ -539,6 +539,24 @@ TEST_F(AstrologyTest, RecordFileThatCannotBeReadIsNotOverwrittenByAReading) {
     window.reset();
 }
 
+TEST_F(AstrologyTest, FolderThatCannotBeWrittenStillSavesTheRecordFileThere) {
+    writeFile("astrodata.dat", kRecordFile);
+    // Nothing new can be made in the folder; the record file in it can be rewritten.
+    testing::FakeFiles readOnlyFolder(&files);
+    readOnlyFolder.folderNotWritable = true;
+    window = std::make_unique<Astrology>(
+        Services{clock, random, browser, box, readOnlyFolder, codec, folder()});
+    showActivated();
+    text(11)->setText("1999");
+    click("Command2");
+    click("Command7");
+    EXPECT_EQ(recordLines().at(0).substr(0, 5), "1999,");
+    EXPECT_FALSE(readFile("花子の運勢.htm").has_value());  // a new file: refused, and told
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("書き込めません"), std::string::npos);
+    window.reset();
+}
+
 TEST_F(AstrologyTest, Utf8RecordFileShowsItsLabelsAndIsKeptByTheFirstReading) {
     const std::string utf8 = "1985,5,3,14,30,\"花子\"\r\n";  // as a modern editor saves it
     writeFile("astrodata.dat", utf8);
