@@ -325,10 +325,8 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
         ::unlink(temp.c_str());
         return FailedBy(error, fallback);
     };
-    // The old file's permission bits, whatever the umask.
-    if (exists && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
-        // Not fatal: the new file keeps the umask's bits.
-    }
+    // The old file's permission bits, whatever the umask (where that fails, the umask's bits).
+    if (exists) (void)::fchmod(fd.get(), old.st_mode & 07777);
     if (!WriteAll(fd.get(), bytes)) return abandon(errno, "書き込みに失敗しました");
     if (!SyncData(fd.get())) return abandon(errno, "ディスクに書き込めませんでした");
     if (!fd.close()) return abandon(errno, "ディスクに書き込めませんでした");
