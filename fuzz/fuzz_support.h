@@ -33,7 +33,8 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 }
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF, no sequence cut off at the end).
+// U+10FFFF, no sequence cut off at the end). Written apart from the record file's own reading of
+// UTF-8 on purpose: the targets judge that reading with it.
 inline bool IsUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto lead = static_cast<unsigned char>(s[i]);
