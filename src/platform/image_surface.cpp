@@ -65,13 +65,30 @@ void ImageSurface::allocate(QSize logical, qreal devicePixelRatio, const QImage*
     next.setDotsPerMeterX(kDotsPerMeter);
     next.setDotsPerMeterY(kDotsPerMeter);
     next.setDevicePixelRatio(dpr_);
-    next.fill(back_);
     if (keep && !keep->isNull() && !next.isNull()) {
+        next.fill(back_);
         QPainter p(&next);
         p.drawImage(QPointF(0, 0), *keep);
+        blank_ = false;
+    } else {
+        // Filled in the starting colour when it is first read or drawn on; a clear before
+        // that fills it only once.
+        blank_ = true;
+        blankColour_ = back_;
     }
     image_ = std::move(next);
     metrics_ = QFontMetricsF(font_, &image_);
+}
+
+void ImageSurface::fillBlank() const {
+    if (!blank_) return;
+    blank_ = false;
+    image_.fill(blankColour_);
+}
+
+const QImage& ImageSurface::image() const {
+    fillBlank();
+    return image_;
 }
 
 void ImageSurface::resize(QSize logical) {
@@ -80,6 +97,7 @@ void ImageSurface::resize(QSize logical) {
 
 void ImageSurface::resize(QSize logical, qreal devicePixelRatio) {
     if (logical == logical_ && devicePixelRatio == dpr_) return;
+    fillBlank();
     QImage old = std::move(image_);
     allocate(logical, devicePixelRatio, &old);
     changed(QRect(QPoint(0, 0), logical_));
@@ -92,6 +110,7 @@ void ImageSurface::setChangedCallback(std::function<void(const QRect&)> changed)
 void ImageSurface::paint(QPainter& painter, const QRect& logicalRect) const {
     QRect r = logicalRect & QRect(QPoint(0, 0), logical_);
     if (r.isEmpty()) return;
+    fillBlank();
     QRectF source(r.x() * dpr_, r.y() * dpr_, r.width() * dpr_, r.height() * dpr_);
     painter.drawImage(QRectF(r), image_, source);
 }
@@ -108,6 +127,7 @@ double ImageSurface::heightTwips() const {
 }
 
 void ImageSurface::clear() {
+    blank_ = false;
     image_.fill(back_);
     changed(QRect(QPoint(0, 0), logical_));
 }
@@ -135,6 +155,7 @@ void ImageSurface::fillLogical(long x0, long y0, long x1, long y1, QRgb colour) 
     x1 = std::min(x1, static_cast<long>(logical_.width()));
     y1 = std::min(y1, static_cast<long>(logical_.height()));
     if (x0 >= x1 || y0 >= y1) return;
+    fillBlank();
 
     const long width = image_.width(), height = image_.height();
     long dx0 = x0, dx1 = x1, dy0 = y0, dy1 = y1;
@@ -165,6 +186,7 @@ void ImageSurface::point(double x, double y, Rgb c) {
     if (pen_ == 1 && dpr_ == 1.0) {
         // The star field draws thousands of these a second.
         if (px < 0 || py < 0 || px >= logical_.width() || py >= logical_.height()) return;
+        fillBlank();
         reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(py)))[px] = colour;
         changed(QRect(static_cast<int>(px), static_cast<int>(py), 1, 1));
         return;
@@ -184,6 +206,7 @@ void ImageSurface::drawText(std::string_view utf8, bool lineEnd) {
     const double advance = text.isEmpty() ? 0.0 : metrics_.horizontalAdvance(text);
 
     if (!text.isEmpty() && !image_.isNull()) {
+        fillBlank();
         const QPointF baseline(x, y + metrics_.ascent());
         {
             QPainter p(&image_);
