@@ -2,6 +2,7 @@
 // underneath them, start-up, the activation and the reading itself.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -95,6 +96,7 @@ class Astrology : public QWidget {
     QComboBox* secondPartner_ = nullptr;          // Combo2
 
     std::unique_ptr<platform::ImageSurface> surface_;
+    QRect unshown_;  // what the surface changed since the reading's first chart began
     double ae_ = 0, BB_ = 0;
     sky::Settings settings_;
     sky::RecordStore store_;
