@@ -215,9 +215,12 @@ void ImageSurface::drawText(std::string_view utf8, bool lineEnd) {
             p.setPen(QColor(fore_));
             p.drawText(baseline, text);
         }
-        QRectF ink = metrics_.boundingRect(text).translated(baseline);
-        ink |= QRectF(x, y, advance, metrics_.height());
-        // Antialiasing may touch a pixel beyond the measured ink.
+        // The ink lies within the text's cell and well within one line height around it (a
+        // glyph may stand out of its cell a little); reporting that box costs nothing, while
+        // measuring the exact ink would lay the text out once more, a third of its cost.
+        const double line = metrics_.height();
+        const QRectF ink(x - line, y - line / 2, advance + 2 * line, 2 * line);
+        // Antialiasing may touch a pixel beyond the ink.
         QRect touched = ink.adjusted(-2, -2, 2, 2).toAlignedRect();
         changed(touched & QRect(QPoint(0, 0), logical_));
     }
