@@ -2,15 +2,11 @@
 #include <QApplication>
 
 #include "app/astrology.h"
-#include "platform/font_warm_up.h"
 #include "platform/services.h"
 
 int main(int argc, char** argv) {
-    // The fonts' configuration is read while the application connects to the display.
-    revo::platform::FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(revo::app::kCaption));
-    fonts.wait();
 
     revo::platform::SystemClock clock;
     revo::platform::SystemRandom random;
