@@ -610,6 +610,9 @@ class Bench {
             if (!docAt || !wheelAt) return fail(pid, "reading 2: no document or no wheel");
             f.secondDoc = *docAt, f.secondWheel = *wheelAt;
         }
+        // The wheel may show before the reading has done its last steps; the close is asked for
+        // once the reading is surely over, so that it times the close alone.
+        SleepMs(300);
         const auto e = close(pid);
         if (!e.ok) return fail(pid, "the program did not end when asked to close");
         f.revoRssKb = e.maxRssKb, f.revoClose = e.ms;
