@@ -78,6 +78,7 @@ void ImageSurface::allocate(QSize logical, qreal devicePixelRatio, const QImage*
     }
     image_ = std::move(next);
     metrics_ = QFontMetricsF(font_, &image_);
+    advanceKnown_ = false;
 }
 
 void ImageSurface::fillBlank() const {
@@ -143,6 +144,7 @@ void ImageSurface::setFontSize(double points) {
     if (!(points > 0) || !std::isfinite(points)) return;  // QFont accepts only positive sizes
     font_.setPointSizeF(points);
     metrics_ = QFontMetricsF(font_, &image_);
+    advanceKnown_ = false;
 }
 
 void ImageSurface::setPenWidth(int pixels) {
@@ -203,7 +205,14 @@ void ImageSurface::setPosition(double x, double y) {
 void ImageSurface::drawText(std::string_view utf8, bool lineEnd) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const double x = ToPixelF(posX_), y = ToPixelF(posY_);
-    const double advance = text.isEmpty() ? 0.0 : metrics_.horizontalAdvance(text);
+    // The wheel draws the same short text hundreds of times in a row (the dots of its rays);
+    // its width is measured once.
+    if (text != advanceText_ || !advanceKnown_) {
+        advanceText_ = text;
+        advance_ = text.isEmpty() ? 0.0 : metrics_.horizontalAdvance(text);
+        advanceKnown_ = true;
+    }
+    const double advance = advance_;
 
     if (!text.isEmpty() && !image_.isNull()) {
         fillBlank();

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <functional>
 #include <string_view>
 
@@ -85,6 +86,10 @@ class ImageSurface : public Surface {
     QFont font_;
     QFontMetricsF metrics_;
     double posX_ = 0, posY_ = 0;
+    // The width of the text drawn last, in the current font.
+    QString advanceText_;
+    double advance_ = 0;
+    bool advanceKnown_ = false;
 };
 
 }  // namespace revo::platform
