@@ -491,8 +491,8 @@ struct Figures {
 
 class Bench {
   public:
-    Bench(const XScreen& x, std::string program, std::string floor, bool keep)
-        : x_(x), program_(std::move(program)), floor_(std::move(floor)), keep_(keep) {}
+    Bench(const XScreen& x, std::string floor, bool keep)
+        : x_(x), floor_(std::move(floor)), keep_(keep) {}
 
     // The floor, plain or with one line of text.
     bool floorRun(Figures& f, bool text) {
@@ -514,10 +514,11 @@ class Bench {
         return true;
     }
 
-    bool programRun(Figures& f) {
+    // The program at `program`; its figures go into f beside the same round's floor figures.
+    bool programRun(Figures& f, const std::string& program) {
         Folder folder(keep_);
         const auto t0 = Steady::now();
-        const pid_t pid = Spawn(program_, folder);
+        const pid_t pid = Spawn(program, folder);
         const auto shown = WaitFor(t0, 60000, [&] {
             return !Running(pid) ||
                    CountSamples(x_, 0, 0, x_.width(), x_.height(), IsGradient) >= 4;
@@ -609,6 +610,9 @@ class Bench {
             if (!docAt || !wheelAt) return fail(pid, "reading 2: no document or no wheel");
             f.secondDoc = *docAt, f.secondWheel = *wheelAt;
         }
+        // The wheel may show before the reading has done its last steps; the close is asked for
+        // once the reading is surely over, so that it times the close alone.
+        SleepMs(300);
         const auto e = close(pid);
         if (!e.ok) return fail(pid, "the program did not end when asked to close");
         f.revoRssKb = e.maxRssKb, f.revoClose = e.ms;
@@ -628,7 +632,7 @@ class Bench {
     }
 
     const XScreen& x_;
-    std::string program_, floor_;
+    std::string floor_;
     bool keep_;
 };
 
@@ -639,10 +643,67 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The medians of the rounds of one program, with the floor figures of the same rounds.
+void PrintMedians(const char* title, const std::vector<Figures>& all) {
+    auto med = [&](auto field) {
+        std::vector<double> v;
+        for (const auto& f : all) v.push_back(field(f));
+        return Median(v);
+    };
+    const double fStart = med([](const Figures& f) { return f.floorStart; });
+    const double tStart = med([](const Figures& f) { return f.textFloorStart; });
+    const double rStart = med([](const Figures& f) { return f.revoStart; });
+    const double fRss = med([](const Figures& f) { return f.floorRssKb / 1024.0; });
+    const double tRss = med([](const Figures& f) { return f.textFloorRssKb / 1024.0; });
+    const double rRss = med([](const Figures& f) { return f.revoRssKb / 1024.0; });
+    std::printf(
+        "\n%s: medians of %zu runs (times in ms, memory in MB; ratios are medians of each run's "
+        "ratio)\n",
+        title, all.size());
+    std::printf(
+        "start to first frame on screen: floor %.1f, floor with text %.1f, program %.1f; "
+        "program/floor %.2f, program/floor with text %.2f\n",
+        fStart, tStart, rStart, med([](const Figures& f) { return f.revoStart / f.floorStart; }),
+        med([](const Figures& f) { return f.revoStart / f.textFloorStart; }));
+    std::printf("report click to document written: first reading %.1f, second %.1f\n",
+                med([](const Figures& f) { return f.firstDoc; }),
+                med([](const Figures& f) { return f.secondDoc; }));
+    std::printf("report click to wheel on screen: first reading %.1f, second %.1f\n",
+                med([](const Figures& f) { return f.firstWheel; }),
+                med([](const Figures& f) { return f.secondWheel; }));
+    std::printf(
+        "peak resident memory: floor %.1f, floor with text %.1f, program %.1f; "
+        "program/floor %.2f, program/floor with text %.2f (medians of each run's ratio: %.2f, "
+        "%.2f)\n",
+        fRss, tRss, rRss, rRss / fRss, rRss / tRss,
+        med([](const Figures& f) { return double(f.revoRssKb) / f.floorRssKb; }),
+        med([](const Figures& f) { return double(f.revoRssKb) / f.textFloorRssKb; }));
+    std::printf("twinkling: %.0f window updates/s (DAMAGE)\n",
+                med([](const Figures& f) { return f.updates; }));
+    std::printf(
+        "twinkling: %.0f screen changes/s (the screen grabbed %.0f times/s; a figure close "
+        "to that rate is a lower bound)\n",
+        med([](const Figures& f) { return f.fps; }),
+        med([](const Figures& f) { return f.grabsPerSecond; }));
+    std::printf("close request to process end: floor %.1f, program %.1f\n",
+                med([](const Figures& f) { return f.floorClose; }),
+                med([](const Figures& f) { return f.revoClose; }));
+}
+
+void PrintRound(const char* run, const Figures& f) {
+    std::printf(
+        "%4s %8.1f %8.1f %8.1f %6.2f %6.0f %6.0f %7.0f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f "
+        "%7.1f\n",
+        run, f.floorStart, f.textFloorStart, f.revoStart, f.revoStart / f.textFloorStart, f.updates,
+        f.fps, f.grabsPerSecond, f.firstDoc, f.firstWheel, f.secondDoc, f.secondWheel,
+        f.floorRssKb / 1024.0, f.textFloorRssKb / 1024.0, f.revoRssKb / 1024.0);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string program = REVO_PROGRAM_PATH, floor = REVO_FLOOR_PATH;
+    std::string program = REVO_PROGRAM_PATH, floor = REVO_FLOOR_PATH, baseline;
     int runs = 5;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
@@ -651,13 +712,16 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--program" && i + 1 < argc)
             program = argv[++i];
+        else if (a == "--baseline" && i + 1 < argc)
+            baseline = argv[++i];
         else if (a == "--floor" && i + 1 < argc)
             floor = argv[++i];
         else if (a == "--keep")
             keep = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--runs N] [--program PATH] [--floor PATH] [--keep]\n"
+                         "usage: %s [--runs N] [--program PATH] [--baseline PATH] [--floor PATH] "
+                         "[--keep]\n"
                          "Run it on an X display, e.g. under xvfb-run.\n",
                          argv[0]);
             return 2;
@@ -672,61 +736,27 @@ int main(int argc, char** argv) {
                 x.hasXTest() ? "XTest" : "xdotool",
                 ScreenGrab(x).shared() ? "MIT-SHM" : "XGetImage");
     std::printf("%4s %8s %8s %8s %6s %6s %6s %7s %7s %7s %7s %7s %7s %7s %7s\n", "run", "floor",
-                "floor+t", "program", "ratio", "upd/s", "fps", "grabs/s", "doc1", "wheel1", "doc2",
+                "floor+t", "program", "/fl+t", "upd/s", "fps", "grabs/s", "doc1", "wheel1", "doc2",
                 "wheel2", "floorMB", "flr+tMB", "progMB");
-    Bench bench(x, program, floor, keep);
-    std::vector<Figures> all;
+    if (!baseline.empty()) std::printf("(rows marked b: the baseline program of the same round)\n");
+    Bench bench(x, floor, keep);
+    std::vector<Figures> all, base;
     for (int r = 1; r <= runs; ++r) {
         Figures f;
-        if (!bench.floorRun(f, false) || !bench.floorRun(f, true) || !bench.programRun(f)) return 1;
+        if (!bench.floorRun(f, false) || !bench.floorRun(f, true)) return 1;
+        Figures b = f;
+        // With a baseline, the two programs take turns at going first.
+        if (!baseline.empty() && r % 2 == 0 && !bench.programRun(b, baseline)) return 1;
+        if (!bench.programRun(f, program)) return 1;
+        if (!baseline.empty() && r % 2 == 1 && !bench.programRun(b, baseline)) return 1;
         all.push_back(f);
-        std::printf(
-            "%4d %8.1f %8.1f %8.1f %6.2f %6.0f %6.0f %7.0f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f "
-            "%7.1f\n",
-            r, f.floorStart, f.textFloorStart, f.revoStart, f.revoStart / f.floorStart, f.updates,
-            f.fps, f.grabsPerSecond, f.firstDoc, f.firstWheel, f.secondDoc, f.secondWheel,
-            f.floorRssKb / 1024.0, f.textFloorRssKb / 1024.0, f.revoRssKb / 1024.0);
-        std::fflush(stdout);
+        PrintRound(std::to_string(r).c_str(), f);
+        if (!baseline.empty()) {
+            base.push_back(b);
+            PrintRound((std::to_string(r) + "b").c_str(), b);
+        }
     }
-    auto med = [&](auto field) {
-        std::vector<double> v;
-        for (const auto& f : all) v.push_back(field(f));
-        return Median(v);
-    };
-    const double fStart = med([](const Figures& f) { return f.floorStart; });
-    const double tStart = med([](const Figures& f) { return f.textFloorStart; });
-    const double rStart = med([](const Figures& f) { return f.revoStart; });
-    const double fRss = med([](const Figures& f) { return f.floorRssKb / 1024.0; });
-    const double tRss = med([](const Figures& f) { return f.textFloorRssKb / 1024.0; });
-    const double rRss = med([](const Figures& f) { return f.revoRssKb / 1024.0; });
-    std::printf(
-        "\nmedians of %d runs (times in ms, memory in MB; ratios are medians of each run's "
-        "ratio)\n",
-        runs);
-    std::printf(
-        "start to first frame on screen: floor %.1f, floor with text %.1f, program %.1f; "
-        "program/floor %.2f, program/floor with text %.2f\n",
-        fStart, tStart, rStart, med([](const Figures& f) { return f.revoStart / f.floorStart; }),
-        med([](const Figures& f) { return f.revoStart / f.textFloorStart; }));
-    std::printf("report click to document written: first reading %.1f, second %.1f\n",
-                med([](const Figures& f) { return f.firstDoc; }),
-                med([](const Figures& f) { return f.secondDoc; }));
-    std::printf("report click to wheel on screen: first reading %.1f, second %.1f\n",
-                med([](const Figures& f) { return f.firstWheel; }),
-                med([](const Figures& f) { return f.secondWheel; }));
-    std::printf(
-        "peak resident memory: floor %.1f, floor with text %.1f, program %.1f; "
-        "program/floor %.2f, program/floor with text %.2f\n",
-        fRss, tRss, rRss, rRss / fRss, rRss / tRss);
-    std::printf("twinkling: %.0f window updates/s (DAMAGE)\n",
-                med([](const Figures& f) { return f.updates; }));
-    std::printf(
-        "twinkling: %.0f screen changes/s (the screen grabbed %.0f times/s; a figure close "
-        "to that rate is a lower bound)\n",
-        med([](const Figures& f) { return f.fps; }),
-        med([](const Figures& f) { return f.grabsPerSecond; }));
-    std::printf("close request to process end: floor %.1f, program %.1f\n",
-                med([](const Figures& f) { return f.floorClose; }),
-                med([](const Figures& f) { return f.revoClose; }));
+    PrintMedians("program", all);
+    if (!baseline.empty()) PrintMedians("baseline", base);
     return 0;
 }

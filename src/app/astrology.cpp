@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -70,6 +71,34 @@ constexpr std::array<int, 7> kLabelBoxNumber = {1, 2, 3, 9, 10, 41, 42};
 constexpr std::array<int, 7> kFirstNumberBox = {4, 11, 16, 21, 26, 31, 36};
 // The left edges of the year, month, day, hour and minute columns.
 constexpr std::array<int, 5> kNumberColumnLeft = {1560, 2160, 2520, 2880, 3240};
+
+// The largest pixel size from the font's own down to 7 at which `text` fits in `width` pixels
+// (7 when none fits). A text's width grows about in proportion to the size, so one measurement
+// at the font's size gives the answer or its neighbour, and the neighbours decide: each size
+// measured is a font the system has to load, which costs time at start-up.
+QFont HeaderFont(QFont font, const QString& text, int width) {
+    constexpr int kSmallest = 7;
+    const int largest = QFontInfo(font).pixelSize();
+    if (largest < kSmallest) return font;
+    const auto fits = [&](int px) {
+        font.setPixelSize(px);
+        return QFontMetrics(font).horizontalAdvance(text) <= width;
+    };
+    font.setPixelSize(largest);
+    const int full = QFontMetrics(font).horizontalAdvance(text);
+    if (full <= width) return font;
+    int px =
+        std::clamp(static_cast<int>(static_cast<long long>(largest) * width / std::max(full, 1)),
+                   kSmallest, largest - 1);
+    if (fits(px)) {
+        while (px + 1 < largest && fits(px + 1)) ++px;
+    } else {
+        while (px > kSmallest && !fits(--px)) {
+        }
+    }
+    font.setPixelSize(px);
+    return font;
+}
 
 constexpr int RowTop(int record) {
     return 240 + 240 * record;
@@ -161,12 +190,7 @@ void Astrology::createControls() {
     Place(header_, 0, 0, 3615, 255);
     // The column names stand over their columns: the header's text is set just small enough
     // to fit its width, which the standard font of most systems would overrun.
-    QFont small = header_->font();
-    for (int px = QFontInfo(small).pixelSize(); px > 6; --px) {
-        small.setPixelSize(px);
-        if (QFontMetrics(small).horizontalAdvance(header_->text()) <= header_->width()) break;
-    }
-    header_->setFont(small);
+    header_->setFont(HeaderFont(header_->font(), header_->text(), header_->width()));
 
     const auto makeBox = [this](int number, int left, int top, int width) {
         auto* box = new QLineEdit(QString("Text%1").arg(number), this);
@@ -337,7 +361,10 @@ void Astrology::startUp() {
     ae_ = width() * platform::kTwipsPerPixel;
     BB_ = height() * platform::kTwipsPerPixel;
     surface_ = std::make_unique<platform::ImageSurface>(size(), devicePixelRatioF());
-    surface_->setChangedCallback([this](const QRect& rect) { update(rect); });
+    surface_->setChangedCallback([this](const QRect& rect) {
+        unshown_ |= rect;
+        update(rect);
+    });
     startScreen_ = std::make_unique<drawing::StartScreen>(*surface_, services_.clock,
                                                           services_.random, ae_, BB_);
 
@@ -448,10 +475,15 @@ void Astrology::makeReading() {
     startScreen_->stop();
 
     // Pass 1: the first chart.
+    unshown_ = QRect();
     StrMinu_ = drawing::DrawWheel(*surface_, 1, plan, settings_);
     startScreen_->wheelDrawn();
     lastPicture_ = Picture::Wheel;
     lastPlanPasses_ = 1;
+    // The first chart goes to the screen now, not after the document, the browser and the
+    // save: the user sees the wheel within a frame of the click. Only the window's own painting
+    // runs here; no other event is handled in the middle of the reading.
+    repaint(unshown_);
 
     // Pass 2: the document, its file and the browser, the record file, the second chart. A
     // document that could not be written has been reported; the reading goes on.

@@ -2,6 +2,7 @@
 // underneath them, start-up, the activation and the reading itself.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -124,6 +125,7 @@ class Astrology : public QWidget {
     QMetaObject::Connection focusConnection_;     // the application's focus changes
 
     std::unique_ptr<platform::ImageSurface> surface_;
+    QRect unshown_;  // what the surface changed since the reading's first chart began
     double ae_ = 0, BB_ = 0;
     reading::Settings settings_;
     reading::RecordStore store_;

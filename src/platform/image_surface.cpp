@@ -37,13 +37,31 @@ void ImageSurface::allocate(QSize logical, qreal devicePixelRatio, const QImage*
     next.setDotsPerMeterX(kLogicalDotsPerMeter);
     next.setDotsPerMeterY(kLogicalDotsPerMeter);
     next.setDevicePixelRatio(dpr_);
-    next.fill(back_);
     if (keep && !keep->isNull() && !next.isNull()) {
+        next.fill(back_);
         QPainter p(&next);
         p.drawImage(QPointF(0, 0), *keep);
+        blank_ = false;
+    } else {
+        // Filled in the starting colour when it is first read or drawn on; a clear before
+        // that fills it only once.
+        blank_ = true;
+        blankColour_ = back_;
     }
     image_ = std::move(next);
     metrics_ = QFontMetricsF(font_, &image_);
+    advanceKnown_ = false;
+}
+
+void ImageSurface::fillBlank() const {
+    if (!blank_) return;
+    blank_ = false;
+    image_.fill(blankColour_);
+}
+
+const QImage& ImageSurface::image() const {
+    fillBlank();
+    return image_;
 }
 
 void ImageSurface::resize(QSize logical) {
@@ -52,6 +70,7 @@ void ImageSurface::resize(QSize logical) {
 
 void ImageSurface::resize(QSize logical, qreal devicePixelRatio) {
     if (logical == logical_ && devicePixelRatio == dpr_) return;
+    fillBlank();
     QImage old = std::move(image_);
     allocate(logical, devicePixelRatio, &old);
     changed(QRect(QPoint(0, 0), logical_));
@@ -64,6 +83,7 @@ void ImageSurface::setChangedCallback(std::function<void(const QRect&)> changed)
 void ImageSurface::paint(QPainter& painter, const QRect& logicalRect) const {
     QRect r = logicalRect & QRect(QPoint(0, 0), logical_);
     if (r.isEmpty()) return;
+    fillBlank();
     QRectF source(r.x() * dpr_, r.y() * dpr_, r.width() * dpr_, r.height() * dpr_);
     painter.drawImage(QRectF(r), image_, source);
 }
@@ -80,6 +100,7 @@ double ImageSurface::heightTwips() const {
 }
 
 void ImageSurface::clear() {
+    blank_ = false;
     image_.fill(back_);
     changed(QRect(QPoint(0, 0), logical_));
 }
@@ -95,6 +116,7 @@ void ImageSurface::setFontSize(double points) {
     if (!UsableFontPoints(points)) return;
     font_.setPointSizeF(points);
     metrics_ = QFontMetricsF(font_, &image_);
+    advanceKnown_ = false;
 }
 
 void ImageSurface::setPenWidth(int pixels) {
@@ -107,6 +129,7 @@ void ImageSurface::fillLogical(long x0, long y0, long x1, long y1, QRgb colour) 
     x1 = std::min(x1, static_cast<long>(logical_.width()));
     y1 = std::min(y1, static_cast<long>(logical_.height()));
     if (x0 >= x1 || y0 >= y1) return;
+    fillBlank();
 
     const long width = image_.width(), height = image_.height();
     long dx0 = x0, dx1 = x1, dy0 = y0, dy1 = y1;
@@ -137,6 +160,7 @@ void ImageSurface::point(double x, double y, Rgb c) {
     if (pen_ == 1 && dpr_ == 1.0) {
         // The star field draws thousands of these a second.
         if (px < 0 || py < 0 || px >= logical_.width() || py >= logical_.height()) return;
+        fillBlank();
         reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(py)))[px] = colour;
         changed(QRect(static_cast<int>(px), static_cast<int>(py), 1, 1));
         return;
@@ -153,9 +177,17 @@ void ImageSurface::setPosition(double x, double y) {
 void ImageSurface::drawText(std::string_view utf8, bool lineEnd) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const double x = ToPixelF(posX_), y = ToPixelF(posY_);
-    const double advance = text.isEmpty() ? 0.0 : metrics_.horizontalAdvance(text);
+    // The wheel draws the same short text hundreds of times in a row (the dots of its rays);
+    // its width is measured once.
+    if (text != advanceText_ || !advanceKnown_) {
+        advanceText_ = text;
+        advance_ = text.isEmpty() ? 0.0 : metrics_.horizontalAdvance(text);
+        advanceKnown_ = true;
+    }
+    const double advance = advance_;
 
     if (!text.isEmpty() && !image_.isNull()) {
+        fillBlank();
         const QPointF baseline = TextBaseline(metrics_, x, y);
         {
             QPainter p(&image_);
@@ -164,9 +196,12 @@ void ImageSurface::drawText(std::string_view utf8, bool lineEnd) {
             p.setPen(QColor(fore_));
             p.drawText(baseline, text);
         }
-        QRectF ink = metrics_.boundingRect(text).translated(baseline);
-        ink |= QRectF(x, y, advance, metrics_.height());
-        // Antialiasing may touch a pixel beyond the measured ink.
+        // The ink lies within the text's cell and well within one line height around it (a
+        // glyph may stand out of its cell a little); reporting that box costs nothing, while
+        // measuring the exact ink would lay the text out once more, a third of its cost.
+        const double line = metrics_.height();
+        const QRectF ink(x - line, y - line / 2, advance + 2 * line, 2 * line);
+        // Antialiasing may touch a pixel beyond the ink.
         QRect touched = ink.adjusted(-2, -2, 2, 2).toAlignedRect();
         changed(touched & QRect(QPoint(0, 0), logical_));
     }

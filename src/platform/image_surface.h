@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <functional>
 #include <string_view>
 
@@ -29,7 +30,7 @@ class ImageSurface : public Surface {
     // The image starts in the background colour (white until setBackColor).
     explicit ImageSurface(QSize logical, qreal devicePixelRatio = 1.0);
 
-    const QImage& image() const { return image_; }
+    const QImage& image() const;
     QSize logicalSize() const { return logical_; }
     qreal devicePixelRatio() const { return dpr_; }
 
@@ -66,10 +67,15 @@ class ImageSurface : public Surface {
     void fillLogical(long x0, long y0, long x1, long y1, QRgb colour);
     void changed(const QRect& logicalRect);
     void allocate(QSize logical, qreal devicePixelRatio, const QImage* keep);
+    // A new image is filled in its starting colour only when it is first read or drawn on, so
+    // that a clear right away writes its memory once, not twice.
+    void fillBlank() const;
 
     QSize logical_;
     qreal dpr_ = 1.0;
-    QImage image_;
+    mutable QImage image_;
+    mutable bool blank_ = false;
+    QRgb blankColour_ = 0;
     std::function<void(const QRect&)> changed_;
 
     QRgb back_;
@@ -78,6 +84,10 @@ class ImageSurface : public Surface {
     QFont font_;
     QFontMetricsF metrics_;
     double posX_ = 0, posY_ = 0;
+    // The width of the text drawn last, in the current font.
+    QString advanceText_;
+    double advance_ = 0;
+    bool advanceKnown_ = false;
 };
 
 }  // namespace revo::platform

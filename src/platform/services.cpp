@@ -1,11 +1,15 @@
 #include "platform/services.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTimer>
 #include <QUrl>
 
 namespace revo::platform {
@@ -90,7 +94,17 @@ bool Cp932Codec::canEncode(char32_t codePoint) {
 // ---- DesktopBrowser, DialogMessageBox ----
 
 bool DesktopBrowser::open(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(path)));
+    const QUrl url = QUrl::fromLocalFile(FromUtf8(path));
+    // The desktop's xdg-open is what the toolkit would start, with the same argument. Starting
+    // a process waits until it runs, so it is started from the event loop, once the window
+    // has shown the reading's drawing. Without an xdg-open the toolkit's own search for a
+    // browser decides at once.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (launcher.isEmpty() || !QCoreApplication::instance()) return QDesktopServices::openUrl(url);
+    const QString argument = QString::fromLatin1(url.toEncoded());
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [launcher, argument] { QProcess::startDetached(launcher, {argument}); });
+    return true;
 }
 
 void DialogMessageBox::show(const std::string& text, const std::string& caption) {

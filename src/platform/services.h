@@ -27,7 +27,9 @@ class Cp932Codec : public TextCodec {
     bool canEncode(char32_t codePoint) override;
 };
 
-// The user's default browser (xdg-open on Linux); does not wait for it.
+// The user's default browser (xdg-open on Linux); does not wait for it. xdg-open is started
+// from the event loop after the call returns; true when it is there (or the toolkit found
+// another browser).
 class DesktopBrowser : public Browser {
   public:
     bool open(const std::string& path) override;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -183,6 +184,15 @@ TEST_F(AstrologyTest, ControlsHaveTheirNamesCaptionsAndPlacesInTwips) {
     auto* header = window->findChild<QLabel*>("Label1");
     ASSERT_NE(header, nullptr);
     EXPECT_LE(QFontMetrics(header->font()).horizontalAdvance(header->text()), header->width());
+    // It is the largest such size, down from the standard one: a pixel more would overrun.
+    const int standard = QFontInfo(QApplication::font()).pixelSize();
+    const int chosen = QFontInfo(header->font()).pixelSize();
+    EXPECT_LE(chosen, standard);
+    if (chosen < standard) {
+        QFont larger = header->font();
+        larger.setPixelSize(chosen + 1);
+        EXPECT_GT(QFontMetrics(larger).horizontalAdvance(header->text()), header->width());
+    }
     // Nine buttons: the seven record buttons, the compatibility button and the report button.
     EXPECT_EQ(window->findChildren<QPushButton*>().size(), 9);
     EXPECT_EQ(window->findChild<QWidget*>("Command9"), nullptr);

@@ -179,6 +179,67 @@ TEST_F(PlatformSurface, LineEndGoesToTheLeftEdgeOneLineLower) {
     }
 }
 
+// A new surface is white, whatever background colour is set before the first drawing, until a
+// clear gives it that colour.
+TEST(PlatformNewSurface, StartsWhiteUntilCleared) {
+    const QRgb white = Rgb32(255, 255, 255);
+    struct Case {
+        const char* what;
+        std::function<void(ImageSurface&)> draw;
+        QRgb elsewhere;  // a pixel the drawing did not touch
+    };
+    const std::vector<Case> cases = {
+        {"nothing drawn",
+         [](ImageSurface& s) {
+             s.setBackColor({0, 0, 0});
+         },
+         white},
+        {"a point",
+         [](ImageSurface& s) {
+             s.setBackColor({0, 0, 0}), s.point(1 * T, 1 * T, {255, 0, 0});
+         },
+         white},
+        {"a box",
+         [](ImageSurface& s) {
+             s.setBackColor({0, 0, 0}), s.fillBox(0, 0, 2 * T, 2 * T, {255, 0, 0});
+         },
+         white},
+        {"a text",
+         [](ImageSurface& s) {
+             s.setBackColor({0, 0, 0}), s.setPosition(0, 0), s.drawText("星", false);
+         },
+         white},
+        {"a resize",
+         [](ImageSurface& s) {
+             s.setBackColor({0, 0, 255}), s.resize(QSize(60, 30));
+         },
+         white},
+        {"a clear",
+         [](ImageSurface& s) {
+             s.setBackColor({0, 0, 255}), s.clear();
+         },
+         Rgb32(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        ImageSurface surface(QSize(40, 20));
+        c.draw(surface);
+        // What the window copies to the screen, and the image itself.
+        QImage shown(QSize(40, 20), QImage::Format_RGB32);
+        shown.fill(Qt::green);
+        {
+            QPainter p(&shown);
+            surface.paint(p, QRect(0, 0, 40, 20));
+        }
+        EXPECT_EQ(shown.pixel(35, 15) | 0xFF000000u, c.elsewhere) << c.what;
+        EXPECT_EQ(surface.image().pixel(35, 15) | 0xFF000000u, c.elsewhere) << c.what;
+    }
+    // After a resize, the new area takes the background colour.
+    ImageSurface grown(QSize(40, 20));
+    grown.setBackColor({0, 0, 255});
+    grown.resize(QSize(60, 30));
+    EXPECT_EQ(grown.image().pixel(50, 25) | 0xFF000000u, Rgb32(0, 0, 255));
+}
+
 TEST_F(PlatformSurface, ResizeKeepsWhatWasDrawn) {
     surface.fillBox(190 * T, 110 * T, 199 * T, 119 * T, {0, 255, 0});
     surface.setBackColor({9, 9, 9});
