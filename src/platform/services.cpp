@@ -102,8 +102,10 @@ bool DesktopBrowser::open(const std::string& path) {
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (launcher.isEmpty() || !QCoreApplication::instance()) return QDesktopServices::openUrl(url);
     const QString argument = QString::fromLatin1(url.toEncoded());
-    QTimer::singleShot(0, QCoreApplication::instance(),
-                       [launcher, argument] { QProcess::startDetached(launcher, {argument}); });
+    // Should it not start after all, the toolkit's own search gets its turn.
+    QTimer::singleShot(0, QCoreApplication::instance(), [launcher, argument, url] {
+        if (!QProcess::startDetached(launcher, {argument})) QDesktopServices::openUrl(url);
+    });
     return true;
 }
 
