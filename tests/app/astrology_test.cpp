@@ -30,21 +30,15 @@
 #include "platform/services.h"
 #include "support/fake_files.h"
 #include "support/fakes.h"
+#include "support/record_files.h"
 
 namespace revo::app {
 namespace {
 
 using Phase = drawing::StartScreen::Phase;
 
-// Record 1 花子 (the CP932 bytes of the name), records 2 and 5 labelled A and B, record 3 C,
-// record 4 with empty fields, record 6 G.
-const std::string kRecordFile =
-    "1985,5,3,14,30,\"\x89\xd4\x8e\x71\"\r\n"
-    "1970,12,24,6,15,\"A\"\r\n"
-    "1980,5,3,14,5,\"C\"\r\n"
-    ",,,,,\"\"\r\n"
-    "2000,2,29,23,59,\"B\"\r\n"
-    "1960,7,7,7,7,\"G\"\r\n";
+// Records 2 and 5 labelled A and B, record 1 花子.
+const std::string& kRecordFile = testing::kWindowRecordFile;
 
 class AstrologyTest : public ::testing::Test {
   public:

@@ -38,18 +38,13 @@
 #include "platform/services.h"
 #include "sky/tables.h"
 #include "support/fakes.h"
+#include "support/record_files.h"
 
 namespace revo::app {
 namespace {
 
-// Records 2 and 5 labelled A and B, record 1 花子 (the CP932 bytes of the name).
-const std::string kRecordFile =
-    "1985,5,3,14,30,\"\x89\xd4\x8e\x71\"\r\n"
-    "1970,12,24,6,15,\"A\"\r\n"
-    "1980,5,3,14,5,\"C\"\r\n"
-    ",,,,,\"\"\r\n"
-    "2000,2,29,23,59,\"B\"\r\n"
-    "1960,7,7,7,7,\"G\"\r\n";
+// Records 2 and 5 labelled A and B, record 1 花子.
+const std::string& kRecordFile = testing::kWindowRecordFile;
 
 // The captions of the compatibility reading of records 2 and 5 (English weekdays, the default).
 const char* const kCaptionA = "A 惑星黄経配置　 1970 年 12 月 24 日(Thu)  6 :15  (GMT+ 9 :00)";
