@@ -25,30 +25,32 @@ reading::RecordStore SixRecords() {
     return s;
 }
 
-// A temporary program folder that holds astrodata.dat for six records.
+// A temporary program folder on the disk and its record file.
 class Folder {
   public:
-    Folder() {
+    ~Folder() { std::filesystem::remove_all(path); }
+    const std::string path = Make();
+    platform::DiskFileSystem disk;
+    platform::Cp932Codec codec;
+    testing::RecordingMessageBox box;
+    const ProgramFolder programFolder{path, disk, codec};
+    store::RecordFile file{programFolder, box};
+
+  private:
+    static std::string Make() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "revo-bench-store-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
+        return pattern;
     }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string path;
 };
 
 void BM_LoadAndSaveRecords(benchmark::State& state) {
     Folder folder;
-    platform::DiskFileSystem disk;
-    platform::Cp932Codec codec;
-    testing::RecordingMessageBox box;
-    const ProgramFolder programFolder(folder.path, disk, codec);
-    store::RecordFile file(programFolder, box);
-    if (!file.save(SixRecords())) std::abort();
+    if (!folder.file.save(SixRecords())) std::abort();
     for (auto _ : state) {
-        auto records = file.load();
-        if (!records || !file.save(*records)) {
+        auto records = folder.file.load();
+        if (!records || !folder.file.save(*records)) {
             state.SkipWithError("load or save failed");
             break;
         }
@@ -58,25 +60,15 @@ BENCHMARK(BM_LoadAndSaveRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadRecords(benchmark::State& state) {
     Folder folder;
-    platform::DiskFileSystem disk;
-    platform::Cp932Codec codec;
-    testing::RecordingMessageBox box;
-    const ProgramFolder programFolder(folder.path, disk, codec);
-    store::RecordFile file(programFolder, box);
-    if (!file.save(SixRecords())) std::abort();
-    for (auto _ : state) benchmark::DoNotOptimize(file.load());
+    if (!folder.file.save(SixRecords())) std::abort();
+    for (auto _ : state) benchmark::DoNotOptimize(folder.file.load());
 }
 BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveRecords(benchmark::State& state) {
     Folder folder;
-    platform::DiskFileSystem disk;
-    platform::Cp932Codec codec;
-    testing::RecordingMessageBox box;
     const reading::RecordStore records = SixRecords();
-    const ProgramFolder programFolder(folder.path, disk, codec);
-    store::RecordFile file(programFolder, box);
-    for (auto _ : state) benchmark::DoNotOptimize(file.save(records));
+    for (auto _ : state) benchmark::DoNotOptimize(folder.file.save(records));
 }
 BENCHMARK(BM_SaveRecords)->Unit(benchmark::kMicrosecond);
 
