@@ -120,17 +120,6 @@ class FileSystem {
     // Keeps the file at `path`, as it is now, under `keptPath` (replacing what was there),
     // without changing `path`.
     virtual WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) = 0;
-
-    // True when the folder holds a regular file of exactly this name.
-    bool hasExactName(const std::string& folder, const std::string& name) {
-        return exactEntry(folder, name) == EntryKind::File;
-    }
-    // Every byte of a regular file.
-    std::optional<std::string> readBytes(const std::string& path) {
-        auto start = readStart(path, static_cast<std::size_t>(-1));
-        if (!start) return std::nullopt;
-        return std::move(start->bytes);
-    }
 };
 
 // The Japanese code page of the program's files (Windows code page 932, with the NEC and IBM

@@ -65,9 +65,9 @@ class Endurance : public ::testing::Test {
     }
     // The record file as it is on disk, read back as the program reads it.
     std::optional<reading::RecordStore> recordFileOnDisk() {
-        const auto bytes = disk.readBytes(InFolder(folder, "astrodata.dat"));
-        if (!bytes) return std::nullopt;
-        return store::ParseRecordFile(codec.decode(*bytes), codec);
+        const auto file = disk.readStart(InFolder(folder, "astrodata.dat"), std::size_t(-1));
+        if (!file) return std::nullopt;
+        return store::ParseRecordFile(codec.decode(file->bytes), codec);
     }
 
     Astrology& showActivated(FileSystem& files) {

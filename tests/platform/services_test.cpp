@@ -104,6 +104,15 @@ class PlatformDiskFiles : public ::testing::Test {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
+    bool isFile(const std::string& in, const std::string& name) {
+        return fs.exactEntry(in, name) == EntryKind::File;
+    }
+    std::optional<std::string> readAll(const std::string& path) {
+        auto start = fs.readStart(path, static_cast<std::size_t>(-1));
+        if (!start) return std::nullopt;
+        return std::move(start->bytes);
+    }
+
     QTemporaryDir dir;
     DiskFileSystem fs;
 };
@@ -111,33 +120,33 @@ class PlatformDiskFiles : public ::testing::Test {
 TEST_F(PlatformDiskFiles, ExactNameCountsLetterCase) {
     put("astrodata.dat", "x");
     put("ROVOVIRA.DAT", "x");
-    EXPECT_TRUE(fs.hasExactName(folder(), "astrodata.dat"));
-    EXPECT_FALSE(fs.hasExactName(folder(), "ASTRODATA.DAT"));
-    EXPECT_FALSE(fs.hasExactName(folder(), "Astrodata.dat"));
-    EXPECT_FALSE(fs.hasExactName(folder(), "rovovira.dat"));
-    EXPECT_TRUE(fs.hasExactName(folder(), "ROVOVIRA.DAT"));
-    EXPECT_FALSE(fs.hasExactName(folder(), "missing.dat"));
-    EXPECT_FALSE(fs.hasExactName(folder() + "/nowhere", "astrodata.dat"));
+    EXPECT_TRUE(isFile(folder(), "astrodata.dat"));
+    EXPECT_FALSE(isFile(folder(), "ASTRODATA.DAT"));
+    EXPECT_FALSE(isFile(folder(), "Astrodata.dat"));
+    EXPECT_FALSE(isFile(folder(), "rovovira.dat"));
+    EXPECT_TRUE(isFile(folder(), "ROVOVIRA.DAT"));
+    EXPECT_FALSE(isFile(folder(), "missing.dat"));
+    EXPECT_FALSE(isFile(folder() + "/nowhere", "astrodata.dat"));
 }
 
 TEST_F(PlatformDiskFiles, ExactNameFindsJapaneseAndHiddenNames) {
     put("今日の星回り.htm", "x");
     put(".astrodata.dat", "x");
-    EXPECT_TRUE(fs.hasExactName(folder(), "今日の星回り.htm"));
-    EXPECT_TRUE(fs.hasExactName(folder(), ".astrodata.dat"));
+    EXPECT_TRUE(isFile(folder(), "今日の星回り.htm"));
+    EXPECT_TRUE(isFile(folder(), ".astrodata.dat"));
 }
 
 TEST_F(PlatformDiskFiles, AFolderIsNoFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("astrodata.dat"));
-    EXPECT_FALSE(fs.hasExactName(folder(), "astrodata.dat"));
-    EXPECT_EQ(fs.readBytes(in("astrodata.dat")), std::nullopt);
+    EXPECT_FALSE(isFile(folder(), "astrodata.dat"));
+    EXPECT_EQ(readAll(in("astrodata.dat")), std::nullopt);
 }
 
 TEST_F(PlatformDiskFiles, ReadsEveryByte) {
     const std::string bytes("\"\x90\xAF\0\r\n\xFF\"", 8);
     put("a.dat", QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    EXPECT_EQ(fs.readBytes(in("a.dat")), bytes);
-    EXPECT_EQ(fs.readBytes(in("missing.dat")), std::nullopt);
+    EXPECT_EQ(readAll(in("a.dat")), bytes);
+    EXPECT_EQ(readAll(in("missing.dat")), std::nullopt);
 }
 
 TEST_F(PlatformDiskFiles, AtomicWriteCreatesAndReplaces) {
@@ -146,12 +155,12 @@ TEST_F(PlatformDiskFiles, AtomicWriteCreatesAndReplaces) {
     ASSERT_TRUE(first.ok) << first.reason;
     WriteOutcome second = fs.writeBytesAtomic(path, "short");
     ASSERT_TRUE(second.ok) << second.reason;
-    EXPECT_EQ(fs.readBytes(path), "short");              // nothing of the longer content is left
+    EXPECT_EQ(readAll(path), "short");                   // nothing of the longer content is left
     EXPECT_EQ(entries(), QStringList{"astrodata.dat"});  // no temporary file stays behind
 
     const std::string japanese = in("山田の運勢.htm");
     ASSERT_TRUE(fs.writeBytesAtomic(japanese, std::string_view("\"\0\"", 3)).ok);
-    EXPECT_EQ(fs.readBytes(japanese), std::string("\"\0\"", 3));
+    EXPECT_EQ(readAll(japanese), std::string("\"\0\"", 3));
 }
 
 TEST_F(PlatformDiskFiles, FailedWritesGiveAReasonAndHarmNothing) {
@@ -174,7 +183,7 @@ TEST_F(PlatformDiskFiles, FailedWritesGiveAReasonAndHarmNothing) {
         EXPECT_FALSE(out.ok) << c.what;
         EXPECT_FALSE(out.reason.empty()) << c.what;
     }
-    EXPECT_EQ(fs.readBytes(in("astrodata.dat")), "old");
+    EXPECT_EQ(readAll(in("astrodata.dat")), "old");
     EXPECT_EQ(entries().size(), 3);  // nothing was left behind
 }
 
@@ -193,7 +202,7 @@ TEST_F(PlatformDiskFiles, ReadOnlyFolderRewritesOnlyAWritableFile) {
     EXPECT_TRUE(inPlace.ok) << inPlace.reason;
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.reason.find("書き込み禁止"), std::string::npos) << refused.reason;
-    EXPECT_EQ(fs.readBytes(path), "new, and longer");
+    EXPECT_EQ(readAll(path), "new, and longer");
 }
 
 TEST_F(PlatformDiskFiles, ReadsOnlyTheStartOfALargeFile) {
@@ -223,7 +232,7 @@ TEST_F(PlatformDiskFiles, WriteThroughALinkKeepsTheLink) {
     ASSERT_TRUE(QFile::link(dir.filePath("real/astrodata.dat"), dir.filePath("astrodata.dat")));
     ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok);
     EXPECT_TRUE(QFileInfo(dir.filePath("astrodata.dat")).isSymLink());
-    EXPECT_EQ(fs.readBytes(in("real/astrodata.dat")), "new");
+    EXPECT_EQ(readAll(in("real/astrodata.dat")), "new");
 }
 
 TEST_F(PlatformDiskFiles, KeptCopyKeepsTheBytesWhenTheFileIsReplaced) {
@@ -231,8 +240,8 @@ TEST_F(PlatformDiskFiles, KeptCopyKeepsTheBytesWhenTheFileIsReplaced) {
     put("astrodata.dat.bak", "older");
     ASSERT_TRUE(fs.keepCopy(in("astrodata.dat"), in("astrodata.dat.bak")).ok);
     ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok);
-    EXPECT_EQ(fs.readBytes(in("astrodata.dat.bak")), "old");
-    EXPECT_EQ(fs.readBytes(in("astrodata.dat")), "new");
+    EXPECT_EQ(readAll(in("astrodata.dat.bak")), "old");
+    EXPECT_EQ(readAll(in("astrodata.dat")), "new");
     EXPECT_FALSE(fs.keepCopy(in("missing"), in("missing.bak")).ok);
 }
 

@@ -242,12 +242,15 @@ TEST_F(StoreOnDisk, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {
 
 // ---- The settings file ------------------------------------------------------------------
 
-TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
-    const reading::Settings s = LoadSettings(programFolder);
+void ExpectDefaults(const reading::Settings& s) {
     EXPECT_EQ(s.b3, 20);
     EXPECT_EQ(s.je, 1);
     EXPECT_EQ(s.Dho, 9);
     EXPECT_EQ(s.Dmi, 0);
+}
+
+TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
+    ExpectDefaults(LoadSettings(programFolder));
 }
 
 TEST_F(StoreOnDisk, SettingsReadFromTheExactName) {
@@ -279,11 +282,7 @@ TEST_F(StoreOnDisk, SettingsWithAByteOrderMarkOrFullWidthDigits) {
 
 TEST_F(StoreOnDisk, SettingsInCapitalNameAreNotRead) {
     Write("ROVOVIRA.DAT", "0,0,21,0,0,30\r\n");
-    const reading::Settings s = LoadSettings(programFolder);
-    EXPECT_EQ(s.b3, 20);
-    EXPECT_EQ(s.je, 1);
-    EXPECT_EQ(s.Dho, 9);
-    EXPECT_EQ(s.Dmi, 0);
+    ExpectDefaults(LoadSettings(programFolder));
 }
 
 }  // namespace
