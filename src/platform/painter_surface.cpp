@@ -13,6 +13,12 @@ namespace revo::platform {
 
 namespace {
 
+// Half a pen of whole pixels, rounded down as the window's image rounds it (a pen of 3 reaches
+// one pixel to each side).
+double WholeHalf(int pen) {
+    return std::floor(pen * 0.5);
+}
+
 // A full stop alone is one of the wheel's dots.
 constexpr std::string_view kDot = ".";
 
@@ -78,8 +84,9 @@ void PainterSurface::setPenWidth(int pixels) {
 
 void PainterSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
     // The area the window's image covers: from the first corner's pixel to the end of the
-    // second corner's, and half the pen width more on every side.
-    const double half = pen_ / 2;
+    // second corner's, and half the pen width more on every side: whole pixels, as the window's
+    // image rounds it, so an odd pen lies where it lies on the window.
+    const double half = WholeHalf(pen_);
     const double left = std::min(ToPixelF(x1), ToPixelF(x2)) - half;
     const double top = std::min(ToPixelF(y1), ToPixelF(y2)) - half;
     const double right = std::max(ToPixelF(x1), ToPixelF(x2)) + half + 1;
@@ -89,7 +96,7 @@ void PainterSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) 
 
 void PainterSurface::point(double x, double y, Rgb c) {
     // A square of the pen width, where the window's image puts its pixels.
-    const double left = ToPixelF(x) - pen_ / 2, top = ToPixelF(y) - pen_ / 2;
+    const double left = ToPixelF(x) - WholeHalf(pen_), top = ToPixelF(y) - WholeHalf(pen_);
     fill(QRectF(left, top, pen_, pen_), ToQRgb(c));
 }
 
