@@ -1,5 +1,5 @@
-// The program's outside world over Qt: text codec, files (disk_files.h), browser, message box,
-// clock and random numbers.
+// The program's outside world over Qt: text codec, files (disk_files.h) and the folder's lock
+// (folder_lock.h), browser, message box, clock and random numbers.
 #pragma once
 
 #include <QElapsedTimer>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/disk_files.h"
+#include "platform/folder_lock.h"
 #include "platform/ports.h"
 
 class QWidget;

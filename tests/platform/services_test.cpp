@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <string>
@@ -251,37 +249,6 @@ TEST(PlatformTemporaryNames, OnlyTheProgramsOwnAreTemporary) {
          {"astrodata.dat.backup", "astrodata.dat.Ab3dE6", ".revororer-Ab3dE6g.tmp",
           ".revororer-Ab3dE6g!.tmp", ".revororer.lock"})
         EXPECT_FALSE(IsTemporaryName(name)) << name;
-}
-
-// ---- One program per folder ----
-
-TEST(PlatformFolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
-    {
-        FolderLock first(folder);
-        ASSERT_EQ(first.take(), FolderLock::Result::Held);
-        FolderLock second(folder);
-        EXPECT_EQ(second.take(), FolderLock::Result::TakenByAnother);
-    }
-    FolderLock third(folder);
-    EXPECT_EQ(third.take(), FolderLock::Result::Held);
-}
-
-TEST(PlatformFolderLock, ALockLeftByAProgramThatEndedDoesNotCount) {
-    QTemporaryDir dir;
-    // A lock file as a program leaves it when it crashes: its process is gone.
-    QProcess gone;
-    gone.start("true", {});
-    ASSERT_TRUE(gone.waitForFinished());
-    const qint64 pid = gone.processId() > 0 ? gone.processId() : 999999;
-    QFile lock(dir.filePath(".revororer.lock"));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(pid) + "\nrevororer\n" + QSysInfo::machineHostName().toUtf8() +
-               "\n");
-    lock.close();
-    FolderLock folderLock(dir.path().toStdString());
-    EXPECT_EQ(folderLock.take(), FolderLock::Result::Held);
 }
 
 // ---- Random numbers ----
