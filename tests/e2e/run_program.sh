@@ -647,7 +647,9 @@ second-window)
     dismiss_message "no message about the folder in the lock file's place"
     wait_for 10 ended || fail "the program did not end after its message"
     [ "$(cat "$dir/exit_code")" = 1 ] || fail "exit code $(cat "$dir/exit_code"), expected 1"
-    grep -q -F "$dir/.revororer.lock" "$dir/program.log" || fail "the message does not name the lock"
+    # 「…/.revororer.lock」を取り除いてから: what to remove.
+    remove_it="$dir/.revororer.lock$(bytes '\xe3\x80\x8d\xe3\x82\x92\xe5\x8f\x96\xe3\x82\x8a\xe9\x99\xa4\xe3\x81\x84\xe3\x81\xa6')"
+    grep -q -F "$remove_it" "$dir/program.log" || fail "the message does not say to remove the lock"
     cmp -s "$dir/astrodata.dat" "$dir/expected" || fail "the record file changed"
     ;;
 odd-folder-name)
