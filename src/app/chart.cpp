@@ -1,10 +1,14 @@
 #include "app/chart.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -12,7 +16,9 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QSvgGenerator>
+
 #include <algorithm>
+#include <string_view>
 
 #include "app/astrology.h"
 #include "drawing/drawing.h"
@@ -39,8 +45,59 @@ constexpr double kPageMarginMillimetres = 10;
 const char* const kPngFilter = "PNG 画像 (*.png)";
 const char* const kSvgFilter = "SVG 画像 (*.svg)";
 
-bool HasExtension(const std::string& path, const char* extension) {
-    return Q(path).endsWith(QLatin1String(extension), Qt::CaseInsensitive);
+// Compared as bytes, in any letter case: the rest of the name may be any bytes.
+bool HasExtension(const std::string& path, std::string_view extension) {
+    if (path.size() < extension.size()) return false;
+    const std::string_view end = std::string_view(path).substr(path.size() - extension.size());
+    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+// The folder of a proposed file as the file dialog is shown it. The dialog names folders as
+// text, and a folder name that is not UTF-8 has no text of its own: its bad bytes read as
+// U+FFFD, the dialog finds no such folder and goes elsewhere. Such a folder is shown under the
+// name the system gives it while it is open, /proc/self/fd/N, and a file chosen there is
+// written with the folder's real bytes.
+class ShownFolder {
+  public:
+    explicit ShownFolder(const std::string& folder)
+        : real_(folder), shown_(Q(folder).toStdString()) {
+        if (shown_ == real_) return;
+        fd_ = ::open(real_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        const std::string open = "/proc/self/fd/" + std::to_string(fd_);
+        struct stat byFd {};
+        struct stat byName {};
+        if (::fstat(fd_, &byFd) == 0 && ::stat(open.c_str(), &byName) == 0 &&
+            byFd.st_dev == byName.st_dev && byFd.st_ino == byName.st_ino)
+            shown_ = open;
+    }
+    ~ShownFolder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ShownFolder(const ShownFolder&) = delete;
+    ShownFolder& operator=(const ShownFolder&) = delete;
+
+    const std::string& shown() const { return shown_; }
+    // A path the dialog gave, with the real folder's bytes where it lies in the shown folder.
+    std::string real(const std::string& chosen) const {
+        if (shown_ == real_ || chosen.size() <= shown_.size() ||
+            chosen.compare(0, shown_.size(), shown_) != 0 || chosen[shown_.size()] != '/')
+            return chosen;
+        return real_ + chosen.substr(shown_.size());
+    }
+
+  private:
+    std::string real_;
+    std::string shown_;
+    int fd_ = -1;
+};
+
+// The name of the last part of a path, for a question about it.
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The chart's name without extension, as the SVG's title and the print job's name.
@@ -63,10 +120,22 @@ std::optional<ChartFile> StandardChartDialogs::askSaveFile(QWidget* parent,
                                                            const ChartFile& proposed) {
     const QString png = QString::fromUtf8(kPngFilter), svg = QString::fromUtf8(kSvgFilter);
     QString selected = proposed.format == ChartFormat::Svg ? svg : png;
+    const std::size_t slash = proposed.path.rfind('/');
+    const ShownFolder folder(slash == std::string::npos ? "." : proposed.path.substr(0, slash));
+    // The save asks itself, once the extension is added to the name.
     const QString path = QFileDialog::getSaveFileName(
-        parent, QString::fromUtf8("図を保存"), Q(proposed.path), png + ";;" + svg, &selected);
+        parent, QString::fromUtf8("図を保存"), Q(folder.shown() + "/" + NameOf(proposed.path)),
+        png + ";;" + svg, &selected, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
-    return ChartFile{path.toStdString(), selected == svg ? ChartFormat::Svg : ChartFormat::Png};
+    return ChartFile{folder.real(path.toStdString()),
+                     selected == svg ? ChartFormat::Svg : ChartFormat::Png};
+}
+
+bool StandardChartDialogs::askReplace(QWidget* parent, const std::string& path) {
+    const auto answer =
+        QMessageBox::question(parent, QString::fromUtf8(kCaption), Q(ReplaceQuestion(path)),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
 }
 
 bool StandardChartDialogs::askPrinter(QWidget* parent, QPrinter& printer) {
@@ -87,6 +156,10 @@ ChartFile ChartFileOf(const ChartFile& chosen) {
     if (HasExtension(chosen.path, kSvgExtension)) return {chosen.path, ChartFormat::Svg};
     return {chosen.path + (chosen.format == ChartFormat::Svg ? kSvgExtension : kPngExtension),
             chosen.format};
+}
+
+std::string ReplaceQuestion(const std::string& path) {
+    return "「" + NameOf(path) + "」はすでにあります。置き換えますか？";
 }
 
 void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings) {
@@ -149,6 +222,9 @@ void SaveChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& fol
     const std::optional<ChartFile> chosen = dialogs.askSaveFile(parent, proposed);
     if (!chosen) return;
     const ChartFile file = ChartFileOf(*chosen);
+    // Anything under the final name, a link that points nowhere included.
+    struct stat there {};
+    if (::lstat(file.path.c_str(), &there) == 0 && !dialogs.askReplace(parent, file.path)) return;
 
     // The PNG is the window's own drawing; the SVG is drawn again as vectors.
     const std::string bytes =

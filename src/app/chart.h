@@ -24,7 +24,7 @@ inline constexpr const char* kCopyChartText = "図をコピー";
 enum class ChartFormat { Png, Svg };
 
 struct ChartFile {
-    std::string path;  // absolute, UTF-8
+    std::string path;  // absolute, as the system's bytes (not necessarily UTF-8)
     ChartFormat format = ChartFormat::Png;
     bool operator==(const ChartFile&) const = default;
 };
@@ -35,8 +35,12 @@ class ChartDialogs {
   public:
     virtual ~ChartDialogs() = default;
     // Where to save the chart, proposing `proposed`; `format` is the file type chosen in the
-    // dialog. Nothing when the user cancels.
+    // dialog. Nothing when the user cancels. It does not ask about a file that is there: the
+    // name it gives may still get an extension.
     virtual std::optional<ChartFile> askSaveFile(QWidget* parent, const ChartFile& proposed) = 0;
+    // Whether to replace what is there under `path` (the name the chart is written under);
+    // false unless the user says yes.
+    virtual bool askReplace(QWidget* parent, const std::string& path) = 0;
     // Lets the user choose and set up the printer, or a PDF file; false when cancelled.
     virtual bool askPrinter(QWidget* parent, QPrinter& printer) = 0;
 };
@@ -45,6 +49,7 @@ class ChartDialogs {
 class StandardChartDialogs : public ChartDialogs {
   public:
     std::optional<ChartFile> askSaveFile(QWidget* parent, const ChartFile& proposed) override;
+    bool askReplace(QWidget* parent, const std::string& path) override;
     bool askPrinter(QWidget* parent, QPrinter& printer) override;
 };
 
@@ -64,6 +69,9 @@ std::string ChartFileName(const reading::ReadingPlan& plan);
 // type; any other name gets the extension of the type chosen.
 ChartFile ChartFileOf(const ChartFile& chosen);
 
+// The question before a file is replaced.
+std::string ReplaceQuestion(const std::string& path);
+
 // Draws the reading's two passes, as the reading drew them, on a surface.
 void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings);
 
@@ -75,7 +83,8 @@ std::string ChartSvg(const KeptChart& chart);
 bool PrintChartOn(QPrinter& printer, const KeptChart& chart);
 
 // The actions: each asks what it needs, does it, and tells the user what failed, in Japanese.
-// Nothing else changes on a failure.
+// Nothing else changes on a failure. The save asks before it replaces anything that is there
+// under the name it writes.
 void SaveChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
                ChartDialogs& dialogs, MessageBox& box);
 void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, MessageBox& box);

@@ -181,6 +181,13 @@ StartChoice ChooseStart(const std::vector<std::string>& args, const StartEnviron
                                     : "give at most one program folder.");
     }
     if (dataFolder) return ChooseDataFolder(env, ja);
+    // A current folder that was removed has no name: its files would land in the root folder.
+    if (currentFolder.empty() && (folders.empty() || fs::path(folders.front()).is_relative())) {
+        return Fail(kUsageError,
+                    ja ? "今いるフォルダーがありません。あるフォルダーに移るか、フォルダーを指定し"
+                         "てください。"
+                       : "the current folder is gone; change to an existing folder or give one.");
+    }
     if (folders.empty()) return Run(currentFolder);
 
     const std::string folder = CleanFolder(folders.front(), currentFolder);

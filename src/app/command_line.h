@@ -53,8 +53,9 @@ inline constexpr int kUsageError = 2;   // an unknown option, a folder that is n
 inline constexpr int kFolderError = 1;  // the data folder could not be made
 
 // The choice for the arguments after the program's name. `currentFolder` is the absolute
-// current folder at start. With --data-folder the data folder is made when it is missing (its
-// new folders readable by the user only).
+// current folder at start, empty when it has none (it was removed). Folders are the system's
+// bytes, not necessarily UTF-8, and stay so. With --data-folder the data folder is made when it is
+// missing (its new folders readable by the user only).
 StartChoice ChooseStart(const std::vector<std::string>& args, const StartEnvironment& env,
                         const std::string& currentFolder);
 

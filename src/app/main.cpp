@@ -8,6 +8,7 @@
 
 #include "app/astrology.h"
 #include "app/command_line.h"
+#include "platform/folder_lock.h"
 #include "platform/services.h"
 
 namespace {
@@ -62,11 +63,22 @@ int main(int argc, char** argv) {
     const std::string& folder = choice.folder;
 
     // One program per folder: a second one would save its own, older records over the first
-    // one's. It says so and ends without reading or writing anything.
+    // one's. It says so (also on standard error, for a start from a terminal) and ends without
+    // reading or writing anything.
     revo::platform::FolderLock lock(folder);
-    if (lock.take() == revo::platform::FolderLock::Result::TakenByAnother) {
-        messageBox.show(revo::app::FolderInUseMessage(folder), revo::kCaption);
+    const auto refuse = [&](const std::string& text) {
+        std::fputs(("revororer: " + text + "\n").c_str(), stderr);
+        messageBox.show(text, revo::kCaption);
         return 1;
+    };
+    switch (lock.take()) {
+        case revo::platform::FolderLock::Result::Held:
+            break;
+        case revo::platform::FolderLock::Result::TakenByAnother:
+            return refuse(revo::app::FolderInUseMessage(folder));
+        case revo::platform::FolderLock::Result::Failed:
+            return refuse(revo::app::FolderLockFailedMessage(folder, lock.failure().path,
+                                                             lock.failure().error));
     }
 
     revo::app::Astrology window({clock, random, browser, messageBox, files, codec, folder});

@@ -389,38 +389,4 @@ WriteOutcome DiskFileSystem::keepCopy(const std::string& path, const std::string
     return {true, {}};
 }
 
-// ---- FolderLock ----
-
-FolderLock::FolderLock(const std::string& folder) : folder_(folder) {}
-
-FolderLock::~FolderLock() = default;
-
-FolderLock::Result FolderLock::take() {
-    const auto tryAt = [this](const QString& path) -> std::optional<Result> {
-        auto lock = std::make_unique<QLockFile>(path);
-        // Only a lock whose program has ended is stale, however long a program has run.
-        lock->setStaleLockTime(0);
-        if (lock->tryLock(0)) {
-            lock_ = std::move(lock);
-            return Result::Held;
-        }
-        if (lock->error() == QLockFile::LockFailedError) return Result::TakenByAnother;
-        return std::nullopt;  // the lock file cannot be made here
-    };
-    const QString inFolder = QString::fromStdString(InFolder(folder_, kLockFileName));
-    if (auto result = tryAt(inFolder)) return *result;
-
-    // A folder that cannot be written: the lock goes to the user's runtime folder, named after
-    // the folder's real path.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty()) {
-        const QString real = QDir(QString::fromStdString(folder_)).canonicalPath();
-        const QByteArray key =
-            QCryptographicHash::hash(real.toUtf8(), QCryptographicHash::Sha1).toHex();
-        if (auto result = tryAt(runtime + "/revororer-" + QString::fromLatin1(key) + ".lock"))
-            return *result;
-    }
-    return Result::Held;
-}
-
 }  // namespace revo::platform

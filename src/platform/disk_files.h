@@ -27,28 +27,4 @@ class DiskFileSystem : public FileSystem {
 // a name a user gives a file. True for such a name.
 bool IsTemporaryName(std::string_view name);
 
-// One running program per program folder. The lock is a small file in the folder (or, where
-// the folder cannot be written, in the user's runtime folder); a lock left by a program that
-// has ended, a crash included, does not count.
-class FolderLock {
-  public:
-    enum class Result { Held, TakenByAnother };
-
-    explicit FolderLock(const std::string& folder);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-    // Held when this program now holds the folder (also when no lock could be made anywhere:
-    // then nothing can be checked, and the program runs as it always has).
-    Result take();
-
-  private:
-    std::string folder_;
-    std::unique_ptr<QLockFile> lock_;
-};
-
-// The name of the lock file in the program folder.
-inline constexpr const char* kLockFileName = ".revororer.lock";
-
 }  // namespace revo::platform

@@ -1,5 +1,7 @@
 #include "platform/services.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -11,6 +13,7 @@
 #include <QStringEncoder>
 #include <QTimer>
 #include <QUrl>
+#include <cstdlib>
 
 namespace revo::platform {
 
@@ -93,15 +96,38 @@ bool Cp932Codec::canEncode(char32_t codePoint) {
 
 // ---- DesktopBrowser, DialogMessageBox ----
 
+std::string FileUrlOf(const std::string& path) {
+    // Every byte but the unreserved characters and the separators is percent-encoded, so that a
+    // name that is not UTF-8 keeps its bytes (the toolkit's own conversion would replace them).
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    url.reserve(url.size() + path.size() * 3);
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+            byte == '~' || byte == '/') {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+    return url;
+}
+
 bool DesktopBrowser::open(const std::string& path) {
-    const QUrl url = QUrl::fromLocalFile(FromUtf8(path));
+    const std::string encoded = FileUrlOf(path);
+    const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(encoded), QUrl::StrictMode);
     // The desktop's xdg-open is what the toolkit would start, with the same argument. Starting
     // a process waits until it runs, so it is started from the event loop, once the window
     // has shown the reading's drawing. Without an xdg-open the toolkit's own search for a
     // browser decides at once.
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (launcher.isEmpty() || !QCoreApplication::instance()) return QDesktopServices::openUrl(url);
-    const QString argument = QString::fromLatin1(url.toEncoded());
+    const QString argument =
+        QString::fromLatin1(encoded.data(), static_cast<qsizetype>(encoded.size()));
     // Should it not start after all, the toolkit's own search gets its turn.
     QTimer::singleShot(0, QCoreApplication::instance(), [launcher, argument, url] {
         if (!QProcess::startDetached(launcher, {argument})) QDesktopServices::openUrl(url);
@@ -140,7 +166,16 @@ double SystemRandom::next() {
 // ---- CurrentFolder ----
 
 std::string CurrentFolder() {
-    return ToStd(QDir::cleanPath(QDir::currentPath()).toUtf8());
+    // The system's own bytes: a folder whose name is not UTF-8 would not survive the toolkit's
+    // text.
+    std::string folder;
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+        folder = cwd;
+        std::free(cwd);
+    }
+    if (folder.empty() || folder.front() != '/') return {};
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
 }
 
 }  // namespace revo::platform

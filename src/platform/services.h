@@ -1,5 +1,5 @@
-// The program's outside world over Qt: text codec, files (disk_files.h), browser, message box,
-// clock and random numbers.
+// The program's outside world over Qt: text codec, files (disk_files.h) and the folder's lock
+// (folder_lock.h), browser, message box, clock and random numbers.
 #pragma once
 
 #include <QElapsedTimer>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/disk_files.h"
+#include "platform/folder_lock.h"
 #include "platform/ports.h"
 
 class QWidget;
@@ -27,9 +28,9 @@ class Cp932Codec : public TextCodec {
     bool canEncode(char32_t codePoint) override;
 };
 
-// The user's default browser (xdg-open on Linux); does not wait for it. xdg-open is started
-// from the event loop after the call returns; true when it is there (or the toolkit found
-// another browser).
+// The user's default browser (xdg-open on Linux), given the file's URL (FileUrlOf); does not
+// wait for it. xdg-open is started from the event loop after the call returns; true when it is
+// there (or the toolkit found another browser).
 class DesktopBrowser : public Browser {
   public:
     bool open(const std::string& path) override;
@@ -67,8 +68,13 @@ class SystemRandom : public Random {
     std::mt19937_64 gen_;
 };
 
-// The process's current working directory: absolute, UTF-8, without a trailing separator (the
-// root stays "/").
+// The file URL of an absolute path: "file://" and the path's bytes, each percent-encoded but
+// the unreserved characters and '/' (a name that is not UTF-8 keeps its bytes as %XX).
+std::string FileUrlOf(const std::string& path);
+
+// The process's current working directory as the system's bytes (not necessarily UTF-8):
+// absolute, without a trailing separator (the root stays "/"); empty when it cannot be found
+// (a folder that was removed).
 std::string CurrentFolder();
 
 }  // namespace revo::platform

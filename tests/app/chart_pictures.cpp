@@ -30,6 +30,8 @@ using revo::app::ChartFile;
 class Answers : public revo::app::ChartDialogs {
   public:
     std::optional<ChartFile> askSaveFile(QWidget*, const ChartFile&) override { return svg; }
+    // The pictures of the last run are made anew.
+    bool askReplace(QWidget*, const std::string&) override { return true; }
     bool askPrinter(QWidget*, QPrinter& printer) override {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);

@@ -1,7 +1,10 @@
 // Keeping the chart: the window's save, print and copy actions after real readings, with the
 // dialogs answered by the test, on a temporary program folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,10 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -26,7 +31,9 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +67,10 @@ class ScriptedDialogs : public ChartDialogs {
         proposals.push_back(proposed);
         return saveAnswer;
     }
+    bool askReplace(QWidget*, const std::string& path) override {
+        replaceQuestions.push_back(path);
+        return replaceAnswer;
+    }
     bool askPrinter(QWidget*, QPrinter& printer) override {
         ++printerQuestions;
         orientation = printer.pageLayout().orientation();
@@ -70,7 +81,9 @@ class ScriptedDialogs : public ChartDialogs {
     }
 
     std::optional<ChartFile> saveAnswer;
-    std::optional<std::string> printToPdf;  // the PDF file to print to; nothing: cancel
+    bool replaceAnswer = false;
+    std::vector<std::string> replaceQuestions;  // the paths asked about
+    std::optional<std::string> printToPdf;      // the PDF file to print to; nothing: cancel
     std::vector<ChartFile> proposals;
     int printerQuestions = 0;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -78,13 +91,16 @@ class ScriptedDialogs : public ChartDialogs {
 
 class ChartTest : public ::testing::Test {
   public:
-    std::string folder() const { return dir.path().toStdString(); }
-    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+    // The program folder: the temporary folder, or the one a test sets.
+    std::string folder() const {
+        return programFolder.empty() ? dir.path().toStdString() : programFolder;
+    }
+    std::string path(const std::string& name) const { return folder() + "/" + name; }
 
-    void writeFile(const QString& name, const std::string& bytes) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream f(path(name), std::ios::binary);
+        f << bytes;
+        ASSERT_TRUE(f.good()) << name;
     }
 
     // The window, shown, activated and active (so that its shortcuts work).
@@ -119,6 +135,7 @@ class ChartTest : public ::testing::Test {
     void press(Qt::Key key) { QTest::keyClick(window.get(), key, Qt::ControlModifier); }
 
     QTemporaryDir dir;
+    std::string programFolder;
     testing::FixedClock clock{{2009, 1, 20, 9, 5}};
     testing::SequenceRandom random{{0.1, 0.7, 0.35, 0.9, 0.55, 0.02}};
     testing::RecordingBrowser browser;
@@ -130,9 +147,9 @@ class ChartTest : public ::testing::Test {
 };
 
 std::optional<QByteArray> ReadAll(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return f.readAll();
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return std::nullopt;
+    return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(f), {}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,11 +247,13 @@ TEST_F(ChartTest, FileDialogProposesTheNameInTheFolderAndOffersPngAndSvg) {
     show();
     QStringList filters, files;
     QString filter, folderShown;
+    bool confirms = true;
     const auto poll = WhenShown<QFileDialog>([&](QFileDialog* d) {
         filters = d->nameFilters();
         filter = d->selectedNameFilter();
         files = d->selectedFiles();
         folderShown = d->directory().absolutePath();
+        confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
         d->selectNameFilter(filters.value(1));
         d->selectFile("kept");
         QMetaObject::invokeMethod(d, "accept");  // as the dialog's save button does
@@ -247,9 +266,57 @@ TEST_F(ChartTest, FileDialogProposesTheNameInTheFolderAndOffersPngAndSvg) {
     EXPECT_EQ(filter, filters.value(0));
     EXPECT_EQ(files, QStringList{QString::fromStdString(path("花子の運勢.png"))});
     EXPECT_EQ(folderShown, dir.path());
+    // The save asks about a file that is there, under the name it writes.
+    EXPECT_FALSE(confirms);
     // The chosen type comes back with the name; the window adds its extension.
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, (ChartFile{path("kept"), ChartFormat::Svg}));
+}
+
+TEST_F(ChartTest, FileDialogShowsAFolderWhoseNameIsNotUtf8AndGivesItsBytesBack) {
+    programFolder = dir.path().toStdString() + "/r\xff\xfe";
+    ASSERT_EQ(::mkdir(programFolder.c_str(), 0755), 0);
+    writeFile("there.png", "x");
+    show();
+    for (const char* typed : {"", "kept", "kept.svg"}) {
+        SCOPED_TRACE(typed);
+        QStringList listed;
+        const auto poll = WhenShown<QFileDialog>([&](QFileDialog* d) {
+            // The folder's own files, once the dialog has read the folder.
+            auto* view = d->findChild<QAbstractItemView*>("listView");
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            if (*typed) d->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        StandardChartDialogs standard;
+        const auto chosen =
+            standard.askSaveFile(window.get(), {path("花子の運勢.png"), ChartFormat::Png});
+        EXPECT_EQ(listed, QStringList{"there.png"});
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->path, path(*typed ? typed : "花子の運勢.png"));
+    }
+}
+
+TEST_F(ChartTest, ReplaceQuestionSaysNoUnlessTheUserSaysYes) {
+    show();
+    for (const bool yes : {false, true}) {
+        QString text;
+        const auto poll = WhenShown<QMessageBox>([&](QMessageBox* m) {
+            text = m->text();
+            EXPECT_EQ(m->defaultButton(), m->button(QMessageBox::No));
+            if (yes)
+                m->button(QMessageBox::Yes)->click();
+            else
+                QTest::keyClick(m, Qt::Key_Return);
+        });
+        StandardChartDialogs standard;
+        EXPECT_EQ(standard.askReplace(window.get(), path("holiday.png")), yes);
+        EXPECT_EQ(text, QString::fromUtf8("「holiday.png」はすでにあります。置き換えますか？"));
+    }
 }
 
 TEST_F(ChartTest, PrintDialogOffersAPdfFileAndCancelPrintsNothing) {
@@ -492,12 +559,95 @@ TEST_F(ChartTest, SavedPngIsTheWindowsDrawing) {
     EXPECT_GT(CountOf(saved, kPinkDrawn), 50);
     EXPECT_GT(CountOf(saved, kGreenDrawn), 50);
 
-    // Saving again replaces the file.
+    // Saving again replaces the file, once the user says so.
+    EXPECT_TRUE(dialogs.replaceQuestions.empty());
+    dialogs.replaceAnswer = true;
+    ASSERT_TRUE(QFile::resize(QString::fromStdString(path("chart.png")), 10));
     dialogs.saveAnswer = ChartFile{path("chart.png"), ChartFormat::Svg};
     action("saveChart")->trigger();
+    EXPECT_EQ(dialogs.replaceQuestions, std::vector<std::string>{path("chart.png")});
     QImage again;
     ASSERT_TRUE(again.load(QString::fromStdString(path("chart.png")), "PNG"));
     EXPECT_EQ(again, saved);
+    EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(ChartTest, SaveAsksBeforeReplacingAnythingUnderTheNameItWrites) {
+    show();
+    compatibilityReadingOfAAndB();
+    const std::string old = "the old picture";
+    struct Case {
+        const char* what;
+        const char* typed;
+        ChartFormat chosen;
+        bool replace;         // the answer to the question
+        const char* asked;    // the file asked about; nullptr: no question
+        const char* written;  // the file that holds the chart afterwards; nullptr: none
+    };
+    const std::vector<Case> cases = {
+        {"the extension added, no", "holiday", ChartFormat::Png, false, "holiday.png", nullptr},
+        {"the extension added, yes", "holiday", ChartFormat::Png, true, "holiday.png",
+         "holiday.png"},
+        {"the extension typed, no", "holiday.png", ChartFormat::Png, false, "holiday.png", nullptr},
+        {"the extension typed, yes", "holiday.png", ChartFormat::Svg, true, "holiday.png",
+         "holiday.png"},
+        {"another type: another file", "holiday", ChartFormat::Svg, false, nullptr, "holiday.svg"},
+        {"a new name", "new", ChartFormat::Png, false, nullptr, "new.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("holiday.png", old);
+        QFile::remove(QString::fromStdString(path("holiday.svg")));
+        QFile::remove(QString::fromStdString(path("new.png")));
+        dialogs.replaceQuestions.clear();
+        dialogs.replaceAnswer = c.replace;
+        dialogs.saveAnswer = ChartFile{path(c.typed), c.chosen};
+        action("saveChart")->trigger();
+        EXPECT_EQ(dialogs.replaceQuestions,
+                  c.asked ? std::vector<std::string>{path(c.asked)} : std::vector<std::string>{});
+        const bool replaced = c.written && std::string(c.written) == "holiday.png";
+        EXPECT_EQ(ReadAll(path("holiday.png")) == QByteArray::fromStdString(old), !replaced);
+        if (c.written) {
+            const auto bytes = ReadAll(path(c.written));
+            ASSERT_TRUE(bytes.has_value());
+            EXPECT_TRUE(
+                bytes->startsWith(std::string(c.written).ends_with(".svg") ? "<?xml" : "\x89PNG"));
+        }
+        EXPECT_TRUE(box.messages.empty());
+    }
+
+    // A link that points nowhere is something there too.
+    ASSERT_EQ(::symlink("nowhere", path("linked.png").c_str()), 0);
+    dialogs.replaceQuestions.clear();
+    dialogs.replaceAnswer = false;
+    dialogs.saveAnswer = ChartFile{path("linked"), ChartFormat::Png};
+    action("saveChart")->trigger();
+    EXPECT_EQ(dialogs.replaceQuestions, std::vector<std::string>{path("linked.png")});
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path("linked.png"))).isSymLink());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("nowhere"))));
+
+    EXPECT_EQ(ReplaceQuestion(path("holiday.png")),
+              "「holiday.png」はすでにあります。置き換えますか？");
+}
+
+TEST_F(ChartTest, AFolderNameThatIsNotUtf8GetsTheChartUnderItsOwnBytes) {
+    programFolder = dir.path().toStdString() + "/r\xff\xfe";
+    ASSERT_EQ(::mkdir(programFolder.c_str(), 0755), 0);
+    show();
+    compatibilityReadingOfAAndB();
+    action("saveChart")->trigger();
+    ASSERT_EQ(dialogs.proposals.size(), 1u);
+    EXPECT_EQ(dialogs.proposals[0].path, path("AとBとの相性.png"));
+    writeFile("kept.png", "old");
+    dialogs.saveAnswer = ChartFile{path("kept"), ChartFormat::Png};
+    action("saveChart")->trigger();
+    EXPECT_EQ(dialogs.replaceQuestions, std::vector<std::string>{path("kept.png")});
+    EXPECT_EQ(ReadAll(path("kept.png")), QByteArray("old"));
+    dialogs.saveAnswer = ChartFile{path("chart"), ChartFormat::Svg};
+    action("saveChart")->trigger();
+    const auto svg = ReadAll(path("chart.svg"));
+    ASSERT_TRUE(svg.has_value());
+    EXPECT_TRUE(svg->startsWith("<?xml"));
     EXPECT_TRUE(box.messages.empty());
 }
 

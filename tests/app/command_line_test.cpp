@@ -127,6 +127,33 @@ TEST_F(CommandLineTest, AFolderArgumentBecomesTheProgramFolder) {
     ExpectFolder({"--", "../-dash"}, Path("-dash"));
 }
 
+TEST_F(CommandLineTest, FolderNamesAreBytesThatNeedNotBeUtf8) {
+    const std::string odd = "r\xff\xfe\x81x";
+    fs::create_directories(root_ / "here" / odd / "in");
+    ExpectFolder({odd}, Path("here/" + odd));
+    ExpectFolder({Path("here/" + odd + "/in/..")}, Path("here/" + odd));
+    // A start inside such a folder keeps its name as it is.
+    const StartChoice inside = ChooseStart({}, env_, Path("here/" + odd));
+    EXPECT_EQ(inside.folder, Path("here/" + odd));
+    const StartChoice below = ChooseStart({"in"}, env_, Path("here/" + odd));
+    EXPECT_EQ(below.folder, Path("here/" + odd + "/in"));
+}
+
+TEST_F(CommandLineTest, ACurrentFolderThatIsGoneIsRefusedWhereItIsNeeded) {
+    // No name for the current folder (it was removed): a start from it, or with a folder
+    // relative to it, has no program folder; an absolute folder still works.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"records"}}) {
+        const StartChoice choice = ChooseStart(args, env_, "");
+        EXPECT_EQ(choice.kind, Kind::kFail);
+        EXPECT_EQ(choice.exitCode, kUsageError);
+        EXPECT_NE(choice.text.find("current folder"), std::string::npos) << choice.text;
+    }
+    const StartChoice absolute = ChooseStart({Path("here")}, env_, "");
+    EXPECT_EQ(absolute.kind, Kind::kRun);
+    EXPECT_EQ(absolute.folder, Path("here"));
+}
+
 TEST_F(CommandLineTest, AFolderThatIsNotThereIsRefused) {
     std::ofstream(root_ / "here" / "astrodata.dat") << "1990,1,1,0,0,\"A\"\r\n";
     ExpectError({"missing"}, kUsageError, "missing");

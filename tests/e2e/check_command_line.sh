@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built program's command line without any display: --help in the locale's language,
 # --version, and the one-line errors with exit status 2 (an unknown option, a folder that is not
-# there) and 1 (a data folder that cannot be made). Without a display a start that opened a
+# there, a current folder that was removed) and 1 (a data folder that cannot be made). Without a display a start that opened a
 # window would fail, so each exit status 0 also shows that none was opened.
 # usage: check_command_line.sh PROGRAM VERSION
 set -euo pipefail
@@ -73,6 +73,14 @@ one_error "$dir/missing"
 run 2 LANG=C.UTF-8 -- "$dir" "$dir"
 one_error "revororer: "
 [ ! -e "$dir/home" ] || fail "a refused start made the home folder"
+
+# A current folder that was removed: no program folder (its files would land in the root folder).
+mkdir "$dir/gone"
+status=0
+(cd "$dir/gone" && rmdir "$dir/gone" && env -i PATH="$PATH" HOME="$dir/home" LANG=C.UTF-8 \
+    timeout 20 "$program" >"$dir/out" 2>"$dir/err") || status=$?
+[ "$status" = 2 ] || fail "a start in a removed folder ended with $status, expected 2"
+one_error "the current folder is gone"
 
 # The data folder cannot be made where a file stands.
 touch "$dir/data"

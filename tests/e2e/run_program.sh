@@ -31,6 +31,15 @@
 #                         as a PNG of the window's size under the reading's name; 印刷… from
 #                         the drawing's right-click menu and Return in the print dialog print
 #                         it to a PDF file of that name
+#            second-window  a second start on the folder of a running program says so and
+#                         ends; after the first has ended, a folder in the lock file's place
+#                         is named in the message of the next start, which ends too
+#            odd-folder-name  started inside a folder whose name is not UTF-8 (a byte 0xFF): the
+#                         lock, the documents, the record file and the browser's URL (%FF) keep
+#                         its bytes, and a second start on it is refused
+#            no-folder-lock  the first start cannot make the lock file in its folder (a folder
+#                         that cannot be written): once the folder can be written again, a
+#                         second start under another name of the folder is still refused
 # Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME inside it); a start
 # from a terminal or with a FOLDER leaves both alone.
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing (or, for window-manager,
@@ -66,6 +75,8 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         window-manager) first=260 ;;
         screen-reader) first=280 ;;
         keep-chart) first=300 ;;
+        odd-folder-name) first=320 ;;
+        no-folder-lock) first=340 ;;
         *) first=240 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
@@ -105,8 +116,10 @@ chmod 700 "$dir/runtime"
 pid=""
 wm_pid=""
 bus_pid=""
+mounted=""
 cleanup() {
     local rc=$?
+    if [ -n "$mounted" ]; then umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null || true; fi
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
     if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then kill "$wm_pid" 2>/dev/null || true; fi
     if [ -n "$bus_pid" ] && kill -0 "$bus_pid" 2>/dev/null; then kill "$bus_pid" 2>/dev/null || true; fi
@@ -321,6 +334,27 @@ dismiss_message() {
     xdotool windowfocus "$box" key Return
     box_gone() { ! windows | grep -q "^$box "; }
     wait_for 20 box_gone || fail "the message did not go away on Return"
+}
+
+# second_start_refused TEXT: a second start (with the current program_args and start_folder)
+# on the folder that the running program holds shows a message and ends with a status other
+# than 0, having changed nothing in the folder; its standard error holds TEXT. The first
+# program goes on.
+second_start_refused() {
+    local first=$pid first_wid=$wid before
+    listing() { (cd "$folder" && ls -A | grep -v -x -e pid -e exit_code | sort); }
+    before=$(listing)
+    rm -f "$dir/pid" "$dir/exit_code"
+    start_program
+    wid=none
+    dismiss_message "no message from the second program"
+    wait_for 10 ended || fail "the second program did not end after its message"
+    [ "$(cat "$dir/exit_code")" != 0 ] || fail "the second program ended with exit code 0"
+    [ "$(listing)" = "$before" ] || fail "the second program changed the folder"
+    LC_ALL=C grep -q -F -- "$1" "$dir/program.log" || fail "the second program did not say $1"
+    pid=$first wid=$first_wid
+    rm -f "$dir/exit_code"
+    kill -0 "$first" || fail "the first program ended"
 }
 
 hanako=89d48e71
@@ -597,21 +631,78 @@ second-window)
     cp "$dir/astrodata.dat" "$dir/expected"
     start_program
     find_main_window
-    first=$pid first_wid=$wid
-    listing() { (cd "$dir" && ls -A | grep -v -x -e pid -e exit_code | sort); }
-    before=$(listing)
-    rm "$dir/pid"
+    [ -f "$dir/.revororer.lock" ] || fail "no lock file in the folder"
+    second_start_refused "revororer: "
+    cmp -s "$dir/astrodata.dat" "$dir/expected" || fail "the record file changed"
+    # The first one goes on as before, and its end takes its lock file away.
+    check_ends_within 5000
+    [ ! -e "$dir/.revororer.lock" ] || fail "the lock file stayed after the end"
+
+    # A folder in the lock file's place: the next start names it, ends with exit code 1 and
+    # leaves the record file alone.
+    mkdir "$dir/.revororer.lock"
+    rm -f "$dir/pid" "$dir/exit_code"
     start_program
     wid=none
-    dismiss_message "no message from the second program"
-    wait_for 10 ended || fail "the second program did not end after its message"
-    [ "$(cat "$dir/exit_code")" != 0 ] || fail "the second program ended with exit code 0"
-    [ "$(listing)" = "$before" ] || fail "the second program changed the folder"
+    dismiss_message "no message about the folder in the lock file's place"
+    wait_for 10 ended || fail "the program did not end after its message"
+    [ "$(cat "$dir/exit_code")" = 1 ] || fail "exit code $(cat "$dir/exit_code"), expected 1"
+    # 「…/.revororer.lock」を取り除いてから: what to remove.
+    remove_it="$dir/.revororer.lock$(bytes '\xe3\x80\x8d\xe3\x82\x92\xe5\x8f\x96\xe3\x82\x8a\xe9\x99\xa4\xe3\x81\x84\xe3\x81\xa6')"
+    grep -q -F "$remove_it" "$dir/program.log" || fail "the message does not say to remove the lock"
     cmp -s "$dir/astrodata.dat" "$dir/expected" || fail "the record file changed"
-    # The first one goes on as before.
-    pid=$first wid=$first_wid
-    rm -f "$dir/exit_code"
-    kill -0 "$first" || fail "the first program ended"
+    ;;
+odd-folder-name)
+    # Started inside the folder, as from a terminal.
+    folder="$dir/$(bytes 'r\xffx')" start_folder="$dir/$(bytes 'r\xffx')"
+    mkdir "$folder" "$dir/elsewhere"
+    record_file 1990 "" >"$folder/astrodata.dat"
+    start_program
+    find_main_window
+    [ -f "$folder/.revororer.lock" ] || fail "no lock file in the folder"
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    grep -q -F '/r%FFx/' "$dir/browser.log" || fail "the browser's URL does not hold r%FFx"
+    record_file 1990 0 >"$dir/expected"
+    check_saved_record_file "$dir/expected"
+    # The second start names the folder from elsewhere.
+    start_folder="$dir/elsewhere" program_args=("$folder")
+    second_start_refused "$folder"
+    check_ends_within 5000
+    [ ! -e "$folder/.revororer.lock" ] || fail "the lock file stayed after the end"
+    [ -z "$(ls -A "$dir/elsewhere")" ] || fail "the second start wrote where it was started"
+    ;;
+no-folder-lock)
+    folder="$dir/records" start_folder="$dir/elsewhere" program_args=("$dir/records")
+    mkdir "$folder" "$start_folder"
+    record_file 1990 "" >"$folder/astrodata.dat"
+    if [ "$(id -u)" = 0 ]; then
+        # Permission bits do not stop root: the folder mounted read-only over itself.
+        { mount --bind "$folder" "$folder" && mounted=$folder &&
+            mount -o remount,bind,ro "$folder"; } 2>/dev/null ||
+            skip "root may not mount here (a read-only bind mount of the folder)"
+        writable_again() { umount "$folder" 2>/dev/null || umount -l "$folder"; mounted=""; }
+    else
+        chmod a-w "$folder"
+        writable_again() { chmod u+w "$folder"; }
+    fi
+    start_program
+    find_main_window
+    [ ! -e "$folder/.revororer.lock" ] || fail "a lock file in a folder that cannot be written"
+    ls "$dir/runtime" | grep -q '^revororer-[0-9a-f]*-[0-9a-f]*\.lock$' ||
+        fail "no lock in the runtime folder: $(ls -A "$dir/runtime")"
+    writable_again
+    (touch "$folder/probe" && rm "$folder/probe") 2>/dev/null || fail "the folder cannot be written again"
+    # Another name of the same folder.
+    ln -s "$folder" "$dir/another-name"
+    program_args=("$dir/another-name")
+    second_start_refused "$dir/another-name"
+    [ ! -e "$folder/.revororer.lock" ] || fail "the refused start left a lock file in the folder"
+    # The first one goes on, and its readings are saved.
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    record_file 1990 0 >"$dir/expected"
+    check_saved_record_file "$dir/expected"
     check_ends_within 5000
     ;;
 menu)

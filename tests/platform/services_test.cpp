@@ -7,9 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -253,37 +252,6 @@ TEST(PlatformTemporaryNames, OnlyTheProgramsOwnAreTemporary) {
         EXPECT_FALSE(IsTemporaryName(name)) << name;
 }
 
-// ---- One program per folder ----
-
-TEST(PlatformFolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
-    {
-        FolderLock first(folder);
-        ASSERT_EQ(first.take(), FolderLock::Result::Held);
-        FolderLock second(folder);
-        EXPECT_EQ(second.take(), FolderLock::Result::TakenByAnother);
-    }
-    FolderLock third(folder);
-    EXPECT_EQ(third.take(), FolderLock::Result::Held);
-}
-
-TEST(PlatformFolderLock, ALockLeftByAProgramThatEndedDoesNotCount) {
-    QTemporaryDir dir;
-    // A lock file as a program leaves it when it crashes: its process is gone.
-    QProcess gone;
-    gone.start("true", {});
-    ASSERT_TRUE(gone.waitForFinished());
-    const qint64 pid = gone.processId() > 0 ? gone.processId() : 999999;
-    QFile lock(dir.filePath(".revororer.lock"));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(pid) + "\nrevororer\n" + QSysInfo::machineHostName().toUtf8() +
-               "\n");
-    lock.close();
-    FolderLock folderLock(dir.path().toStdString());
-    EXPECT_EQ(folderLock.take(), FolderLock::Result::Held);
-}
-
 // ---- Random numbers ----
 
 TEST(PlatformRandom, StaysBelowOneAndRepeatsAfterSeed) {
@@ -319,6 +287,44 @@ TEST_F(PlatformCurrentFolder, IsAbsoluteWithoutTrailingSeparator) {
 
     ASSERT_TRUE(QDir::setCurrent("/"));
     EXPECT_EQ(CurrentFolder(), "/");
+}
+
+TEST_F(PlatformCurrentFolder, KeepsTheBytesOfANameThatIsNotUtf8) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string odd = QDir(dir.path()).canonicalPath().toStdString() + "/r\xff\xfe\x81x";
+    ASSERT_EQ(::mkdir(odd.c_str(), 0755), 0);
+    ASSERT_EQ(::chdir(odd.c_str()), 0);
+    EXPECT_EQ(CurrentFolder(), odd);
+    // Removed while it is the current folder, it has no name any more.
+    ASSERT_EQ(::rmdir(odd.c_str()), 0);
+    EXPECT_EQ(CurrentFolder(), "");
+}
+
+// ---- The browser's URL ----
+
+TEST(PlatformFileUrl, EveryByteButTheUnreservedOnesIsPercentEncoded) {
+    struct Case {
+        std::string path, url;
+    };
+    const std::vector<Case> cases = {
+        {"/home/u/a-b_c.d~e/x.htm", "file:///home/u/a-b_c.d~e/x.htm"},
+        {"/tmp/r\xff/\xe8\x8a\xb1.htm", "file:///tmp/r%FF/%E8%8A%B1.htm"},
+        {"/a b/%#?;&+=:@!'()*,$[]\"<>\\^`{|}",
+         "file:///a%20b/%25%23%3F%3B%26%2B%3D%3A%40%21%27%28"
+         "%29%2A%2C%24%5B%5D%22%3C%3E%5C%5E%60%7B%7C%7D"},
+        {"/x\x01\x7f\x80", "file:///x%01%7F%80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string url = FileUrlOf(c.path);
+        EXPECT_EQ(url, c.url);
+        // The toolkit takes it as it is, in its strict mode, and gives the same bytes back.
+        const QUrl parsed = QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode);
+        EXPECT_TRUE(parsed.isValid()) << parsed.errorString().toStdString();
+        EXPECT_EQ(QByteArray::fromPercentEncoding(parsed.toEncoded()).toStdString(),
+                  "file://" + c.path);
+    }
 }
 
 }  // namespace
