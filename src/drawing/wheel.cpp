@@ -36,7 +36,7 @@ std::string WheelCaption(const std::string& label, const reading::ChartValues& v
     c += "月";
     c += WindowText(values[2]);
     c += "日(";
-    c += sky::WeekdayTbl(sky::NameColumn(settings.je), weekday);
+    c += sky::WeekdayName(sky::NameLanguage(settings.je), weekday);
     c += ") ";
     c += WindowText(values[3]);
     c += ":";
@@ -67,7 +67,7 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
     const Grid grid(ae, BB);
     const bool second = pass == 2;
     const reading::PassPlan& p = plan.passes[second ? 1 : 0];
-    const int col = sky::NameColumn(settings.je);
+    const sky::Language col = sky::NameLanguage(settings.je);
     // The second chart's own elements appear only when it is another chart.
     const bool ownChart = !second || plan.compatibility;
 
@@ -90,9 +90,9 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
         // The list in report order, one decimal cut off (not rounded).
         const double listX = second ? 2010 : 10;
         for (int n = 1; n <= 10; ++n) {
-            const int b = sky::ReportOrder[n];
-            const double lambda = p.chart.GeoLong[b];
-            std::string line(sky::PlanetTbl(col, b));
+            const int b = sky::kReadingOrder[n];
+            const double lambda = p.chart.longitudes[b];
+            std::string line(sky::BodyName(col, b));
             line += WindowNumber(Floor(10 * lambda) / 10);
             grid.moveTo(s, listX, 3000 + 300 * n);
             s.drawText(line, true);
@@ -101,9 +101,9 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
         // The names around the circle, counter-clockwise from the right.
         const double R = second ? 2600 : 3200;
         for (int b = sky::Mercury; b <= sky::Moon; ++b) {
-            const double a = p.chart.GeoLong[b] / sky::p1;
+            const double a = p.chart.longitudes[b] / sky::kDegreesPerRadian;
             grid.moveTo(s, kCentreX + R * std::cos(a), kCentreY - R * std::sin(a));
-            s.drawText(sky::PlanetTbl(col, b), true);
+            s.drawText(sky::BodyName(col, b), true);
         }
     }
 
@@ -112,16 +112,16 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
     for (int r = 1; r <= 20; ++r) {
         const double R = 1000 + 100 * r;
         for (int k = 1; k <= 12; ++k) {
-            const double a = 30.0 * (k - 1) / sky::p1;
+            const double a = 30.0 * (k - 1) / sky::kDegreesPerRadian;
             grid.moveTo(s, kCentreX + R * std::cos(a), kCentreY + R * std::sin(a));
             s.drawText(".", false);
         }
     }
     // The sign names in the middle of each sign.
     for (int k = 1; k <= 12; ++k) {
-        const double a = 30.0 * (k - 0.5) / sky::p1;
+        const double a = 30.0 * (k - 0.5) / sky::kDegreesPerRadian;
         grid.moveTo(s, kCentreX + 1500 * std::cos(a), kCentreY - 1500 * std::sin(a));
-        s.drawText(sky::SignTbl(col, k), true);
+        s.drawText(sky::SignName(col, k), true);
     }
     grid.moveTo(s, 2900, 7500);
     s.drawText(kClosingNote, true);

@@ -103,8 +103,8 @@ class Document {
     }
 
     std::string compose() {
-        const sky::Longitudes& chart1 = plan_.passes[0].chart.GeoLong;
-        const sky::Longitudes& chart2 = plan_.passes[1].chart.GeoLong;
+        const sky::Longitudes& chart1 = plan_.passes[0].chart.longitudes;
+        const sky::Longitudes& chart2 = plan_.passes[1].chart.longitudes;
 
         // 1. Heading.
         put("<html>　", a_);
@@ -129,12 +129,15 @@ class Document {
 
         // 5. One row per body.
         for (int p = 1; p <= 10; ++p) {
-            const int b = sky::ReportOrder[p];
-            put("<tr><td>", sky::PlanetTbl(0, b), "</td><td>", DegreesText(chart1[b]));
-            put("</td><td>", sky::SignTbl(0, sky::SignOf(chart1[b])));
+            const int b = sky::kReadingOrder[p];
+            put("<tr><td>", sky::BodyName(sky::Language::Japanese, b), "</td><td>",
+                DegreesText(chart1[b]));
+            put("</td><td>", sky::SignName(sky::Language::Japanese, sky::SignOf(chart1[b])));
             if (compat_) {
-                put("</td><td>", kDots, "</td><td>", sky::PlanetTbl(0, b), "       ");
-                put(DegreesText(chart2[b]), "</td><td>", sky::SignTbl(0, sky::SignOf(chart2[b])));
+                put("</td><td>", kDots, "</td><td>", sky::BodyName(sky::Language::Japanese, b),
+                    "       ");
+                put(DegreesText(chart2[b]), "</td><td>",
+                    sky::SignName(sky::Language::Japanese, sky::SignOf(chart2[b])));
             }
             put("</td></tr>");
         }
@@ -148,13 +151,13 @@ class Document {
         const Comparison c = Compare(plan_);
         const std::string_view bName = compat_ ? std::string_view("の") : std::string_view();
         for (const RowResult& row : c.rows) {
-            const std::string_view theme = sky::PlanetTbl(2, row.body);
-            const std::string name = Trim(sky::PlanetTbl(0, row.body));
+            const std::string_view theme = sky::BodyTheme(row.body);
+            const std::string name = Trim(sky::BodyName(sky::Language::Japanese, row.body));
             put("<br>", kBlackSpan, "◎ ", a_, "の", theme, "について(", name, ")<br><br>");
             for (const PairResult& pair : row.pairs) {
                 put(pair.grade.span, "　", a_, "の", theme, "と");
                 if (compat_) put(b_, bName);
-                put(sky::PlanetTbl(2, pair.body), "についての関係は、", pair.word,
+                put(sky::BodyTheme(pair.body), "についての関係は、", pair.word,
                     pair.grade.sentence);
                 put("(", Signed(pair.grade.points), "ポイントｘ", Signed(pair.innerWeight),
                     ")<br>");
@@ -190,8 +193,9 @@ class Document {
 
     void sunSign(const std::string& label, double sunLongitude) {
         const int s = sky::SignOf(sunLongitude);
-        put("　", label, "の星座は", sky::SignTbl(0, s), sky::SignTbl(1, s), "で、", label);
-        put("の性格は、", sky::SignTbl(2, s), "<br><br>");
+        put("　", label, "の星座は", sky::SignName(sky::Language::Japanese, s),
+            sky::SignName(sky::Language::English, s), "で、", label);
+        put("の性格は、", sky::SignCharacter(s), "<br><br>");
     }
 
     const reading::ReadingPlan& plan_;
@@ -239,7 +243,7 @@ std::string DateLineOfWeekday(const reading::ChartValues& values, int weekday, i
     line += "月";
     line += values[2].toText();
     line += "日(";
-    line += sky::WeekdayTbl(sky::NameColumn(je), weekday);
+    line += sky::WeekdayName(sky::NameLanguage(je), weekday);
     line += ") ";
     line += values[3].toText();
     line += "時";

@@ -119,12 +119,12 @@ Comparison Compare(const sky::Longitudes& first, const sky::Longitudes& second,
     for (int p = 1; p <= 10; ++p) {
         RowResult& row = c.rows[p - 1];
         row.position = p;
-        row.body = sky::ReportOrder[p];
+        row.body = sky::kReadingOrder[p];
         row.weight = BodyWeight(p);
         row.pairs.reserve(10);
         const double li = c.GeoLong[row.body];
         for (int q = 1; q <= 10; ++q) {
-            const int j = sky::ReportOrder[q];
+            const int j = sky::kReadingOrder[q];
             if (!compatibility && j == row.body) continue;
             PairResult pair;
             pair.innerPosition = q;
@@ -150,8 +150,8 @@ Comparison Compare(const sky::Longitudes& first, const sky::Longitudes& second,
 Comparison Compare(const reading::ReadingPlan& plan) {
     // The second set is always the sky of pass 2; the first set is chart 1 in a compatibility
     // reading and the same sky of pass 2 in a single reading.
-    const sky::Longitudes& second = plan.passes[1].chart.GeoLong;
-    const sky::Longitudes& first = plan.compatibility ? plan.passes[0].chart.GeoLong : second;
+    const sky::Longitudes& second = plan.passes[1].chart.longitudes;
+    const sky::Longitudes& first = plan.compatibility ? plan.passes[0].chart.longitudes : second;
     return Compare(first, second, plan.compatibility);
 }
 

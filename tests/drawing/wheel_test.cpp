@@ -35,7 +35,7 @@ reading::PassPlan Pass(const reading::ChartValues& values, int weekday, double f
     reading::PassPlan p;
     p.values = values;
     p.chart.weekday = weekday;
-    for (int b = sky::Mercury; b <= sky::Moon; ++b) p.chart.GeoLong[b] = first + 30 * (b - 1);
+    for (int b = sky::Mercury; b <= sky::Moon; ++b) p.chart.longitudes[b] = first + 30 * (b - 1);
     return p;
 }
 
@@ -84,7 +84,7 @@ class BodyNamePosition : public ::testing::TestWithParam<NameCase> {};
 TEST_P(BodyNamePosition, NameLiesOnItsRingCounterClockwiseFromTheRight) {
     const NameCase c = GetParam();
     reading::ReadingPlan plan = Compatibility();
-    plan.passes[c.pass - 1].chart.GeoLong[sky::Sun] = c.longitude;
+    plan.passes[c.pass - 1].chart.longitudes[sky::Sun] = c.longitude;
     RecordingSurface s(c.width, 8600);
     DrawWheel(s, c.pass, plan, reading::Settings{});
     const auto names = TextsNamed(s, "Sun");
@@ -126,7 +126,7 @@ TEST(Wheel, ClientAreaIsReadAfreshForEachPass) {
 
 TEST(Wheel, ListCutsLongitudesToOneDecimalInReportOrder) {
     reading::ReadingPlan plan = Compatibility();
-    auto& geo = plan.passes[0].chart.GeoLong;
+    auto& geo = plan.passes[0].chart.longitudes;
     geo[3] = 123.456;  // Sun
     geo[10] = 359.96;  // Moon
     geo[5] = 0.05;     // Jupiter

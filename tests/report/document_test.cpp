@@ -132,7 +132,7 @@ reading::PassPlan Pass(int record, reading::ChartValues values, int weekday,
     p.record = record;
     p.values = std::move(values);
     p.chart.weekday = weekday;
-    p.chart.GeoLong = g;
+    p.chart.longitudes = g;
     return p;
 }
 
@@ -260,8 +260,8 @@ TEST(ComposeDocument, Structure) {
     };
     reading::ReadingPlan spread = CompatibilityPlan();
     for (int b = sky::Mercury; b <= sky::Moon; ++b) {  // a sky with many different grades
-        spread.passes[0].chart.GeoLong[b] = 35.5 * b;
-        spread.passes[1].chart.GeoLong[b] = 359.99 - 17.3 * b;
+        spread.passes[0].chart.longitudes[b] = 35.5 * b;
+        spread.passes[1].chart.longitudes[b] = 359.99 - 17.3 * b;
     }
     const std::vector<Case> cases = {
         {"single", TodayPlan(), 112},
@@ -311,8 +311,8 @@ TEST(ComposeDocument, DegreesAndSignsOfTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.longitude);
         reading::ReadingPlan plan = TodayPlan();
-        plan.passes[0].chart.GeoLong[sky::Sun] = c.longitude;  // the first row of the table
-        plan.passes[1].chart.GeoLong[sky::Sun] = c.longitude;
+        plan.passes[0].chart.longitudes[sky::Sun] = c.longitude;  // the first row of the table
+        plan.passes[1].chart.longitudes[sky::Sun] = c.longitude;
         const std::string doc = ComposeDocument(plan, 0);
         const std::string row = "<tr><td>太　陽</td><td>" + std::string(c.degrees) + "</td><td>" +
                                 std::string(c.sign) + "</td></tr>";
@@ -322,8 +322,8 @@ TEST(ComposeDocument, DegreesAndSignsOfTheTable) {
 
 TEST(ComposeDocument, NegativeScoresKeepTheirMinusSign) {
     reading::ReadingPlan plan = CompatibilityPlan();
-    plan.passes[0].chart.GeoLong = All(0);
-    plan.passes[1].chart.GeoLong = All(90);  // every pair square: 0 points
+    plan.passes[0].chart.longitudes = All(0);
+    plan.passes[1].chart.longitudes = All(90);  // every pair square: 0 points
     const std::string doc = ComposeDocument(plan, 0);
     EXPECT_EQ(Count(doc, "　小計 0補正ポイントｘ"), 10u);
     EXPECT_EQ(Count(doc, "、小計点-100点<br>"), 10u);

@@ -207,8 +207,8 @@ reading::ReadingPlan Plan(bool compatibility, const sky::Longitudes& chart1,
                           const sky::Longitudes& chart2) {
     reading::ReadingPlan plan;
     plan.compatibility = compatibility;
-    plan.passes[0].chart.GeoLong = chart1;
-    plan.passes[1].chart.GeoLong = chart2;
+    plan.passes[0].chart.longitudes = chart1;
+    plan.passes[1].chart.longitudes = chart2;
     return plan;
 }
 
