@@ -49,7 +49,7 @@ void DrawBackground(Surface& s, double widthTwips, double heightTwips);
 
 // The caption of a chart: label, date, weekday (0 = Sunday), time and zone. Record 0's
 // values are texts and are written as they are; numbers are written in the window number
-// format. je = 0 gives the Japanese weekday, any other value the English one.
+// format. The language setting chooses the weekday's name.
 std::string WheelCaption(const std::string& label, const reading::ChartValues& values, int weekday,
                          const std::string& minuteText, const reading::Settings& settings);
 

@@ -167,7 +167,7 @@ TEST(WheelCaption, PersonNumbersAreWrittenInTheWindowNumberFormat) {
 
 TEST(WheelCaption, ZonePart) {
     struct Case {
-        double Dho, Dmi;
+        double zoneHours, zoneMinutes;
         const char* ending;
     };
     const Case cases[] = {
@@ -177,12 +177,13 @@ TEST(WheelCaption, ZonePart) {
     };
     for (const auto& c : cases) {
         reading::Settings st;
-        st.Dho = c.Dho;
-        st.Dmi = c.Dmi;
+        st.Dho = c.zoneHours;
+        st.Dmi = c.zoneMinutes;
         const std::string caption = WheelCaption("x", PersonValues(), 0, "05", st);
         const std::string ending = c.ending;
         ASSERT_GE(caption.size(), ending.size());
-        EXPECT_EQ(caption.substr(caption.size() - ending.size()), ending) << c.Dho << " " << c.Dmi;
+        EXPECT_EQ(caption.substr(caption.size() - ending.size()), ending)
+            << c.zoneHours << " " << c.zoneMinutes;
     }
 }
 
@@ -252,7 +253,7 @@ TEST(Wheel, MinuteOfTheChartInTheCaption) {
 
 TEST(Wheel, LanguageColumnChoosesTheNames) {
     struct Case {
-        int je;
+        int languageSetting;
         const char *sun, *aries, *tuesday;
     };
     const Case cases[] = {
@@ -262,9 +263,9 @@ TEST(Wheel, LanguageColumnChoosesTheNames) {
         {-1, "Sun", "Aries", "Tue"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.je);
+        SCOPED_TRACE(c.languageSetting);
         reading::Settings st;
-        st.je = c.je;
+        st.je = c.languageSetting;
         RecordingSurface s;
         DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), st);
         EXPECT_EQ(TextsNamed(s, c.sun).size(), 1u);
