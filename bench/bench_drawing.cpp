@@ -20,7 +20,7 @@ reading::PassPlan Pass(double first, const reading::ChartValues& values, int wee
     reading::PassPlan p;
     p.values = values;
     p.chart.weekday = weekday;
-    for (int b = sky::Mercury; b <= sky::Moon; ++b) p.chart.GeoLong[b] = first + 33.3 * b;
+    for (int b = sky::Mercury; b <= sky::Moon; ++b) p.chart.longitudes[b] = first + 33.3 * b;
     return p;
 }
 

@@ -57,7 +57,11 @@ BENCHMARK(BM_PreciseChartBuiltin)->Unit(benchmark::kMicrosecond);
 void BM_ModelChart(benchmark::State& state) {
     const DateTime dt{2000, 1, 1, 21, 0};
     const Zone zone{9, 0};
-    for (auto _ : state) benchmark::DoNotOptimize(revo::sky::ComputeChart(dt, zone));
+    for (auto _ : state) {
+        const revo::sky::TimeBase time = revo::sky::ComputeTimeBase(dt, zone);
+        benchmark::DoNotOptimize(
+            revo::sky::ComputeChart(dt, zone, time, revo::sky::SkyKind::Model));
+    }
 }
 BENCHMARK(BM_ModelChart)->Unit(benchmark::kMicrosecond);
 

@@ -25,7 +25,7 @@ revo::reading::ReadingPlan CompatibilityPlan() {
                        revo::Value::number(17), revo::Value::number(8), revo::Value::number(30)};
         pass.chart.weekday = 4 - 2 * k;
         for (int b = revo::sky::Mercury; b <= revo::sky::Moon; ++b)
-            pass.chart.GeoLong[b] = k == 0 ? 35.5 * b : 359.9 - 17.3 * b;
+            pass.chart.longitudes[b] = k == 0 ? 35.5 * b : 359.9 - 17.3 * b;
     }
     return plan;
 }

@@ -9,7 +9,9 @@ void BM_ComputeChart(benchmark::State& state) {
     const revo::sky::Zone zone{9, 0};
     revo::sky::DateTime dt{2000, 1, 1, 12, 0};
     for (auto _ : state) {
-        revo::sky::Chart chart = revo::sky::ComputeChart(dt, zone);
+        const revo::sky::TimeBase time = revo::sky::ComputeTimeBase(dt, zone);
+        revo::sky::ChartOutcome chart =
+            revo::sky::ComputeChart(dt, zone, time, revo::sky::SkyKind::Model);
         benchmark::DoNotOptimize(chart);
         dt.minute = dt.minute < 59 ? dt.minute + 1 : 0;  // a different instant every time
     }

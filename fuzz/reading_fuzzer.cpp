@@ -103,8 +103,8 @@ void CheckReading(const reading::ReadingPlan& plan, const reading::Settings& set
     // Both wheels on a small surface, as the window draws them (on the surface it keeps).
     static revo::platform::ImageSurface surface(QSize(320, 240));
     for (int pass = 1; pass <= 2; ++pass) {
-        const std::string StrMinu = revo::drawing::DrawWheel(surface, pass, plan, settings);
-        Check(!StrMinu.empty(), "the minute text of a wheel is empty");
+        const std::string minuteText = revo::drawing::DrawWheel(surface, pass, plan, settings);
+        Check(!minuteText.empty(), "the minute text of a wheel is empty");
     }
 }
 

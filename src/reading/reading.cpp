@@ -121,8 +121,8 @@ std::variant<Pass, Refusal> PlanPass(int pass, const Selection& sel, const Today
     p.plan.chart.time = sky::ComputeTimeBase(p.plan.dateTime, zone);
     // A date so far out that the day count overflows has no sky. Values kept from the previous
     // pass were checked there (and the zero date has a sky).
-    if (load.record >= 0 &&
-        (!std::isfinite(p.plan.chart.time.Di) || !std::isfinite(p.plan.chart.time.Ti))) {
+    if (load.record >= 0 && (!std::isfinite(p.plan.chart.time.daysFromEpoch) ||
+                             !std::isfinite(p.plan.chart.time.yearsFromEpoch))) {
         return Refuse(Refusal::Why::NotANumber, load.record, 0,
                       RecordName(load.record) +
                           "の日時が大きすぎて計算できません。年月日時分を確かめてください。");

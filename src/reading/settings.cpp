@@ -13,7 +13,7 @@ std::string DmText(double Dmi) {
 }
 
 std::array<std::string, 3> SettingsBoxTexts(const Settings& s) {
-    return {PlainNumber(s.b1 * 180 / sky::p0), PlainNumber(s.b2 * 180 / sky::p0),
+    return {PlainNumber(s.b1 * 180 / sky::kProgramPi), PlainNumber(s.b2 * 180 / sky::kProgramPi),
             PlainNumber(s.b3)};
 }
 

@@ -11,9 +11,9 @@
 namespace revo::reading {
 
 struct Settings {
-    double b1 = sky::p0 * 90 / 180;  // radians, shown in degrees in record 0's label box
-    double b2 = 0;                   // radians, shown in degrees in record 1's label box
-    double b3 = 20;                  // shown in record 2's label box
+    double b1 = sky::kProgramPi * 90 / 180;  // radians, shown in degrees in record 0's label box
+    double b2 = 0;                           // radians, shown in degrees in record 1's label box
+    double b3 = 20;                          // shown in record 2's label box
     int je = 1;  // language column: 0 Japanese, 1 English/Latin (any other counts as 1)
     double Dho = 9;
     double Dmi = 0;

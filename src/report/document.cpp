@@ -1,7 +1,8 @@
 // The reading document: one HTML text in Japanese, built by appending, in the order in which the
-// reading produces its values. Its markup is written exactly as the reading document has always
-// been written (tags left open included); only the texts that the user typed (labels, and the
-// date fields of today's sky as they stand in the grid) are escaped on the way in.
+// reading produces its values. Its markup is written exactly as files in this format hold it
+// (tags left open included), so that every document stays byte-equal to its documented format;
+// only the texts that the user typed (labels, and the date fields of today's sky as they stand
+// in the grid) are escaped on the way in.
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -15,8 +16,10 @@ namespace revo::report {
 
 namespace {
 
+// Ten katakana middle dots: the column between the two charts of a compatibility reading.
 constexpr std::string_view kDots = "・・・・・・・・・・";
 
+// After the table of positions, which it closes: the reminder that what follows is symbolic.
 constexpr std::string_view kInterpretationNote =
     "</table><br>　以下の記述は象徴的な記述であって、"
     "より現実的に即した形で再解釈する必要があります。<br>"
@@ -87,94 +90,36 @@ std::string Signed(double n) {
     return std::string(buf, end);
 }
 
+// A longitude in the table: its whole degrees, cut (not rounded).
 std::string DegreesText(double longitude) {
     return Signed(std::floor(longitude));
 }
 
+std::string_view SignNameOf(double longitude) {
+    return sky::SignName(sky::Language::Japanese, sky::SignOf(longitude));
+}
+
+// Composes one document by appending its parts in order, each part from the values that the
+// reading has produced when it comes to that part.
 class Document {
   public:
-    Document(const reading::ReadingPlan& plan, int je)
+    Document(const reading::ReadingPlan& plan, sky::Language language)
         : plan_(plan),
-          je_(je),
+          language_(language),
           compat_(plan.compatibility),
-          a_(EscapeHtml(plan.LabelA)),
-          b_(compat_ ? EscapeHtml(plan.LabelB) : std::string()) {
+          firstLabel_(EscapeHtml(plan.LabelA)),
+          secondLabel_(compat_ ? EscapeHtml(plan.LabelB) : std::string()) {
         out_.reserve(compat_ ? 48 * 1024 : 40 * 1024);
     }
 
     std::string compose() {
-        const sky::Longitudes& chart1 = plan_.passes[0].chart.GeoLong;
-        const sky::Longitudes& chart2 = plan_.passes[1].chart.GeoLong;
-
-        // 1. Heading.
-        put("<html>　", a_);
-        if (compat_) put("と", b_, "と");
-        put("の星のめぐり合わせ<br><table>");
-
-        // 2. Date block.
-        const std::string current = dateLine(plan_.passes[1]);
-        if (compat_) {
-            const std::string kept = dateLine(plan_.passes[0]) + "<br>";
-            put("　", a_, "  ", kept);
-            put("　", b_, current, "<br><br>");
-        } else {
-            put("　", b_, "  ", current, "<br>");
-        }
-
-        // 3, 4. The table and its header.
-        put("<table><tr>");
-        put("<td colspan=3>", a_, "</td>");
-        if (compat_) put("<td>", kDots, "</td><td colspan=3>", b_, "</td>");
-        put("</tr>");
-
-        // 5. One row per body.
-        for (int p = 1; p <= 10; ++p) {
-            const int b = sky::ReportOrder[p];
-            put("<tr><td>", sky::PlanetTbl(0, b), "</td><td>", DegreesText(chart1[b]));
-            put("</td><td>", sky::SignTbl(0, sky::SignOf(chart1[b])));
-            if (compat_) {
-                put("</td><td>", kDots, "</td><td>", sky::PlanetTbl(0, b), "       ");
-                put(DegreesText(chart2[b]), "</td><td>", sky::SignTbl(0, sky::SignOf(chart2[b])));
-            }
-            put("</td></tr>");
-        }
-
-        // 6, 7. The note and the Sun signs.
+        heading();
+        dates();
+        positions();
         put(kInterpretationNote);
-        sunSign(a_, chart1[sky::Sun]);
-        if (compat_) sunSign(b_, chart2[sky::Sun]);
-
-        // 8. The analysis.
-        const Comparison c = Compare(plan_);
-        const std::string_view bName = compat_ ? std::string_view("の") : std::string_view();
-        for (const RowResult& row : c.rows) {
-            const std::string_view theme = sky::PlanetTbl(2, row.body);
-            const std::string name = Trim(sky::PlanetTbl(0, row.body));
-            put("<br>", kBlackSpan, "◎ ", a_, "の", theme, "について(", name, ")<br><br>");
-            for (const PairResult& pair : row.pairs) {
-                put(pair.grade.span, "　", a_, "の", theme, "と");
-                if (compat_) put(b_, bName);
-                put(sky::PlanetTbl(2, pair.body), "についての関係は、", pair.word,
-                    pair.grade.sentence);
-                put("(", Signed(pair.grade.points), "ポイントｘ", Signed(pair.innerWeight),
-                    ")<br>");
-            }
-            put("<br>", kBlackSpan, "　", a_, "の", theme, "について(", name, ")　小計");
-            put(Signed(row.subtotal), compat_ ? "補正ポイントｘ" : "ポイントｘ",
-                Signed(row.weight));
-            put("、小計点", Signed(row.score), "点<br>");
-            put("　(野次馬コメント)　", row.comment, "<br>");
-        }
-
-        // 9, 10. The total and its comment.
-        put("<br>", kBlackSpan, "　総合計", Signed(c.grandTotal),
-            compat_ ? "補正ポイント、総合点" : "ポイント、総合点");
-        put(Signed(c.score), "点<br>");
-        put("　(野次馬コメント)　", c.comment, "<br>");
-
-        // 11..15. The fixed texts and the link.
-        put(kBlackSpan, kClosingRemark, kBodiesReference, kSignCompatibility);
-        put("\r\n<a href=", kAstrologyArticle, ">wiki 西洋占星術</a>");
+        sunSigns();
+        analysis();
+        closingTexts();
         return std::move(out_);
     }
 
@@ -184,20 +129,112 @@ class Document {
         (out_.append(std::string_view(parts)), ...);
     }
 
+    const sky::Longitudes& chart(int pass) const { return plan_.passes[pass - 1].chart.longitudes; }
+
     std::string dateLine(const reading::PassPlan& pass) const {
-        return DateLineOfWeekday(EscapedValues(pass.values), pass.chart.weekday, je_);
+        return DateLine(EscapedValues(pass.values), pass.chart.weekday, language_);
+    }
+
+    // The title: whose stars meet, one label or both partners joined by "と". The opening
+    // <table> tag is part of the documented title line; only the positions' table is closed.
+    void heading() {
+        put("<html>　", firstLabel_);
+        if (compat_) put("と", secondLabel_, "と");
+        put("の星のめぐり合わせ<br><table>");
+    }
+
+    // The date and time of each chart. A single reading shows its one date after the (empty)
+    // second label and two blanks; a compatibility reading names each partner before its
+    // date, the second without blanks between label and date, as files in this format do.
+    void dates() {
+        const std::string current = dateLine(plan_.passes[1]);
+        if (compat_) {
+            put("　", firstLabel_, "  ", dateLine(plan_.passes[0]), "<br>");
+            put("　", secondLabel_, current, "<br><br>");
+        } else {
+            put("　", secondLabel_, "  ", current, "<br>");
+        }
+    }
+
+    // The table of positions: the labels over their columns, then one row per body in the
+    // reading order with its whole degrees and its sign. In a compatibility reading a column
+    // of dots parts the two charts, and the second chart's body name and degrees share a cell.
+    void positions() {
+        put("<table><tr>");
+        put("<td colspan=3>", firstLabel_, "</td>");
+        if (compat_) put("<td>", kDots, "</td><td colspan=3>", secondLabel_, "</td>");
+        put("</tr>");
+        for (int p = 1; p <= 10; ++p) {
+            const int b = sky::kReadingOrder[p];
+            const std::string_view name = sky::BodyName(sky::Language::Japanese, b);
+            put("<tr><td>", name, "</td><td>", DegreesText(chart(1)[b]));
+            put("</td><td>", SignNameOf(chart(1)[b]));
+            if (compat_) {
+                put("</td><td>", kDots, "</td><td>", name, "       ");
+                put(DegreesText(chart(2)[b]), "</td><td>", SignNameOf(chart(2)[b]));
+            }
+            put("</td></tr>");
+        }
+    }
+
+    // The character of the Sun's sign: of the one chart, or of each partner.
+    void sunSigns() {
+        sunSign(firstLabel_, chart(1)[sky::Sun]);
+        if (compat_) sunSign(secondLabel_, chart(2)[sky::Sun]);
     }
 
     void sunSign(const std::string& label, double sunLongitude) {
         const int s = sky::SignOf(sunLongitude);
-        put("　", label, "の星座は", sky::SignTbl(0, s), sky::SignTbl(1, s), "で、", label);
-        put("の性格は、", sky::SignTbl(2, s), "<br><br>");
+        put("　", label, "の星座は", sky::SignName(sky::Language::Japanese, s),
+            sky::SignName(sky::Language::English, s), "で、", label);
+        put("の性格は、", sky::SignCharacter(s), "<br><br>");
+    }
+
+    // Every scored pair, body by body: a heading, one coloured line per pair, the subtotal with
+    // its score and the onlooker's comment; then the grand total and its comment. The pair
+    // lines show the grade's own points, which "ポイントｘ" multiplies by the inner weight in
+    // both kinds of reading; the sums of a compatibility reading are corrected ("補正").
+    void analysis() {
+        const Comparison c = Compare(plan_);
+        for (const RowResult& row : c.rows) outerBody(row);
+        put("<br>", kBlackSpan, "　総合計", Signed(c.grandTotal),
+            compat_ ? "補正ポイント、総合点" : "ポイント、総合点");
+        put(Signed(c.score), "点<br>");
+        comment(c.comment);
+    }
+
+    void outerBody(const RowResult& row) {
+        const std::string_view theme = sky::BodyTheme(row.body);
+        // The name between the brackets without its filler blanks ("月", "太　陽").
+        const std::string name = Trim(sky::BodyName(sky::Language::Japanese, row.body));
+        put("<br>", kBlackSpan, "◎ ", firstLabel_, "の", theme, "について(", name, ")<br><br>");
+        for (const PairResult& pair : row.pairs) {
+            put(pair.grade.span, "　", firstLabel_, "の", theme, "と");
+            if (compat_) put(secondLabel_, "の");
+            put(sky::BodyTheme(pair.body), "についての関係は、", pair.word, pair.grade.sentence);
+            put("(", Signed(pair.grade.points), "ポイントｘ", Signed(pair.innerWeight), ")<br>");
+        }
+        put("<br>", kBlackSpan, "　", firstLabel_, "の", theme, "について(", name, ")　小計");
+        put(Signed(row.subtotal), compat_ ? "補正ポイントｘ" : "ポイントｘ", Signed(row.weight));
+        put("、小計点", Signed(row.score), "点<br>");
+        comment(row.comment);
+    }
+
+    // The comment ends in its own break tag; the line adds one more.
+    void comment(std::string_view text) { put("　(野次馬コメント)　", text, "<br>"); }
+
+    // The fixed texts after the analysis, in black: the closing remark, what each body stands
+    // for and which signs go together; then the link to the encyclopedia article, after the
+    // document's one line break (CR LF), where files in this format have it.
+    void closingTexts() {
+        put(kBlackSpan, kClosingRemark, kBodiesReference, kSignCompatibility);
+        put("\r\n<a href=", kAstrologyArticle, ">wiki 西洋占星術</a>");
     }
 
     const reading::ReadingPlan& plan_;
-    int je_;
+    sky::Language language_;  // of the weekdays
     bool compat_;
-    std::string a_, b_;
+    std::string firstLabel_, secondLabel_;  // escaped
     std::string out_;
 };
 
@@ -230,7 +267,7 @@ std::string EscapeHtml(std::string_view text) {
     return out;
 }
 
-std::string DateLineOfWeekday(const reading::ChartValues& values, int weekday, int je) {
+std::string DateLine(const reading::ChartValues& values, int weekday, sky::Language language) {
     std::string line;
     line.reserve(64);
     line += values[0].toText();
@@ -239,7 +276,7 @@ std::string DateLineOfWeekday(const reading::ChartValues& values, int weekday, i
     line += "月";
     line += values[2].toText();
     line += "日(";
-    line += sky::WeekdayTbl(sky::NameColumn(je), weekday);
+    line += sky::WeekdayName(language, weekday);
     line += ") ";
     line += values[3].toText();
     line += "時";
@@ -248,12 +285,8 @@ std::string DateLineOfWeekday(const reading::ChartValues& values, int weekday, i
     return line;
 }
 
-std::string DateLine(const reading::ChartValues& values, double Di, int je) {
-    return DateLineOfWeekday(values, sky::Weekday(Di), je);
-}
-
-std::string ComposeDocument(const reading::ReadingPlan& plan, int je) {
-    return Document(plan, je).compose();
+std::string ComposeDocument(const reading::ReadingPlan& plan, int languageSetting) {
+    return Document(plan, sky::NameLanguage(languageSetting)).compose();
 }
 
 }  // namespace revo::report

@@ -6,6 +6,7 @@
 
 #include "platform/ports.h"
 #include "reading/reading.h"
+#include "sky/tables.h"
 
 namespace revo::report {
 
@@ -24,13 +25,14 @@ std::string EscapeHtml(std::string_view text);
 // U+0000..U+001F the control pictures U+2400..U+241F, and U+007F the picture U+2421.
 std::string FileNamePart(std::string_view label);
 
-// The date line of a pass: 2009年1月20日(火) 12時30分 followed by one blank.
-std::string DateLine(const reading::ChartValues& values, double Di, int je);
-// The same with the weekday number (0 = Sunday) already known.
-std::string DateLineOfWeekday(const reading::ChartValues& values, int weekday, int je);
+// The date line of a pass, its weekday 0..6 (0 = Sunday) named in the given language:
+// 2009年1月20日(火) 12時30分 followed by one blank. Each field is written as held: a number in
+// its plain text, a typed text as typed, nothing as nothing.
+std::string DateLine(const reading::ChartValues& values, int weekday, sky::Language language);
 
 // The whole document of a reading (both kinds), composed from its plan.
-std::string ComposeDocument(const reading::ReadingPlan& plan, int je);
+// The language setting (0 Japanese, any other value English) names the weekdays.
+std::string ComposeDocument(const reading::ReadingPlan& plan, int languageSetting);
 
 // The file name of a reading's document, without folder ("今日の星回り.htm", "山田の運勢.htm",
 // "AとBとの相性.htm"); characters that a file name cannot hold are replaced by visible

@@ -52,19 +52,19 @@ struct GradeRow {
 // Tried in order; a row matches when the separation is at most its upper bound (the lower bound
 // is the previous row's upper bound, which the previous row has already taken).
 constexpr std::array<GradeRow, 13> kGrades = {{
-    {5, {kRed256Span, 100, "お互いに強調して特に良好です。"}},
-    {15, {kRed191Span, 80, "お互いに強調して良好です。"}},
+    {5, {kBestSpan, 100, "お互いに強調して特に良好です。"}},
+    {15, {kGoodSpan, 80, "お互いに強調して良好です。"}},
     {45, {kBlackSpan, 50, "強調している面もありますが良好とまでは行きません。"}},
-    {75, {kRed106Span, 70, "ほどよく良好です。"}},
-    {85, {kBlue130Span, 30, "平行線をたどる傾向がありマイナス面が現れやすくなっています。"}},
-    {95, {kBlue256Span, 0, "平行線をたどる傾向がありマイナス面が特に現れやすくなっています。"}},
-    {105, {kBlue130Span, 30, "平行線をたどる傾向がありマイナス面が現れやすくなっています。"}},
-    {115, {kRed191Span, 80, "なかなか良好です。"}},
-    {125, {kRed256Span, 100, "特に良好です。"}},
-    {135, {kRed191Span, 80, "なかなか良好です。"}},
+    {75, {kFairSpan, 70, "ほどよく良好です。"}},
+    {85, {kPoorSpan, 30, "平行線をたどる傾向がありマイナス面が現れやすくなっています。"}},
+    {95, {kWorstSpan, 0, "平行線をたどる傾向がありマイナス面が特に現れやすくなっています。"}},
+    {105, {kPoorSpan, 30, "平行線をたどる傾向がありマイナス面が現れやすくなっています。"}},
+    {115, {kGoodSpan, 80, "なかなか良好です。"}},
+    {125, {kBestSpan, 100, "特に良好です。"}},
+    {135, {kGoodSpan, 80, "なかなか良好です。"}},
     {165, {kBlackSpan, 50, "対立点もありますがマイナス面までは行きません。"}},
-    {175, {kBlue130Span, 30, "対立点が多くマイナス面が強調し合っています。"}},
-    {180, {kBlue256Span, 0, "対立点が多くマイナス面が特に強調し合っています。"}},
+    {175, {kPoorSpan, 30, "対立点が多くマイナス面が強調し合っています。"}},
+    {180, {kWorstSpan, 0, "対立点が多くマイナス面が特に強調し合っています。"}},
 }};
 
 }  // namespace
@@ -110,29 +110,29 @@ std::string_view OnlookerComment(double score) {
     return "重たい十字架や、たかが星占い、気にすんな。<br>";
 }
 
-Comparison Compare(const sky::Longitudes& first, const sky::Longitudes& second,
-                   bool compatibility) {
+namespace {
+
+Comparison CompareSets(const sky::Longitudes& first, const sky::Longitudes& second,
+                       bool compatibility) {
     Comparison c;
-    c.compatibility = compatibility;
-    c.GeoLong = first;
-    c.PartnerLong = second;
+    c.first = first;
+    c.second = second;
     for (int p = 1; p <= 10; ++p) {
         RowResult& row = c.rows[p - 1];
-        row.position = p;
-        row.body = sky::ReportOrder[p];
+        row.body = sky::kReadingOrder[p];
         row.weight = BodyWeight(p);
         row.pairs.reserve(10);
-        const double li = c.GeoLong[row.body];
+        const double outer = c.first[row.body];
         for (int q = 1; q <= 10; ++q) {
-            const int j = sky::ReportOrder[q];
+            const int j = sky::kReadingOrder[q];
             if (!compatibility && j == row.body) continue;
             PairResult pair;
             pair.innerPosition = q;
             pair.body = j;
             pair.innerWeight = BodyWeight(q);
-            pair.separation = Separation(li, c.PartnerLong[j]);
+            pair.separation = Separation(outer, c.second[j]);
             pair.kind = AspectKind(pair.separation);
-            pair.word = KindWord(pair.kind, li);
+            pair.word = KindWord(pair.kind, outer);
             pair.grade = AspectGrade(pair.separation);
             pair.score = PairScore(pair.grade.points, pair.innerWeight, compatibility);
             row.subtotal += pair.score;
@@ -147,12 +147,14 @@ Comparison Compare(const sky::Longitudes& first, const sky::Longitudes& second,
     return c;
 }
 
+}  // namespace
+
 Comparison Compare(const reading::ReadingPlan& plan) {
     // The second set is always the sky of pass 2; the first set is chart 1 in a compatibility
     // reading and the same sky of pass 2 in a single reading.
-    const sky::Longitudes& second = plan.passes[1].chart.GeoLong;
-    const sky::Longitudes& first = plan.compatibility ? plan.passes[0].chart.GeoLong : second;
-    return Compare(first, second, plan.compatibility);
+    const sky::Longitudes& second = plan.passes[1].chart.longitudes;
+    const sky::Longitudes& first = plan.compatibility ? plan.passes[0].chart.longitudes : second;
+    return CompareSets(first, second, plan.compatibility);
 }
 
 }  // namespace revo::report

@@ -22,15 +22,16 @@ int AspectKind(double separation);
 // The characterising word of a kind, from the sign of the outer body's longitude in the first set.
 std::string_view KindWord(int kind, double longitude);
 
-// The colour tags that open the lines of the document: the pair lines by their grade, and the
-// headings and sums in black. The components are written as the document has always had them
-// (a browser reads 256 as 255).
-inline constexpr std::string_view kRed256Span = "<span style='color:RGB(256,0,0)'>";
-inline constexpr std::string_view kRed191Span = "<span style='color:RGB(191,0,0)'>";
+// The colour tags that open the lines of the document: the pair lines by their grade (reds for
+// the favourable grades, black for the middling ones, blues for the adverse ones), and the
+// headings and sums in black. They are opening tags only, never closed, and a component of 256
+// stands where a browser reads 255: the documents stay byte-equal to their documented format.
+inline constexpr std::string_view kBestSpan = "<span style='color:RGB(256,0,0)'>";
+inline constexpr std::string_view kGoodSpan = "<span style='color:RGB(191,0,0)'>";
 inline constexpr std::string_view kBlackSpan = "<span style='color:RGB(0,0,0)'>";
-inline constexpr std::string_view kRed106Span = "<span style='color:RGB(106,0,0)'>";
-inline constexpr std::string_view kBlue130Span = "<span style='color:RGB(0,0,130)'>";
-inline constexpr std::string_view kBlue256Span = "<span style='color:RGB(0,0,256)'>";
+inline constexpr std::string_view kFairSpan = "<span style='color:RGB(106,0,0)'>";
+inline constexpr std::string_view kPoorSpan = "<span style='color:RGB(0,0,130)'>";
+inline constexpr std::string_view kWorstSpan = "<span style='color:RGB(0,0,256)'>";
 
 // The grade of a separation: the colour tag that opens the pair line, its points and its verdict.
 struct Grade {
@@ -40,7 +41,8 @@ struct Grade {
 };
 Grade AspectGrade(double separation);
 
-// Weight of a position 1..10 of the report order (10 for the Sun .. 4 for the outer planets).
+// Weight of a position 1..10 of the reading order (10 for the Sun .. 4 for the outer planets):
+// it belongs to the position, not to the body number.
 int BodyWeight(int position);
 
 // Points times the inner weight; a compatibility reading corrects each product by
@@ -55,7 +57,7 @@ std::string_view OnlookerComment(double score);
 
 // One graded pair: outer body i of the first set against inner body j of the second.
 struct PairResult {
-    int innerPosition = 0;  // 1..10 in the report order
+    int innerPosition = 0;  // 1..10 in the reading order
     int body = 0;           // j
     int innerWeight = 0;
     double separation = 0;
@@ -67,8 +69,7 @@ struct PairResult {
 
 // The pairs of one outer body and their sums.
 struct RowResult {
-    int position = 0;  // 1..10 in the report order
-    int body = 0;      // i
+    int body = 0;  // i
     int weight = 0;
     std::vector<PairResult> pairs;  // 9 in a single reading, 10 in a compatibility reading
     double subtotal = 0;
@@ -77,21 +78,18 @@ struct RowResult {
 };
 
 struct Comparison {
-    bool compatibility = false;
-    sky::Longitudes GeoLong{};      // the first set
-    sky::Longitudes PartnerLong{};  // the second set
-    std::array<RowResult, 10> rows;
+    sky::Longitudes first{};         // the longitudes of the outer bodies
+    sky::Longitudes second{};        // those of the inner bodies
+    std::array<RowResult, 10> rows;  // in the reading order
     double grandTotal = 0;
     double score = 0;
     std::string_view comment;
 };
 
-// Compares the first set with the second: a compatibility reading meets every body with every
-// body (100 pairs), a single reading every body with every other body (90 ordered pairs).
-Comparison Compare(const sky::Longitudes& first, const sky::Longitudes& second, bool compatibility);
-
-// The comparison of a reading: chart 1 against chart 2 in a compatibility reading, the sky of
-// the second pass against itself in a single reading.
+// The comparison of a reading: chart 1 against chart 2 in a compatibility reading, every body
+// meeting every body (100 pairs); the sky of the second pass against itself in a single
+// reading, every body meeting every other body (90 ordered pairs, so each pair is graded once
+// from each side).
 Comparison Compare(const reading::ReadingPlan& plan);
 
 }  // namespace revo::report

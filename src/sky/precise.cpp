@@ -75,13 +75,10 @@ std::string Reason(const char* serr) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-struct JulianDay {
-    std::optional<double> jd;
-    std::string reason;
-};
+}  // namespace
 
-JulianDay LocalToJulianDayUt(const DateTime& dt, const Zone& zone) {
-    for (double v : {dt.year, dt.month, dt.day, dt.hour, dt.minute, zone.Dho, zone.Dmi}) {
+PreciseInstant PreciseInstantOf(const DateTime& dt, const Zone& zone) {
+    for (double v : {dt.year, dt.month, dt.day, dt.hour, dt.minute, zone.hours, zone.minutes}) {
         if (!std::isfinite(v)) return {std::nullopt, "日時が数値ではありません"};
     }
     const double m = RoundHalfEven(dt.month);
@@ -99,8 +96,8 @@ JulianDay LocalToJulianDayUt(const DateTime& dt, const Zone& zone) {
         jd += 365 * yearFraction;
         if (month >= 3 && IsLeapYear(wholeYear)) jd -= 1;
     }
-    const double s = zone.Dho > 0 ? 1 : -1;
-    const double z = zone.Dho / 24 + s * zone.Dmi / 24 / 60;
+    const double s = zone.hours > 0 ? 1 : -1;
+    const double z = zone.hours / 24 + s * zone.minutes / 24 / 60;
     jd = ((jd + (dt.day - 1)) + dt.hour / 24) + dt.minute / 24 / 60 - z;
     if (!std::isfinite(jd) || std::fabs(jd) > kFarJulianDay) {
         return {std::nullopt, "日時が暦の範囲を大きく外れています"};
@@ -108,28 +105,23 @@ JulianDay LocalToJulianDayUt(const DateTime& dt, const Zone& zone) {
     return {jd, {}};
 }
 
-}  // namespace
-
-std::optional<double> PreciseJulianDayUt(const DateTime& dt, const Zone& zone) {
-    return LocalToJulianDayUt(dt, zone).jd;
-}
-
 PreciseOutcome PreciseLongitudes(const DateTime& dt, const Zone& zone) {
-    const JulianDay j = LocalToJulianDayUt(dt, zone);
-    if (!j.jd) return {std::nullopt, Refusal(j.reason)};
+    const PreciseInstant instant = PreciseInstantOf(dt, zone);
+    if (!instant.julianDayUt) return {std::nullopt, Refusal(instant.reason)};
+    const double jd = *instant.julianDayUt;
 
     int flags = EphemerisFlags();
-    Longitudes geo{};
+    Longitudes longitudes{};
     bool allFromFiles = true;
     for (int i = Mercury; i <= Moon; ++i) {
         double x[6] = {};
         char serr[4 * AS_MAXCH] = "";
         // Default flags: apparent positions of date (light time, aberration, nutation).
-        int got = swe_calc_ut(*j.jd, kSweBody[i], flags, x, serr);
+        int got = swe_calc_ut(jd, kSweBody[i], flags, x, serr);
         if (got < 0 && flags != SEFLG_MOSEPH) {
             // A date that the files do not cover and the library did not take over itself.
             serr[0] = '\0';
-            got = swe_calc_ut(*j.jd, kSweBody[i], SEFLG_MOSEPH, x, serr);
+            got = swe_calc_ut(jd, kSweBody[i], SEFLG_MOSEPH, x, serr);
         }
         if (got < 0) return {std::nullopt, Refusal(Reason(serr))};
         if (!std::isfinite(x[0])) return {std::nullopt, Refusal("計算結果が数値になりません")};
@@ -143,9 +135,9 @@ PreciseOutcome PreciseLongitudes(const DateTime& dt, const Zone& zone) {
         double lon = std::fmod(x[0], 360.0);
         if (lon < 0) lon += 360;
         if (lon >= 360) lon = 0;
-        geo[i] = lon;
+        longitudes[i] = lon;
     }
-    return {geo, {}, allFromFiles ? PreciseSource::DataFiles : PreciseSource::Builtin};
+    return {longitudes, {}, allFromFiles ? PreciseSource::DataFiles : PreciseSource::Builtin};
 }
 
 std::string PreciseSkyName() {

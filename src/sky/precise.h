@@ -14,8 +14,8 @@ namespace revo::sky {
 enum class PreciseSource { DataFiles, Builtin };
 
 struct PreciseOutcome {
-    std::optional<Longitudes> GeoLong;  // Mercury..Moon in [0, 360), index 0 unused
-    std::string error;                  // Japanese, with the library's reason, when none
+    std::optional<Longitudes> longitudes;  // Mercury..Moon in [0, 360), index 0 unused
+    std::string error;                     // Japanese, with the library's reason, when none
     PreciseSource source = PreciseSource::Builtin;  // DataFiles only when every body came from them
 };
 
@@ -28,8 +28,12 @@ std::string PreciseSkyName();
 // The instant of a local date and time as a Julian day in Universal Time, counted as the model
 // counts: the month rounded (half to even) to 0..12, month 0 as January, days, hours and minutes
 // out of range counting on, a year with a fraction adding 365 days a year (and counting as a
-// common year). Nothing when the values are not finite numbers, the month is outside 0..12 or the
-// instant lies far beyond every ephemeris.
-std::optional<double> PreciseJulianDayUt(const DateTime& dt, const Zone& zone);
+// common year). No day, and the reason in Japanese, when the values are not finite numbers, the
+// month is outside 0..12 or the instant lies far beyond every ephemeris.
+struct PreciseInstant {
+    std::optional<double> julianDayUt;
+    std::string reason;
+};
+PreciseInstant PreciseInstantOf(const DateTime& dt, const Zone& zone);
 
 }  // namespace revo::sky

@@ -1,5 +1,5 @@
-// The sky of one instant: time base, weekday and the geocentric ecliptic longitudes of the
-// Keplerian model.
+// The sky of one instant: time base, weekday and the geocentric ecliptic longitudes, from the
+// program's Keplerian model or from the precise ephemeris.
 #pragma once
 
 #include <array>
@@ -8,11 +8,11 @@
 
 namespace revo::sky {
 
-// The time-zone offset of the dates the user types: Dho hours (signed), Dmi minutes (applied
-// with the sign that the caption shows: + exactly when Dho > 0).
+// The time-zone offset of the dates the user types.
 struct Zone {
-    double Dho = 9;
-    double Dmi = 0;
+    double hours = 9;    // signed; east of Greenwich when above 0
+    double minutes = 0;  // written without sign: they take the sign that the wheel's caption
+                         // shows, + exactly when the hours are above 0
 };
 
 // A local date and time as numbers: year, month, day, hour, minute.
@@ -20,54 +20,28 @@ struct DateTime {
     double year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
 
+// The time of an instant counted from the epoch, 1982-08-19 (a Thursday).
 struct TimeBase {
-    double Di = 0;  // whole days from 1982-08-19 to the local date
-    double Ti = 0;  // tropical years from 1982-08-19 0h UT to the instant in UT
-    double kouseinen = 0;
-    double kintennen = 0;
+    double daysFromEpoch = 0;   // whole local calendar days from 1982-08-19 to the local date
+    double yearsFromEpoch = 0;  // tropical years from 1982-08-19 0h UT to the instant in UT
 };
 
-// The month must round (half to even) to 0..12; month 0 counts as January. A month outside
-// that range counts as 0 here (a reading refuses it before it gets this far).
+// The calendar is the Gregorian one, also before its introduction. The month must round (half
+// to even) to 0..12; month 0 counts as January. A month outside that range counts as 0 here (a
+// reading refuses it before it gets this far). Days, hours and minutes out of range count on.
 TimeBase ComputeTimeBase(const DateTime& dt, const Zone& zone);
-// Weekday number 0..6 (0 = Sunday) of a day count.
-int Weekday(double Di);
+// Weekday number 0..6 (0 = Sunday) of a day count from the epoch.
+int Weekday(double daysFromEpoch);
 
-// GeoLong(Mercury..Moon) of the instant Ti, each in [0, 360); index 0 (Earth) is unused.
+// Longitudes of Mercury..Moon, each in [0, 360); index 0 (the Earth) is unused.
 using Longitudes = std::array<double, 11>;
-Longitudes ComputeLongitudes(double Ti, double kintennen);
-
-// Direction of the vector (dx, dy) in degrees, in [0, 360): 0 along +x, 90 along +y. With dx
-// exactly 0 it is 90 for dy > 0, 270 for dy < 0 and 0 for dy = 0.
-double Direction(double dx, double dy);
-
-// The Moon's longitude after its periodic correction c, brought back into [0, 360).
-double CorrectMoon(double uncorrected, double c);
-
-// The working tables of the orbit computation of one instant (Mercury..Moon; index 0 unused).
-struct Orbits {
-    std::array<double, 11> Eccen{}, PeriLong{}, NodeLong{}, PeriodYears{};  // elements in use
-    std::array<double, 11> EpochAnomaly{};                                  // degrees
-    std::array<double, 11> EpochPeriTime{};                                 // tropical years
-    std::array<double, 11> EccAnomaly{};                                    // degrees, at Ti
-    std::array<double, 11> HelioX{}, HelioY{};  // AU, about the Sun (the Earth for the Moon)
-};
-Orbits ComputeOrbits(double Ti, double kintennen);
-
-// Pieces of the Moon for tests: the longitude before the periodic correction, and c.
-struct MoonParts {
-    double uncorrected = 0;
-    double correction = 0;
-};
-MoonParts ComputeMoonParts(double Ti, double kintennen);
 
 // One chart: what a pass of a reading computes from its date and time.
 struct Chart {
     TimeBase time;
     int weekday = 0;
-    Longitudes GeoLong{};
+    Longitudes longitudes{};
 };
-Chart ComputeChart(const DateTime& dt, const Zone& zone);
 
 // Which sky a reading uses: the program's own Keplerian model (the default) or the precise
 // ephemeris.
@@ -78,9 +52,8 @@ struct ChartOutcome {
     std::optional<Chart> chart;
     std::string error;
 };
-// The same day count and weekday for both kinds; the longitudes from the chosen sky.
-ChartOutcome ComputeChart(const DateTime& dt, const Zone& zone, SkyKind kind);
-// The same with the time base of this instant already computed (ComputeTimeBase(dt, zone)).
+// The chart of a local date and time whose time base, ComputeTimeBase(dt, zone), is known:
+// the same day count and weekday for both kinds, the longitudes from the chosen sky.
 ChartOutcome ComputeChart(const DateTime& dt, const Zone& zone, const TimeBase& time, SkyKind kind);
 
 }  // namespace revo::sky

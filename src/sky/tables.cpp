@@ -6,15 +6,24 @@ namespace revo::sky {
 
 namespace {
 
-constexpr int kPlanetColumns = 3;
-constexpr int kBodies = 11;
-constexpr int kSignColumns = 3;
-constexpr int kSigns = 13;
-constexpr int kWeekdayColumns = 2;
-constexpr int kWeekdays = 7;
+constexpr int kBodyCount = 11;
+constexpr int kSignRows = 13;  // row 0 is empty: sign numbers run from 1
+constexpr int kWeekdayCount = 7;
 
-// Body 0..10 by column 0..2 (column 2 of the Earth is never set).
-constexpr std::string_view kPlanets[kBodies][kPlanetColumns] = {
+struct BodyTexts {
+    std::string_view japanese, english, theme;
+};
+
+struct SignTexts {
+    std::string_view japanese, latin, character;
+};
+
+struct WeekdayNames {
+    std::string_view japanese, english;
+};
+
+// By body 0..10; the Earth has no theme word.
+constexpr BodyTexts kBodies[kBodyCount] = {
     {"地球", "Earth", ""},
     {"水　星", "Mercury", "知性"},
     {"金　星", "Venus", "愛情"},
@@ -28,8 +37,8 @@ constexpr std::string_view kPlanets[kBodies][kPlanetColumns] = {
     {"月　　 ", "Moon", "感情"},
 };
 
-// Sign 0..12 by column 0..2 (row 0 is never set).
-constexpr std::string_view kSigns_[kSigns][kSignColumns] = {
+// By sign 0..12.
+constexpr SignTexts kSigns[kSignRows] = {
     {"", "", ""},
     {"白羊宮", "Aries",
      "トップバッターとして、常に最先端を行くことを目指す開拓精神旺盛なタイプ。負けず嫌いでせっかち"
@@ -79,8 +88,8 @@ constexpr std::string_view kSigns_[kSigns][kSignColumns] = {
      "人の言葉を信用しやすく移り気で持続力に欠けるのが特徴です。"},
 };
 
-// Weekday 0..6 (0 = Sunday) by column 0..1.
-constexpr std::string_view kWeekdays_[kWeekdays][kWeekdayColumns] = {
+// By weekday 0..6 (0 = Sunday).
+constexpr WeekdayNames kWeekdays[kWeekdayCount] = {
     {"日", "Sun"}, {"月", "Mon"}, {"火", "Tue"}, {"水", "Wed"},
     {"木", "Thu"}, {"金", "Fri"}, {"土", "Sat"},
 };
@@ -89,40 +98,70 @@ bool InRange(int i, int count) {
     return i >= 0 && i < count;
 }
 
-Elements MakeStartElements() {
-    Elements el{};  // index 0 and the entries each reading computes stay 0
+OrbitalElements MakeMeanElements() {
+    OrbitalElements el{};  // index 0 and the entries computed for each instant stay 0
     // Body:        1 Mercury  2 Venus    3 Earth  4 Mars     5 Jupiter  6 Saturn
     //              7 Uranus   8 Neptune  9 Pluto  10 Moon
-    el.SemiAxis = {0,       0.3871,   0.72333,  1,        1.52368,  5.2026,
-                   9.55491, 19.21845, 30.11039, 39.54044, 1.1 / 400};
-    el.Eccen = {0, 0.20563, 0.00677, 0, 0.0934, 0.0485, 0.05554, 0.04638, 0.00946, 0.24901, 0};
-    el.Incl = {0, 7.005, 3.3947, 0, 1.8497, 1.3032, 2.4888, 0.7732, 1.7698, 17.145, 5.129835};
-    el.PeriLong = {0, 0, 131.5777, 0, 336.0787, 14.3473, 93.0769, 173.0202, 48.1345, 224.1555, 0};
-    el.NodeLong = {0, 0, 76.6889, 0, 49.5658, 100.4746, 113.6743, 74.0112, 131.7951, 110.3317, 0};
-    el.PeriodYears = {0,        0.240852, 0.615207, 0,        1.880866,       11.86155,
+    el.semiMajorAxis = {0,       0.3871,   0.72333,  1,        1.52368,  5.2026,
+                        9.55491, 19.21845, 30.11039, 39.54044, 1.1 / 400};
+    el.eccentricity = {0,       0.20563, 0.00677, 0,       0.0934, 0.0485,
+                       0.05554, 0.04638, 0.00946, 0.24901, 0};
+    el.inclination = {0,      7.005,  3.3947, 0,      1.8497,  1.3032,
+                      2.4888, 0.7732, 1.7698, 17.145, 5.129835};
+    el.perihelionLongitude = {0,       0,        131.5777, 0,        336.0787, 14.3473,
+                              93.0769, 173.0202, 48.1345,  224.1555, 0};
+    el.nodeLongitude = {0,        0,       76.6889,  0,        49.5658, 100.4746,
+                        113.6743, 74.0112, 131.7951, 110.3317, 0};
+    el.periodYears = {0,        0.240852, 0.615207, 0,        1.880866,       11.86155,
                       29.53216, 84.253,   165.2269, 248.6449, 0.0754418590789};
     return el;
 }
 
 }  // namespace
 
-std::string_view PlanetTbl(int column, int body) {
-    if (!InRange(column, kPlanetColumns) || !InRange(body, kBodies)) return {};
-    return kPlanets[body][column];
+std::string_view BodyName(Language language, int body) {
+    if (!InRange(body, kBodyCount)) return {};
+    switch (language) {
+        case Language::Japanese:
+            return kBodies[body].japanese;
+        case Language::English:
+            return kBodies[body].english;
+    }
+    return {};
 }
 
-std::string_view SignTbl(int column, int sign) {
-    if (!InRange(column, kSignColumns) || !InRange(sign, kSigns)) return {};
-    return kSigns_[sign][column];
+std::string_view BodyTheme(int body) {
+    return InRange(body, kBodyCount) ? kBodies[body].theme : std::string_view();
 }
 
-std::string_view WeekdayTbl(int column, int weekday) {
-    if (!InRange(column, kWeekdayColumns) || !InRange(weekday, kWeekdays)) return {};
-    return kWeekdays_[weekday][column];
+std::string_view SignName(Language language, int sign) {
+    if (!InRange(sign, kSignRows)) return {};
+    switch (language) {
+        case Language::Japanese:
+            return kSigns[sign].japanese;
+        case Language::English:
+            return kSigns[sign].latin;
+    }
+    return {};
 }
 
-const Elements& StartElements() {
-    static const Elements elements = MakeStartElements();
+std::string_view SignCharacter(int sign) {
+    return InRange(sign, kSignRows) ? kSigns[sign].character : std::string_view();
+}
+
+std::string_view WeekdayName(Language language, int weekday) {
+    if (!InRange(weekday, kWeekdayCount)) return {};
+    switch (language) {
+        case Language::Japanese:
+            return kWeekdays[weekday].japanese;
+        case Language::English:
+            return kWeekdays[weekday].english;
+    }
+    return {};
+}
+
+const OrbitalElements& MeanElements() {
+    static const OrbitalElements elements = MakeMeanElements();
     return elements;
 }
 

@@ -207,7 +207,7 @@ std::string WindowNumber(double n) {
 std::string WindowText(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Number:
-            return WindowNumber(v.storedNumber());
+            return WindowNumber(*v.toNumber());
         case Value::Kind::Text:
             return v.storedText();
         case Value::Kind::Nothing:

@@ -17,12 +17,9 @@ class Value {
     static Value text(std::string utf8);
 
     Kind kind() const { return kind_; }
-    bool isNothing() const { return kind_ == Kind::Nothing; }
-    bool isNumber() const { return kind_ == Kind::Number; }
     bool isText() const { return kind_ == Kind::Text; }
 
-    // The stored number (only for Kind::Number) and the stored text (only for Kind::Text).
-    double storedNumber() const { return number_; }
+    // The stored text (only for Kind::Text).
     const std::string& storedText() const { return text_; }
 
     // The value used in arithmetic: nothing gives 0, a number itself, a text that is wholly a
@@ -64,7 +61,10 @@ std::optional<double> WholeNumber(std::string_view utf8);
 bool KeepsItsPlainText(double n);
 
 // Plain number text: the shortest decimal text of at most 15 significant digits
-// (2009, 12.5, 0.1, -3).
+// (2009, 12.5, 0.1, -3). Fifteen digits, not the seventeen that would name every double, is the
+// number text of the record file, the documents and the wheel's caption; with more, 0.1 + 0.2
+// would be written 0.30000000000000004 and the files would no longer be byte-equal to their
+// documented format.
 std::string PlainNumber(double n);
 // Signed number text: one blank before a number that is zero or positive (" 123", "-12").
 std::string SignedNumber(double n);
@@ -81,12 +81,15 @@ void AppendUtf8(std::string& out, char32_t cp);
 // Removes the blank (U+0020) and the ideographic space (U+3000) from both ends.
 std::string Trim(std::string_view utf8);
 
-// Rounds to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4, -0.5 -> -0).
+// Rounds to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4, -0.5 -> -0). This is
+// how a month, a table index, a weekday and the left operand of a remainder become whole
+// numbers; rounding halves away from zero instead would read month 2.5 as March and move the
+// day counts, weekdays and texts of the documents away from their documented values.
 double RoundHalfEven(double x);
-// Int: the largest whole number not above x.
+// The largest whole number not above x (-0.25 gives -1).
 double Floor(double x);
 // Remainder of two whole numbers after rounding both half to even; takes the sign of the left
-// operand. The right operand must not round to 0.
+// operand. A right operand that rounds to 0, or an operand that is not finite, gives 0.
 long long Remainder(double left, double right);
 
 }  // namespace revo

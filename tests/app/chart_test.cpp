@@ -489,7 +489,7 @@ TEST_F(ChartTest, SavedSvgHoldsTheWholeWheelAsTextAndCircles) {
     // The ten names of each chart around its circle, and each chart's list.
     int listed = 0;
     for (int b = 1; b <= 10; ++b) {
-        const QString name = Q(sky::PlanetTbl(1, b));
+        const QString name = Q(sky::BodyName(sky::Language::English, b));
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(svg.count(name, pink), 1);
         EXPECT_EQ(svg.count(name, green), 1);
@@ -499,7 +499,8 @@ TEST_F(ChartTest, SavedSvgHoldsTheWholeWheelAsTextAndCircles) {
     EXPECT_EQ(listed, 20);
 
     // The sign names and the closing note, drawn by both passes in grey.
-    for (int k = 1; k <= 12; ++k) EXPECT_EQ(svg.count(Q(sky::SignTbl(1, k)), grey), 2) << k;
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(svg.count(Q(sky::SignName(sky::Language::English, k)), grey), 2) << k;
     EXPECT_EQ(svg.joined(grey).count(QString::fromUtf8(drawing::kClosingNote)), 2);
 
     // The sign boundaries are 12 rays of 20 dots, 240 places. Both passes draw them, as the

@@ -18,7 +18,7 @@ using revo::testing::RecordingSurface;
 using Op = RecordingSurface::Op;
 using Call = RecordingSurface::Call;
 
-constexpr double kPi = 3.14159265359;
+constexpr double kProgramPi = 3.14159265359;  // the program's pi, as every angle is converted
 
 reading::ChartValues TodayValues(const std::string& minute = "5") {
     return {Value::text("2009"), Value::text("1"), Value::text("20"), Value::text("14"),
@@ -35,7 +35,7 @@ reading::PassPlan Pass(const reading::ChartValues& values, int weekday, double f
     reading::PassPlan p;
     p.values = values;
     p.chart.weekday = weekday;
-    for (int b = sky::Mercury; b <= sky::Moon; ++b) p.chart.GeoLong[b] = first + 30 * (b - 1);
+    for (int b = sky::Mercury; b <= sky::Moon; ++b) p.chart.longitudes[b] = first + 30 * (b - 1);
     return p;
 }
 
@@ -84,7 +84,7 @@ class BodyNamePosition : public ::testing::TestWithParam<NameCase> {};
 TEST_P(BodyNamePosition, NameLiesOnItsRingCounterClockwiseFromTheRight) {
     const NameCase c = GetParam();
     reading::ReadingPlan plan = Compatibility();
-    plan.passes[c.pass - 1].chart.GeoLong[sky::Sun] = c.longitude;
+    plan.passes[c.pass - 1].chart.longitudes[sky::Sun] = c.longitude;
     RecordingSurface s(c.width, 8600);
     DrawWheel(s, c.pass, plan, reading::Settings{});
     const auto names = TextsNamed(s, "Sun");
@@ -124,13 +124,13 @@ TEST(Wheel, ClientAreaIsReadAfreshForEachPass) {
 
 // ---- the list of longitudes ----
 
-TEST(Wheel, ListCutsLongitudesToOneDecimalInReportOrder) {
+TEST(Wheel, ListCutsLongitudesToOneDecimalInTheReadingOrder) {
     reading::ReadingPlan plan = Compatibility();
-    auto& geo = plan.passes[0].chart.GeoLong;
-    geo[3] = 123.456;  // Sun
-    geo[10] = 359.96;  // Moon
-    geo[5] = 0.05;     // Jupiter
-    geo[2] = 0.5;      // Venus
+    auto& longitudes = plan.passes[0].chart.longitudes;
+    longitudes[3] = 123.456;  // Sun
+    longitudes[10] = 359.96;  // Moon
+    longitudes[5] = 0.05;     // Jupiter
+    longitudes[2] = 0.5;      // Venus
     RecordingSurface s;
     DrawWheel(s, 1, plan, reading::Settings{});
 
@@ -167,7 +167,7 @@ TEST(WheelCaption, PersonNumbersAreWrittenInTheWindowNumberFormat) {
 
 TEST(WheelCaption, ZonePart) {
     struct Case {
-        double Dho, Dmi;
+        double zoneHours, zoneMinutes;
         const char* ending;
     };
     const Case cases[] = {
@@ -177,12 +177,13 @@ TEST(WheelCaption, ZonePart) {
     };
     for (const auto& c : cases) {
         reading::Settings st;
-        st.Dho = c.Dho;
-        st.Dmi = c.Dmi;
+        st.Dho = c.zoneHours;
+        st.Dmi = c.zoneMinutes;
         const std::string caption = WheelCaption("x", PersonValues(), 0, "05", st);
         const std::string ending = c.ending;
         ASSERT_GE(caption.size(), ending.size());
-        EXPECT_EQ(caption.substr(caption.size() - ending.size()), ending) << c.Dho << " " << c.Dmi;
+        EXPECT_EQ(caption.substr(caption.size() - ending.size()), ending)
+            << c.zoneHours << " " << c.zoneMinutes;
     }
 }
 
@@ -252,7 +253,7 @@ TEST(Wheel, MinuteOfTheChartInTheCaption) {
 
 TEST(Wheel, LanguageColumnChoosesTheNames) {
     struct Case {
-        int je;
+        int languageSetting;
         const char *sun, *aries, *tuesday;
     };
     const Case cases[] = {
@@ -262,9 +263,9 @@ TEST(Wheel, LanguageColumnChoosesTheNames) {
         {-1, "Sun", "Aries", "Tue"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.je);
+        SCOPED_TRACE(c.languageSetting);
         reading::Settings st;
-        st.je = c.je;
+        st.je = c.languageSetting;
         RecordingSurface s;
         DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), st);
         EXPECT_EQ(TextsNamed(s, c.sun).size(), 1u);
@@ -289,7 +290,7 @@ TEST(Wheel, SignBoundaryDotsAndSignNames) {
     }
     // Twenty dots on each ray, 1100 .. 3000 from the centre.
     for (int k = 0; k < 12; ++k) {
-        const double a = 30.0 * k * kPi / 180;
+        const double a = 30.0 * k * kProgramPi / 180;
         for (double R : {1100.0, 2000.0, 3000.0}) {
             const double x = 7900 + R * std::cos(a), y = 3900 + R * std::sin(a);
             int hits = 0;
@@ -301,11 +302,11 @@ TEST(Wheel, SignBoundaryDotsAndSignNames) {
     // 白羊宮 in the middle of its sign, above the horizontal line; 双魚宮 below it.
     const auto aries = TextsNamed(s, "Aries");
     ASSERT_EQ(aries.size(), 1u);
-    EXPECT_NEAR(aries[0].x1, 7900 + 1500 * std::cos(15 * kPi / 180), 0.01);
-    EXPECT_NEAR(aries[0].y1, 3900 - 1500 * std::sin(15 * kPi / 180), 0.01);
+    EXPECT_NEAR(aries[0].x1, 7900 + 1500 * std::cos(15 * kProgramPi / 180), 0.01);
+    EXPECT_NEAR(aries[0].y1, 3900 - 1500 * std::sin(15 * kProgramPi / 180), 0.01);
     const auto pisces = TextsNamed(s, "Pisces");
     ASSERT_EQ(pisces.size(), 1u);
-    EXPECT_NEAR(pisces[0].y1, 3900 + 1500 * std::sin(15 * kPi / 180), 0.01);
+    EXPECT_NEAR(pisces[0].y1, 3900 + 1500 * std::sin(15 * kProgramPi / 180), 0.01);
     EXPECT_EQ(aries[0].colour, kGrey);
 
     const auto note = TextsNamed(s, kClosingNote);
@@ -377,8 +378,8 @@ TEST(Wheel, CompatibilityReadingAddsTheGreenChart) {
     // The second chart's own longitudes: Mercury at 20 degrees on the inner ring.
     const auto mercury = TextsNamed(s, "Mercury");
     ASSERT_EQ(mercury.size(), 2u);
-    EXPECT_NEAR(mercury[1].x1, 7900 + 2600 * std::cos(20 * kPi / 180), 0.01);
-    EXPECT_NEAR(mercury[1].y1, 3900 - 2600 * std::sin(20 * kPi / 180), 0.01);
+    EXPECT_NEAR(mercury[1].x1, 7900 + 2600 * std::cos(20 * kProgramPi / 180), 0.01);
+    EXPECT_NEAR(mercury[1].y1, 3900 - 2600 * std::sin(20 * kProgramPi / 180), 0.01);
     EXPECT_EQ(mercury[1].colour, kGreen);
 }
 

@@ -61,11 +61,11 @@ TEST_P(PreciseReading, SettingsChooseTheSky) {
     const auto* plan = std::get_if<ReadingPlan>(&out);
     ASSERT_NE(plan, nullptr) << std::get<Refusal>(out).message;
     for (const PassPlan& p : plan->passes) {
-        EXPECT_NEAR(p.chart.GeoLong[Moon], c.moon, 0.01);
-        EXPECT_NEAR(p.chart.GeoLong[Venus], c.venus, 0.01);
-        EXPECT_NEAR(p.chart.GeoLong[Jupiter], c.jupiter, 0.01);
+        EXPECT_NEAR(p.chart.longitudes[Moon], c.moon, 0.01);
+        EXPECT_NEAR(p.chart.longitudes[Venus], c.venus, 0.01);
+        EXPECT_NEAR(p.chart.longitudes[Jupiter], c.jupiter, 0.01);
         // The day count and the weekday do not depend on the sky: 2000-01-01 was a Saturday.
-        EXPECT_EQ(p.chart.time.Di, 6344);
+        EXPECT_EQ(p.chart.time.daysFromEpoch, 6344);
         EXPECT_EQ(p.chart.weekday, 6);
     }
 }
@@ -137,12 +137,12 @@ TEST(PreciseReading, SameInstantAsTheModelsTimeBase) {
         {{1999, 12.5, 1, -30, 0}, {9, 0}}, {{2010, 6, 15.75, 0, -90}, {1, 0}},
     };
     for (const Case& c : cases) {
-        const auto jd = PreciseJulianDayUt(c.dt, c.zone);
+        const auto jd = PreciseInstantOf(c.dt, c.zone).julianDayUt;
         ASSERT_TRUE(jd) << c.dt.year;
         const TimeBase tb = ComputeTimeBase(c.dt, c.zone);
-        EXPECT_NEAR(*jd, kEpochJd + tb.Ti * koutennenniti, 1e-6)
+        EXPECT_NEAR(*jd, kEpochJd + tb.yearsFromEpoch * kTropicalYearDays, 1e-6)
             << c.dt.year << "-" << c.dt.month << "-" << c.dt.day << " " << c.dt.hour << ":"
-            << c.dt.minute << " zone " << c.zone.Dho << ":" << c.zone.Dmi;
+            << c.dt.minute << " zone " << c.zone.hours << ":" << c.zone.minutes;
     }
 }
 

@@ -39,9 +39,9 @@ bool DataFilesInstalled() {
 TEST(PreciseSky, ReferenceInstantMatchesTheEphemeris) {
     // 21:00 at the zone 9:00 is 12:00 UT.
     const PreciseOutcome out = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
-    ASSERT_TRUE(out.GeoLong) << out.error;
+    ASSERT_TRUE(out.longitudes) << out.error;
     EXPECT_TRUE(out.error.empty());
-    const Longitudes& l = *out.GeoLong;
+    const Longitudes& l = *out.longitudes;
     EXPECT_NEAR(l[Moon], 223.324, 0.01);
     EXPECT_NEAR(l[Venus], 241.566, 0.01);
     EXPECT_NEAR(l[Jupiter], 25.253, 0.01);
@@ -55,12 +55,12 @@ TEST(PreciseSky, NameForTheWheel) {
 
 TEST(PreciseSky, SourceIsTheDataFilesWhereTheyAreInstalled) {
     const PreciseOutcome now = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
-    ASSERT_TRUE(now.GeoLong) << now.error;
+    ASSERT_TRUE(now.longitudes) << now.error;
     EXPECT_EQ(now.source, DataFilesInstalled() ? PreciseSource::DataFiles : PreciseSource::Builtin);
     // The basic files end in 2399 and start in 1800: outside, the built-in ephemeris takes over.
     for (double year : {1500.0, 2600.0}) {
         const PreciseOutcome out = PreciseLongitudes({year, 6, 1, 0, 0}, kJapan);
-        ASSERT_TRUE(out.GeoLong) << year << ": " << out.error;
+        ASSERT_TRUE(out.longitudes) << year << ": " << out.error;
         EXPECT_EQ(out.source, PreciseSource::Builtin) << year;
     }
 }
@@ -82,12 +82,12 @@ TEST_P(PreciseSameInstant, GivesTheReferenceSky) {
     const SameInstantCase& c = GetParam();
     const PreciseOutcome ref = PreciseLongitudes({2000, 1, 1, 12, 0}, kGreenwich);
     const PreciseOutcome out = PreciseLongitudes(c.dt, c.zone);
-    ASSERT_TRUE(ref.GeoLong) << ref.error;
-    ASSERT_TRUE(out.GeoLong) << out.error;
+    ASSERT_TRUE(ref.longitudes) << ref.error;
+    ASSERT_TRUE(out.longitudes) << out.error;
     // The Moon moves about 0.5 degrees an hour: a minute off shows.
     for (int i = Mercury; i <= Moon; ++i) {
-        EXPECT_NEAR((*out.GeoLong)[i], (*ref.GeoLong)[i], 1e-7)
-            << "body " << i << "\n got " << Names(*out.GeoLong);
+        EXPECT_NEAR((*out.longitudes)[i], (*ref.longitudes)[i], 1e-7)
+            << "body " << i << "\n got " << Names(*out.longitudes);
     }
 }
 
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PreciseSameInstant,
     ::testing::Values(
         SameInstantCase{"Zone9", {2000, 1, 1, 21, 0}, {9, 0}},
-        // Dmi is applied with the sign that the caption shows: "-" for Dho <= 0.
+        // The zone's minutes take the sign that the caption shows: "-" for hours <= 0.
         SameInstantCase{"ZoneMinus3h30", {2000, 1, 1, 8, 30}, {-3, 30}},
         SameInstantCase{"Zone5h30", {2000, 1, 1, 17, 30}, {5, 30}},
         SameInstantCase{"ZoneZeroHoursThirtyMinutesIsWest", {2000, 1, 1, 11, 30}, {0, 30}},
@@ -128,18 +128,18 @@ TEST(PreciseSky, YearWithAFractionCountsAsTheModel) {
         {{-0.5, 1, 1, 0, 0}, {-1, 7, 2, 12, 0}},
     };
     for (const Case& c : cases) {
-        const auto odd = PreciseJulianDayUt(c.odd, kGreenwich);
-        const auto plain = PreciseJulianDayUt(c.plain, kGreenwich);
+        const auto odd = PreciseInstantOf(c.odd, kGreenwich).julianDayUt;
+        const auto plain = PreciseInstantOf(c.plain, kGreenwich).julianDayUt;
         ASSERT_TRUE(odd && plain) << c.odd.year;
         EXPECT_DOUBLE_EQ(*odd, *plain) << c.odd.year << "-" << c.odd.month;
     }
 }
 
 TEST(PreciseSky, JulianDayOfTheReferenceInstant) {
-    EXPECT_DOUBLE_EQ(*PreciseJulianDayUt({2000, 1, 1, 21, 0}, kJapan), 2451545.0);
+    EXPECT_DOUBLE_EQ(*PreciseInstantOf({2000, 1, 1, 21, 0}, kJapan).julianDayUt, 2451545.0);
     // The empty record: year 0, month 0, day 0 is the day before 0000-01-01 (a leap year).
-    EXPECT_DOUBLE_EQ(*PreciseJulianDayUt({0, 0, 0, 0, 0}, kGreenwich), 1721058.5);
-    EXPECT_DOUBLE_EQ(*PreciseJulianDayUt({1582, 10, 4, 0, 0}, kGreenwich), 2299149.5);
+    EXPECT_DOUBLE_EQ(*PreciseInstantOf({0, 0, 0, 0, 0}, kGreenwich).julianDayUt, 1721058.5);
+    EXPECT_DOUBLE_EQ(*PreciseInstantOf({1582, 10, 4, 0, 0}, kGreenwich).julianDayUt, 2299149.5);
 }
 
 TEST(PreciseSky, LongitudesStayInRange) {
@@ -147,10 +147,10 @@ TEST(PreciseSky, LongitudesStayInRange) {
     for (double year = -2990; year <= 2990; year += 97) {
         for (double month : {1.0, 4.0, 7.0, 11.0}) {
             const PreciseOutcome out = PreciseLongitudes({year, month, 13, 7, 41}, kJapan);
-            ASSERT_TRUE(out.GeoLong) << year << ": " << out.error;
+            ASSERT_TRUE(out.longitudes) << year << ": " << out.error;
             for (int i = Mercury; i <= Moon; ++i) {
-                EXPECT_GE((*out.GeoLong)[i], 0) << year << " body " << i;
-                EXPECT_LT((*out.GeoLong)[i], 360) << year << " body " << i;
+                EXPECT_GE((*out.longitudes)[i], 0) << year << " body " << i;
+                EXPECT_LT((*out.longitudes)[i], 360) << year << " body " << i;
             }
         }
     }
@@ -160,11 +160,11 @@ TEST(PreciseSky, LongitudesStayInRange) {
 TEST(PreciseSky, EdgesOfTheEphemeris) {
     for (DateTime dt : {DateTime{-2999, 1, 1, 0, 0}, DateTime{3003, 4, 29, 0, 0}}) {
         const PreciseOutcome out = PreciseLongitudes(dt, kGreenwich);
-        EXPECT_TRUE(out.GeoLong) << dt.year << ": " << out.error;
+        EXPECT_TRUE(out.longitudes) << dt.year << ": " << out.error;
     }
     for (DateTime dt : {DateTime{-3001, 1, 1, 0, 0}, DateTime{3003, 5, 2, 0, 0}}) {
         const PreciseOutcome out = PreciseLongitudes(dt, kGreenwich);
-        EXPECT_FALSE(out.GeoLong) << dt.year;
+        EXPECT_FALSE(out.longitudes) << dt.year;
     }
 }
 
@@ -184,7 +184,7 @@ class PreciseRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(PreciseRefusal, RefusesWithAJapaneseMessage) {
     const RefusalCase& c = GetParam();
     const PreciseOutcome out = PreciseLongitudes(c.dt, c.zone);
-    EXPECT_FALSE(out.GeoLong);
+    EXPECT_FALSE(out.longitudes);
     const std::string head = "精密暦でこの日時の星の位置を計算できません（";
     const std::string tail = "）。";
     ASSERT_GE(out.error.size(), head.size() + tail.size()) << out.error;
@@ -219,11 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PreciseSky, MonthsAtTheEdgesAreAccepted) {
     // 12.5 rounds to 12 and -0.5 to 0 (halves to even).
-    const auto dec = PreciseJulianDayUt({2000, 12.5, 1, 0, 0}, kGreenwich);
-    const auto jan = PreciseJulianDayUt({2000, -0.5, 1, 0, 0}, kGreenwich);
+    const auto dec = PreciseInstantOf({2000, 12.5, 1, 0, 0}, kGreenwich).julianDayUt;
+    const auto jan = PreciseInstantOf({2000, -0.5, 1, 0, 0}, kGreenwich).julianDayUt;
     ASSERT_TRUE(dec && jan);
-    EXPECT_DOUBLE_EQ(*dec, *PreciseJulianDayUt({2000, 12, 1, 0, 0}, kGreenwich));
-    EXPECT_DOUBLE_EQ(*jan, *PreciseJulianDayUt({2000, 1, 1, 0, 0}, kGreenwich));
+    EXPECT_DOUBLE_EQ(*dec, *PreciseInstantOf({2000, 12, 1, 0, 0}, kGreenwich).julianDayUt);
+    EXPECT_DOUBLE_EQ(*jan, *PreciseInstantOf({2000, 1, 1, 0, 0}, kGreenwich).julianDayUt);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reading/reading.h"
+#include "support/charts.h"
 
 namespace revo::reading {
 namespace {
@@ -105,10 +106,10 @@ TEST_P(PlanReadingTest, ChoosesTheRecordsOfBothPasses) {
         EXPECT_EQ(p.dateTime.hour, numbers.hour);
         EXPECT_EQ(p.dateTime.minute, numbers.minute);
         const Chart chart = ComputeChart(numbers, kJapan);
-        EXPECT_EQ(p.chart.time.Di, chart.time.Di);
-        EXPECT_EQ(p.chart.time.Ti, chart.time.Ti);
+        EXPECT_EQ(p.chart.time.daysFromEpoch, chart.time.daysFromEpoch);
+        EXPECT_EQ(p.chart.time.yearsFromEpoch, chart.time.yearsFromEpoch);
         EXPECT_EQ(p.chart.weekday, chart.weekday);
-        EXPECT_EQ(p.chart.GeoLong, chart.GeoLong);
+        EXPECT_EQ(p.chart.longitudes, chart.longitudes);
     }
 }
 
@@ -230,7 +231,7 @@ TEST(PlanReadingEdgeTest, NothingLoadedGivesTheAllZeroDate) {
         PlanReading(Pair(Value::number(-1), 9), kToday, SampleStore(), kJapan);
     ASSERT_TRUE(std::holds_alternative<ReadingPlan>(outcome));
     for (const PassPlan& p : std::get<ReadingPlan>(outcome).passes) {
-        EXPECT_EQ(p.chart.time.Di, -724142);
+        EXPECT_EQ(p.chart.time.daysFromEpoch, -724142);
     }
 }
 
@@ -239,8 +240,10 @@ TEST(PlanReadingEdgeTest, TheZoneReachesBothCharts) {
     const PlanOutcome outcome = PlanReading(Pair(Value::text("1"), 2), kToday, SampleStore(), zone);
     ASSERT_TRUE(std::holds_alternative<ReadingPlan>(outcome));
     const ReadingPlan& plan = std::get<ReadingPlan>(outcome);
-    EXPECT_EQ(plan.passes[0].chart.time.Ti, ComputeChart({1990, 5, 10, 8, 30}, zone).time.Ti);
-    EXPECT_EQ(plan.passes[1].chart.GeoLong, ComputeChart({1985, 12, 1, 23, 59}, zone).GeoLong);
+    EXPECT_EQ(plan.passes[0].chart.time.yearsFromEpoch,
+              ComputeChart({1990, 5, 10, 8, 30}, zone).time.yearsFromEpoch);
+    EXPECT_EQ(plan.passes[1].chart.longitudes,
+              ComputeChart({1985, 12, 1, 23, 59}, zone).longitudes);
 }
 
 TEST(PlanReadingEdgeTest, BadValuesOfARecordNotChosenDoNotMatter) {
@@ -272,7 +275,8 @@ TEST(PlanReadingEdgeTest, PreciseSkyOrItsReason) {
     const PlanOutcome outcome = PlanReading(sel, kToday, SampleStore(), kJapan, SkyKind::Precise);
     if (direct.chart) {
         ASSERT_TRUE(std::holds_alternative<ReadingPlan>(outcome));
-        EXPECT_EQ(std::get<ReadingPlan>(outcome).passes[0].chart.GeoLong, direct.chart->GeoLong);
+        EXPECT_EQ(std::get<ReadingPlan>(outcome).passes[0].chart.longitudes,
+                  direct.chart->longitudes);
     } else {
         ASSERT_TRUE(std::holds_alternative<Refusal>(outcome));
         const Refusal& refusal = std::get<Refusal>(outcome);

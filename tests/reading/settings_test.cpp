@@ -10,13 +10,13 @@
 namespace revo::reading {
 namespace {
 
-using sky::p0;
+using sky::kProgramPi;
 
 TEST(SettingsTextsTest, BoxTexts) {
     EXPECT_EQ(SettingsBoxTexts(Settings{}), (std::array<std::string, 3>{"90", "0", "20"}));
     Settings s;
     s.b1 = 0;
-    s.b2 = p0 / 4;
+    s.b2 = kProgramPi / 4;
     s.b3 = 12.5;
     EXPECT_EQ(SettingsBoxTexts(s), (std::array<std::string, 3>{"0", "45", "12.5"}));
 }

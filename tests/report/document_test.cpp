@@ -1,4 +1,4 @@
-// The reading document against texts written out here by hand from its listed pieces.
+// The reading document against texts written out here by hand, piece by piece.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "report/report.h"
+#include "sky/sky.h"
 #include "sky/tables.h"
 
 namespace revo::report {
 namespace {
 
-// ---- The pieces of the document, as listed ----
+// ---- The fixed pieces of the document ----
 
 constexpr std::string_view kBlackSpan = "<span style='color:RGB(0,0,0)'>";
 constexpr std::string_view kDots = "・・・・・・・・・・";
@@ -67,7 +68,8 @@ constexpr std::string_view kSignCompatibility =
     "　柔軟宮：双子宮、処女宮、人馬宮、双魚宮<br>"
     "<br>";
 
-// 11 to 15: the black span, the closing remark, the two reference texts and the link.
+// The end of every document: the black span, the closing remark, the two reference texts, the
+// one line break and the link.
 const std::string kTail = std::string("<span style='color:RGB(0,0,0)'>") +
                           std::string(kClosingRemark) + std::string(kBodiesReference) +
                           std::string(kSignCompatibility) +
@@ -132,7 +134,7 @@ reading::PassPlan Pass(int record, reading::ChartValues values, int weekday,
     p.record = record;
     p.values = std::move(values);
     p.chart.weekday = weekday;
-    p.chart.GeoLong = g;
+    p.chart.longitudes = g;
     return p;
 }
 
@@ -260,8 +262,8 @@ TEST(ComposeDocument, Structure) {
     };
     reading::ReadingPlan spread = CompatibilityPlan();
     for (int b = sky::Mercury; b <= sky::Moon; ++b) {  // a sky with many different grades
-        spread.passes[0].chart.GeoLong[b] = 35.5 * b;
-        spread.passes[1].chart.GeoLong[b] = 359.99 - 17.3 * b;
+        spread.passes[0].chart.longitudes[b] = 35.5 * b;
+        spread.passes[1].chart.longitudes[b] = 359.99 - 17.3 * b;
     }
     const std::vector<Case> cases = {
         {"single", TodayPlan(), 112},
@@ -311,8 +313,8 @@ TEST(ComposeDocument, DegreesAndSignsOfTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.longitude);
         reading::ReadingPlan plan = TodayPlan();
-        plan.passes[0].chart.GeoLong[sky::Sun] = c.longitude;  // the first row of the table
-        plan.passes[1].chart.GeoLong[sky::Sun] = c.longitude;
+        plan.passes[0].chart.longitudes[sky::Sun] = c.longitude;  // the first row of the table
+        plan.passes[1].chart.longitudes[sky::Sun] = c.longitude;
         const std::string doc = ComposeDocument(plan, 0);
         const std::string row = "<tr><td>太　陽</td><td>" + std::string(c.degrees) + "</td><td>" +
                                 std::string(c.sign) + "</td></tr>";
@@ -322,8 +324,8 @@ TEST(ComposeDocument, DegreesAndSignsOfTheTable) {
 
 TEST(ComposeDocument, NegativeScoresKeepTheirMinusSign) {
     reading::ReadingPlan plan = CompatibilityPlan();
-    plan.passes[0].chart.GeoLong = All(0);
-    plan.passes[1].chart.GeoLong = All(90);  // every pair square: 0 points
+    plan.passes[0].chart.longitudes = All(0);
+    plan.passes[1].chart.longitudes = All(90);  // every pair square: 0 points
     const std::string doc = ComposeDocument(plan, 0);
     EXPECT_EQ(Count(doc, "　小計 0補正ポイントｘ"), 10u);
     EXPECT_EQ(Count(doc, "、小計点-100点<br>"), 10u);
@@ -350,33 +352,35 @@ TEST(ComposeDocument, TypedTextsAreEscapedAndTheMarkupIsNot) {
 }
 
 TEST(DateLine, WritesEachFieldAsHeld) {
+    constexpr sky::Language kJa = sky::Language::Japanese, kEn = sky::Language::English;
     struct Case {
         const char* what;
         reading::ChartValues values;
-        double Di;
-        int je;
+        double daysFromEpoch;
+        sky::Language language;
         std::string_view line;
     };
     const std::vector<Case> cases = {
-        {"texts of today's sky", Texts("2009", "1", "20", "12", "30"), 9651, 0,
+        {"texts of today's sky", Texts("2009", "1", "20", "12", "30"), 9651, kJa,
          "2009年1月20日(火) 12時30分 "},
-        {"a typed leading zero", Texts("2009", "01", "20", "9", "05"), 9651, 1,
+        {"a typed leading zero", Texts("2009", "01", "20", "9", "05"), 9651, kEn,
          "2009年01月20日(Tue) 9時05分 "},
-        {"numbers of a person", Numbers(1990, 5, 17, 8, 30), 2828, 1,
+        {"numbers of a person", Numbers(1990, 5, 17, 8, 30), 2828, kEn,
          "1990年5月17日(Thu) 8時30分 "},
-        {"a fractional number", Numbers(2000, 1, 1, 12.5, 0), 6344, 0,
+        {"a fractional number", Numbers(2000, 1, 1, 12.5, 0), 6344, kJa,
          "2000年1月1日(土) 12.5時0分 "},
         {"an empty month",
          {Value::number(2000), Value(), Value::number(1), Value(), Value()},
          6344,
-         0,
+         kJa,
          "2000年月1日(土) 時分 "},
-        {"the epoch is a Thursday", Numbers(1982, 8, 19, 0, 0), 0, 0, "1982年8月19日(木) 0時0分 "},
-        {"in English", Numbers(1982, 8, 19, 0, 0), 0, 1, "1982年8月19日(Thu) 0時0分 "},
+        {"the epoch is a Thursday", Numbers(1982, 8, 19, 0, 0), 0, kJa,
+         "1982年8月19日(木) 0時0分 "},
+        {"in English", Numbers(1982, 8, 19, 0, 0), 0, kEn, "1982年8月19日(Thu) 0時0分 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(DateLine(c.values, c.Di, c.je), c.line);
+        EXPECT_EQ(DateLine(c.values, sky::Weekday(c.daysFromEpoch), c.language), c.line);
     }
 }
 

@@ -143,7 +143,7 @@ TEST_F(ReportFileTest, WholeReadingWithQuotesInTheLabel) {
         pass.values = {Value::number(2000), Value::number(1), Value::number(1), Value::number(12),
                        Value::number(0)};
         pass.chart.weekday = 6;
-        for (int b = sky::Mercury; b <= sky::Moon; ++b) pass.chart.GeoLong[b] = 30.0 * b + 1;
+        for (int b = sky::Mercury; b <= sky::Moon; ++b) pass.chart.longitudes[b] = 30.0 * b + 1;
     }
     const std::string name = ReportFileName(plan);
     EXPECT_EQ(name, "＂山田＂の運勢.htm");

@@ -207,8 +207,8 @@ reading::ReadingPlan Plan(bool compatibility, const sky::Longitudes& chart1,
                           const sky::Longitudes& chart2) {
     reading::ReadingPlan plan;
     plan.compatibility = compatibility;
-    plan.passes[0].chart.GeoLong = chart1;
-    plan.passes[1].chart.GeoLong = chart2;
+    plan.passes[0].chart.longitudes = chart1;
+    plan.passes[1].chart.longitudes = chart2;
     return plan;
 }
 
@@ -261,7 +261,7 @@ TEST(Compare, SingleReadingSunAt100MoonAt220InBothRows) {
     EXPECT_EQ(sunInMoonRow.score, 1000);
 }
 
-TEST(Compare, PairsOfEachRowFollowTheReportOrder) {
+TEST(Compare, PairsOfEachRowFollowTheReadingOrder) {
     const std::vector<int> order = {sky::Sun,     sky::Moon, sky::Jupiter, sky::Venus,
                                     sky::Mercury, sky::Mars, sky::Saturn,  sky::Uranus,
                                     sky::Neptune, sky::Pluto};
@@ -301,8 +301,8 @@ TEST(Compare, SingleReadingComparesTheSecondPassSky) {
     // Chart 1 differs from chart 2 (as it never does in a real single reading): the sky of the
     // second pass is the one compared with itself.
     const Comparison c = Compare(Plan(false, All(0), All(100)));
-    EXPECT_EQ(c.GeoLong, All(100));
-    EXPECT_EQ(c.PartnerLong, All(100));
+    EXPECT_EQ(c.first, All(100));
+    EXPECT_EQ(c.second, All(100));
     EXPECT_EQ(c.rows[0].pairs[0].separation, 0);
     EXPECT_EQ(c.rows[0].pairs[0].word, "優しさの点で");
 }

@@ -9,72 +9,87 @@
 namespace revo::sky {
 namespace {
 
+constexpr Language kJa = Language::Japanese;
+constexpr Language kEn = Language::English;
+
 struct TextCase {
-    const char* table;
-    int column;
-    int index;
+    const char* what;
+    std::string_view got;
     std::string_view expected;
 };
 
-std::string_view Lookup(const TextCase& c) {
-    std::string_view table = c.table;
-    if (table == "planet") return PlanetTbl(c.column, c.index);
-    if (table == "sign") return SignTbl(c.column, c.index);
-    return WeekdayTbl(c.column, c.index);
-}
-
 TEST(TablesTest, TextsAreTheProgramsOwn) {
     const TextCase cases[] = {
-        {"planet", 0, 0, "地球"},
-        {"planet", 0, 1, "水\u3000星"},  // ideographic space between the characters
-        {"planet", 0, 7, "天王星"},
-        {"planet", 0, 10, "月\u3000\u3000 "},  // two ideographic spaces and one ASCII space
-        {"planet", 1, 3, "Sun"},
-        {"planet", 1, 10, "Moon"},
-        {"planet", 2, 6, "仕事や学業についての努力"},
-        {"planet", 2, 10, "感情"},
-        {"sign", 0, 1, "白羊宮"},
-        {"sign", 0, 12, "双魚宮"},
-        {"sign", 1, 8, "Scorpius"},
-        {"sign", 1, 10, "Capricornus"},
-        {"sign", 1, 9, "Sagittarius"},
-        {"weekday", 0, 0, "日"},
-        {"weekday", 0, 4, "木"},
-        {"weekday", 1, 6, "Sat"},
+        {"Earth", BodyName(kJa, Earth), "地球"},
+        {"Mercury", BodyName(kJa, Mercury), "水\u3000星"},  // ideographic space between the two
+        {"Uranus", BodyName(kJa, Uranus), "天王星"},
+        {"Moon", BodyName(kJa, Moon), "月\u3000\u3000 "},  // two ideographic spaces, one ASCII
+        {"Sun in English", BodyName(kEn, Sun), "Sun"},
+        {"Moon in English", BodyName(kEn, Moon), "Moon"},
+        {"Saturn's theme", BodyTheme(Saturn), "仕事や学業についての努力"},
+        {"Moon's theme", BodyTheme(Moon), "感情"},
+        {"sign 1", SignName(kJa, 1), "白羊宮"},
+        {"sign 12", SignName(kJa, 12), "双魚宮"},
+        {"sign 8 in Latin", SignName(kEn, 8), "Scorpius"},
+        {"sign 10 in Latin", SignName(kEn, 10), "Capricornus"},
+        {"sign 9 in Latin", SignName(kEn, 9), "Sagittarius"},
+        {"Sunday", WeekdayName(kJa, 0), "日"},
+        {"Thursday", WeekdayName(kJa, 4), "木"},
+        {"Saturday in English", WeekdayName(kEn, 6), "Sat"},
     };
-    for (const TextCase& c : cases) {
-        EXPECT_EQ(Lookup(c), c.expected) << c.table << "(" << c.column << ", " << c.index << ")";
-    }
-    EXPECT_EQ(PlanetTbl(0, Moon).back(), ' ');
-    EXPECT_TRUE(SignTbl(2, 4).starts_with("保護本能に富み"));
-    EXPECT_TRUE(SignTbl(2, 12).ends_with("持続力に欠けるのが特徴です。"));
+    for (const TextCase& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+    EXPECT_EQ(BodyName(kJa, Moon).back(), ' ');
+    EXPECT_TRUE(SignCharacter(4).starts_with("保護本能に富み"));
+    EXPECT_TRUE(SignCharacter(12).ends_with("持続力に欠けるのが特徴です。"));
 }
 
 TEST(TablesTest, IndicesOutsideTheTablesGiveAnEmptyText) {
+    const auto kNoLanguage = static_cast<Language>(2);
+    const auto kNegativeLanguage = static_cast<Language>(-1);
     const TextCase cases[] = {
-        {"planet", -1, 1, ""}, {"planet", 3, 1, ""},  {"planet", 0, 11, ""}, {"planet", 0, -1, ""},
-        {"planet", 2, 0, ""},  {"sign", 0, 0, ""},    {"sign", 0, 13, ""},   {"sign", 3, 5, ""},
-        {"sign", 0, -2, ""},   {"weekday", 2, 0, ""}, {"weekday", 0, 7, ""}, {"weekday", 0, -1, ""},
+        {"body, no language", BodyName(kNegativeLanguage, 1), ""},
+        {"body, third language", BodyName(kNoLanguage, 1), ""},
+        {"body 11", BodyName(kJa, 11), ""},
+        {"body -1", BodyName(kJa, -1), ""},
+        {"Earth's theme", BodyTheme(Earth), ""},
+        {"theme 11", BodyTheme(11), ""},
+        {"sign 0", SignName(kJa, 0), ""},
+        {"sign 13", SignName(kJa, 13), ""},
+        {"sign, third language", SignName(kNoLanguage, 5), ""},
+        {"sign -2", SignName(kJa, -2), ""},
+        {"character of sign 0", SignCharacter(0), ""},
+        {"character of sign 13", SignCharacter(13), ""},
+        {"weekday, third language", WeekdayName(kNoLanguage, 0), ""},
+        {"weekday 7", WeekdayName(kJa, 7), ""},
+        {"weekday -1", WeekdayName(kJa, -1), ""},
     };
-    for (const TextCase& c : cases) {
-        EXPECT_EQ(Lookup(c), "") << c.table << "(" << c.column << ", " << c.index << ")";
-    }
+    for (const TextCase& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
+TEST(TablesTest, LanguageOfTheSetting) {
+    EXPECT_EQ(NameLanguage(0), Language::Japanese);
+    for (int je : {1, 2, 7, -1}) EXPECT_EQ(NameLanguage(je), Language::English) << je;
 }
 
 TEST(TablesTest, ConstantsAndElements) {
-    EXPECT_EQ(p0, 3.14159265359);
-    EXPECT_NE(p0, std::acos(-1.0));
-    EXPECT_EQ(ReportOrder[1], Sun);
-    EXPECT_EQ(ReportOrder[2], Moon);  // the Moon right after the Sun
+    EXPECT_EQ(kProgramPi, 3.14159265359);
+    EXPECT_NE(kProgramPi, std::acos(-1.0));
+    EXPECT_EQ(kReadingOrder[1], Sun);
+    EXPECT_EQ(kReadingOrder[2], Moon);  // the Moon right after the Sun
+
+    // The two years in tropical years, formed at run time.
+    volatile double one = 1;
+    EXPECT_EQ(kSiderealYear, one / 25868 + 1);
+    EXPECT_EQ(kAnomalisticYear, one / 18000 + (one / 25868 + 1));
 
     volatile double numerator = 1.1;  // the quotient formed at run time
-    const Elements& el = StartElements();
-    EXPECT_EQ(el.SemiAxis[10], numerator / 400);
-    EXPECT_EQ(el.PeriodYears[10], 0.0754418590789);
-    EXPECT_EQ(el.Incl[Moon], 5.129835);
-    EXPECT_EQ(el.SemiAxis[3], 1);
-    EXPECT_EQ(el.Eccen[9], 0.24901);
-    EXPECT_EQ(el.PeriodYears[9], 248.6449);
+    const OrbitalElements& el = MeanElements();
+    EXPECT_EQ(el.semiMajorAxis[10], numerator / 400);
+    EXPECT_EQ(el.periodYears[10], 0.0754418590789);
+    EXPECT_EQ(el.inclination[Moon], 5.129835);
+    EXPECT_EQ(el.semiMajorAxis[3], 1);
+    EXPECT_EQ(el.eccentricity[9], 0.24901);
+    EXPECT_EQ(el.periodYears[9], 248.6449);
 }
 
 TEST(TablesTest, SignOfALongitude) {

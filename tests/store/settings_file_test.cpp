@@ -13,7 +13,7 @@ namespace {
 using reading::DhText;
 using reading::DmText;
 using reading::Settings;
-using sky::p0;
+using sky::kProgramPi;
 
 // What a file gives; a case names only the values that differ from those without a file.
 struct SettingsCase {
@@ -32,8 +32,8 @@ class ParseSettingsTest : public testing::TestWithParam<SettingsCase> {};
 TEST_P(ParseSettingsTest, ValuesAndTexts) {
     const SettingsCase& c = GetParam();
     const Settings s = ParseSettings(c.file);
-    EXPECT_NEAR(s.b1 * 180 / p0, c.b1Degrees, 1e-9);
-    EXPECT_NEAR(s.b2 * 180 / p0, c.b2Degrees, 1e-9);
+    EXPECT_NEAR(s.b1 * 180 / kProgramPi, c.b1Degrees, 1e-9);
+    EXPECT_NEAR(s.b2 * 180 / kProgramPi, c.b2Degrees, 1e-9);
     EXPECT_EQ(s.b3, c.b3);
     EXPECT_EQ(s.je, c.je);
     EXPECT_EQ(s.Dho, c.Dho);
@@ -41,8 +41,8 @@ TEST_P(ParseSettingsTest, ValuesAndTexts) {
     EXPECT_EQ(s.precise, c.precise);
     EXPECT_EQ(DhText(s.Dho), c.Dh);
     EXPECT_EQ(DmText(s.Dmi), c.Dm);
-    EXPECT_EQ(s.zone().Dho, c.Dho);
-    EXPECT_EQ(s.zone().Dmi, c.Dmi);
+    EXPECT_EQ(s.zone().hours, c.Dho);
+    EXPECT_EQ(s.zone().minutes, c.Dmi);
 }
 
 // b1 and b2 are written in radians; 1.5707963267949 is 90 degrees in the program's pi.
