@@ -286,7 +286,9 @@ std::optional<reading::RecordStore> RecordFile::load() {
         box_.show(message, kCaption);
         return std::nullopt;
     };
-    switch (folder_.find(kRecordFileName)) {
+    // Only the name in exactly this letter case counts.
+    const FolderEntry entry = folder_.find(kRecordFileName);
+    switch (entry.listed ? entry.kind : EntryKind::None) {
         case EntryKind::None:
             box_.show(kMissingMessage, kCaption);
             return std::nullopt;
@@ -315,7 +317,7 @@ std::optional<reading::RecordStore> RecordFile::load() {
 // Whether the file there must be kept before it is replaced, and why; none when it must not be
 // replaced at all (after a message).
 std::optional<RecordFile::Keep> RecordFile::keepBeforeSaving() {
-    switch (folder_.find(kRecordFileName)) {
+    switch (folder_.find(kRecordFileName).kind) {
         case EntryKind::None:
             return Keep::No;  // nothing there to lose
         case EntryKind::Folder:
