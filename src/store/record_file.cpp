@@ -26,6 +26,9 @@ struct Field {
     std::string_view text;
     bool quoted = false;
     bool closed = false;  // ended by its closing quote or a separator, not by the end of the text
+    // Where the text needed to read the field back, closed as it is, ends: after the closing
+    // quote, or after the separator.
+    std::size_t end = 0;
 };
 
 // Splits the text into fields: separated by commas or line ends (CR LF, LF or CR) in any mix,
@@ -47,11 +50,13 @@ class FieldReader {
             if (close == std::string_view::npos) {  // an open quote takes the rest of the file
                 field.text = text_.substr(pos_ + 1);
                 pos_ = text_.size();
+                field.end = pos_;
                 return field;
             }
             field.text = text_.substr(pos_ + 1, close - pos_ - 1);
             field.closed = true;
             pos_ = close + 1;
+            field.end = pos_;
             while (pos_ < text_.size() && !EndsField(text_[pos_])) ++pos_;
         } else {
             const std::size_t start = pos_;
@@ -60,6 +65,7 @@ class FieldReader {
             while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
             field.text = text;
             field.closed = pos_ < text_.size();
+            field.end = field.closed ? pos_ + 1 : pos_;
         }
         skipSeparator();
         return field;
@@ -181,6 +187,19 @@ std::string LabelFromFile(std::string_view text, TextCodec& codec) {
     return out;
 }
 
+// How many bytes of a record file its 36 fields take (all when it ends before). Found on the
+// bytes themselves: the separators, the quote and the blanks are never part of a character of
+// CP932 or UTF-8, so the fields end at the same places in the bytes as in their text.
+std::size_t RecordsLength(std::string_view bytes) {
+    FieldReader reader(bytes);
+    std::optional<Field> field;
+    for (int n = 0; n < kRecords * (kNumberFields + 1); ++n) {
+        field = reader.next();
+        if (!field) return bytes.size();
+    }
+    return field->end;
+}
+
 std::optional<double> NumberCell(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (auto whole = WholeNumber(text)) return whole;
@@ -221,7 +240,9 @@ std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& cod
     return out;
 }
 
-std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec) {
+std::string DecodeRecordFile(std::string_view file, TextCodec& codec) {
+    // A UTF-8 file read up to a limit that cuts a character in two is UTF-8 all the same.
+    const std::string_view bytes = file.substr(0, RecordsLength(file));
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return WellFormedUtf8(bytes.substr(3));
     // Bytes that are all CP932 characters are read as CP932, the form this program saves, even
     // when they are well-formed UTF-8 too: half-width katakana pairs such as ﾏｷ (CF B7) are.

@@ -31,11 +31,13 @@ reading::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec,
 // so every label reads back unchanged; labels without either keep the plain format.
 std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& codec);
 
-// The text of a record file's bytes: CP932, or UTF-8 when the bytes are not all CP932
+// The text of a record file's six records: its bytes up to the end of the 36th field (all of
+// them when the file ends before), in CP932, or in UTF-8 when those bytes are not all CP932
 // characters but are well-formed UTF-8 with at least one character beyond ASCII, or begin with
 // the UTF-8 byte-order mark (which is skipped; a byte after it that starts no UTF-8 character
 // becomes U+FFFD). Such a file was saved by another editor; a file this program saved always
-// reads back as CP932.
+// reads back as CP932. What follows the records has no say, so a file read only up to a limit
+// is judged alike wherever the limit cuts it.
 std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec);
 
 // At most this much of a record file is read; a file whose 36 fields end within it is read

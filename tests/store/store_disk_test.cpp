@@ -303,6 +303,61 @@ TEST_F(StoreOnDisk, PlantedLinksOutOfTheFolderAreNeverWritten) {
     EXPECT_EQ(box.messages.size(), 1u);
 }
 
+// ---- Which code page -------------------------------------------------------------------
+
+// The code page is decided on the six records alone: whatever follows them (a cut character,
+// bytes of no code page) has no say.
+TEST_F(StoreOnDisk, CodePageIsDecidedOnTheRecordsAlone) {
+    const std::string utf8Records = std::string("1985,5,3,14,30,\"") + kHanako + "\"\r\n" +
+                                    ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n" +
+                                    ",,,,," + kHanako + "\r\n";
+    const std::string cp932Records = std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n" +
+                                     ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n" +
+                                     ",,,,," + kHanakoCp932 + "\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8, then a character cut in two", utf8Records + "\xe6\x98"},
+        {"UTF-8, then bytes of no code page", utf8Records + "\xff\xfe" + kHanakoCp932},
+        {"UTF-8 with its mark, then a cut character", "\xef\xbb\xbf" + utf8Records + "\xe6"},
+        {"CP932, then UTF-8", cp932Records + kHanako},
+        {"CP932, then a lead byte at the end", cp932Records + "\x89"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const reading::RecordStore s = ParseRecordFile(DecodeRecordFile(c.bytes, codec), codec);
+        EXPECT_EQ(s.RecordLabel[1], kHanako);
+        EXPECT_EQ(s.RecordLabel[6], kHanako);  // an unquoted label, ended by its line end
+    }
+    // A file that ends before its six records is decided on all of it.
+    EXPECT_EQ(DecodeRecordFile(std::string("1985,5,3,14,30,\"") + kHanako + "\xe6", codec),
+              codec.decode(std::string("1985,5,3,14,30,\"") + kHanako + "\xe6"));
+}
+
+// A UTF-8 file larger than what is read, whose read ends inside a character, keeps its labels.
+TEST_F(StoreOnDisk, Utf8FileCutInsideACharacterByTheReadLimitKeepsItsLabels) {
+    std::string bytes = std::string("1985,5,3,14,30,\"") + kHanako + "\"\r\n" +
+                        ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n" + ",,,,,\"" +
+                        kNecIbm + "\"\r\n";
+    // Then 星 after 星 (three bytes each), placed so that the read ends after the first byte of
+    // one.
+    while ((kRecordFileReadLimit - bytes.size()) % 3 != 1) bytes += 'x';
+    while (bytes.size() < kRecordFileReadLimit + 6) bytes += "\xe6\x98\x9f";
+    Write("astrodata.dat", bytes);
+
+    const auto loaded = file.load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    EXPECT_EQ(loaded->RecordLabel[6], kNecIbm);
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(Read("astrodata.dat.bak"), bytes);  // kept whole
+    const std::string saved = Read("astrodata.dat");
+    EXPECT_EQ(saved.substr(0, 21), std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"");
+    EXPECT_NE(saved.find(kNecIbmCp932), std::string::npos);
+}
+
 // ---- The settings file ------------------------------------------------------------------
 
 void ExpectDefaults(const reading::Settings& s) {
