@@ -289,7 +289,8 @@ FolderEntry DiskFileSystem::lookup(const std::string& folder, const std::string&
     // The listing reports every name as stored; the path above ignores letter case on a
     // case-insensitive disk. There the stored name is the entry that is the same file as the
     // path (its inode number in the listing first, the entries' own lstat where the listing's
-    // numbers are not the file's).
+    // numbers are not the file's), or, where a disk gives each spelling a number of its own
+    // (exFAT through FUSE), the entry whose name differs only in the letter case of A to Z.
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return entry;  // not listed: what it is cannot be told
     std::vector<std::string> sameNumber, others;
@@ -310,6 +311,19 @@ FolderEntry DiskFileSystem::lookup(const std::string& folder, const std::string&
             struct stat other {};
             if (::lstat(InFolder(folder, candidate).c_str(), &other) == 0 &&
                 other.st_dev == named.st_dev && other.st_ino == named.st_ino) {
+                entry.storedName = candidate;
+                return entry;
+            }
+        }
+    }
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    for (const auto* names : {&sameNumber, &others}) {
+        for (const auto& candidate : *names) {
+            if (folded(candidate) == folded(name)) {
                 entry.storedName = candidate;
                 return entry;
             }
@@ -396,6 +410,15 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
     if (!WriteAll(fd.get(), bytes)) return abandon(errno, "書き込みに失敗しました");
     if (!SyncData(fd.get())) return abandon(errno, "ディスクに書き込めませんでした");
     if (!fd.close()) return abandon(errno, "ディスクに書き込めませんでした");
+    // On a disk that ignores letter case the name may reach an entry spelled otherwise
+    // (ASTRODATA.DAT for astrodata.dat), and a rename over it can leave that spelling, under
+    // which the next exact lookup would not find the file. That entry goes just before the
+    // rename (a caller that must keep it has kept it by now), so the name is as written.
+    if (exists) {
+        const FolderEntry entry = lookup(folder, name);
+        if (entry.underOtherCase() && entry.storedName != name)
+            ::unlink(InFolder(folder, entry.storedName).c_str());
+    }
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return abandon(errno, "ファイルを置き換えられません");
     SyncFolder(folder);

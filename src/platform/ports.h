@@ -128,7 +128,9 @@ class FileSystem {
     // on the disk, then renames it over `path`, so a failure (at any step) never leaves a
     // truncated file and never harms the file that was there. The name itself is replaced: a
     // symbolic link there gives way to the new file (with the default permission bits) and
-    // whatever it pointed to stays untouched; a regular file's permission bits are kept.
+    // whatever it pointed to stays untouched; a regular file's permission bits are kept. On a
+    // disk that ignores letter case, an entry that the name reaches under another spelling is
+    // removed just before the rename, so the file is left under the name as written.
     // Temporary files that an earlier, interrupted write left in the folder are removed after a
     // success. Where the folder cannot be written but the regular file there can, the file is
     // rewritten in place, so that at every moment it holds its old bytes or the new ones

@@ -10,7 +10,9 @@
 #      one longer than the new: injected failures of its calls and a kill at each system call.
 #      There the file may also hold the new records followed by blanks up to the old size,
 #      which reads back as the new records; the next save works and leaves exactly the new
-#      bytes.
+#      bytes;
+#   6. a disk that ignores letter case (exFAT through FUSE, as root where exfatprogs and
+#      exfat-fuse are installed): ASTRODATA.DAT is kept before the save replaces it.
 # Exit code 77 (skipped) when strace is missing.
 set -u
 tool=$1
@@ -20,8 +22,10 @@ if ! command -v strace >/dev/null; then
 fi
 work=$(mktemp -d)
 mounted=""
+loop=""
 cleanup() {
     [ -n "$mounted" ] && umount "$mounted" 2>/dev/null
+    [ -n "$loop" ] && losetup -d "$loop" 2>/dev/null
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
 }
@@ -268,6 +272,41 @@ CASES
     chmod 755 "$work/f"
     chmod 700 "$work"
     echo "5: in place: injected failures done, killed at each of $runs system calls"
+fi
+
+# ---- 6. A disk that ignores letter case ----
+case_insensitive_disk() {
+    [ "$(id -u)" = 0 ] || return 77
+    command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null || return 77
+    truncate -s 8M "$work/exfat.img"
+    mkfs.exfat "$work/exfat.img" >/dev/null 2>&1 || return 77
+    loop=$(losetup -f --show "$work/exfat.img" 2>/dev/null) || return 77
+    mkdir "$work/ci"
+    mount.exfat-fuse "$loop" "$work/ci" >/dev/null 2>&1 || return 77
+    mounted=$work/ci
+    cp "$work/old" "$work/ci/ASTRODATA.DAT"
+    local out code
+    out=$("$tool" save "$work/ci")
+    code=$?
+    [ "$code" = 0 ] || fail "ASTRODATA.DAT: not saved: $out"
+    [[ $out == *「ASTRODATA.DAT」* ]] || fail "ASTRODATA.DAT: the message does not name it: $out"
+    cmp -s "$work/ci/astrodata.dat.bak" "$work/old" || fail "ASTRODATA.DAT: not kept"
+    # It was not read (its name is not astrodata.dat): only the tool's record 1 is saved.
+    [ "$(head -c 10 "$work/ci/astrodata.dat")" = '2024,,,,,"' ] ||
+        fail "ASTRODATA.DAT: the new file is not the tool's records"
+    # The new file is spelled as written, so the next start reads it and keeps nothing more.
+    [ "$(ls -A "$work/ci" | sort | tr '\n' ' ')" = "astrodata.dat astrodata.dat.bak " ] ||
+        fail "ASTRODATA.DAT: the folder holds $(ls -A "$work/ci")"
+    out=$("$tool" save "$work/ci") || fail "ASTRODATA.DAT: the next save failed: $out"
+    [ -z "$out" ] || fail "ASTRODATA.DAT: the next save said: $out"
+    umount "$work/ci" && mounted=""
+    losetup -d "$loop" && loop=""
+}
+case_insensitive_disk
+if [ $? = 77 ]; then
+    echo "6: skipped: no exFAT disk could be made and mounted (root, exfatprogs, exfat-fuse)"
+else
+    echo "6: a disk that ignores letter case done"
 fi
 
 if ((failed)); then exit 1; fi
