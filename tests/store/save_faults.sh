@@ -212,7 +212,9 @@ else
         fresh "$old"
         [ ${#as_user[@]} -gt 0 ] && chown -R nobody "$work/f"
         chmod 555 "$work/f"
-        "${as_user[@]}" strace -f "$@" "$tool" save "$work/f"
+        # A sanitizer build's leak check cannot run under strace and would fail the save.
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+            "${as_user[@]}" strace -f "$@" "$tool" save "$work/f"
     }
     # After a fault: old or new records, and the next save (still in place) leaves the new bytes.
     check_after() { # WHAT
