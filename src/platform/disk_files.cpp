@@ -1,5 +1,6 @@
-// The program folder's files on the local disk: exact-case lookup, bounded reads, safe
-// replacement, kept copies; and the lock of the folder.
+// The program folder's files on the local disk: lookup of a name as the folder stores it,
+// bounded reads, replacement of a name that never writes through a link, kept copies; and the
+// lock of the folder.
 #include "platform/disk_files.h"
 
 #include <dirent.h>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -102,15 +102,18 @@ WriteOutcome FailedBy(int error, const char* fallback) {
     return Failed(CauseOf(error, fallback), error);
 }
 
+// The most one write call of Linux takes.
+constexpr std::size_t kLargestWrite = 0x7ffff000;
+
 // Writes every byte at the file's offset `at` (or at its position when at < 0), through short
-// writes and interruptions. False with errno set on failure.
-bool WriteAll(int fd, std::string_view bytes, off_t at = -1) {
+// writes and interruptions, in calls of at most `chunk` bytes. False with errno set on failure.
+bool WriteAll(int fd, std::string_view bytes, off_t at = -1, std::size_t chunk = 1 << 20) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1 << 20);
+        const std::size_t piece = std::min(bytes.size() - done, chunk);
         const ssize_t n =
-            at < 0 ? ::write(fd, bytes.data() + done, chunk)
-                   : ::pwrite(fd, bytes.data() + done, chunk, at + static_cast<off_t>(done));
+            at < 0 ? ::write(fd, bytes.data() + done, piece)
+                   : ::pwrite(fd, bytes.data() + done, piece, at + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -176,42 +179,78 @@ void RemoveLeftovers(const std::string& folder) {
     }
 }
 
-// The file that a write of `path` replaces: `path` itself, or the file a link there points to
-// (so the link stays a link). Empty with `error` set when the link points nowhere.
-std::string WriteTarget(const std::string& path, std::string& error) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        error = "リンク先のファイルがありません";
-        return {};
-    }
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
-}
-
-// Rewrites a file in place: its space is reserved first, so a full disk is found before a
-// byte of the old content is touched.
+// Rewrites a regular file in place, where its folder cannot be written (so no temporary file
+// can be made). At every moment the file holds its old bytes or the new ones, followed by blanks
+// up to the old size, never a mix: the reader of the record file stops after its six records
+// and the blanks carry nothing, and in a document they are white space. The space is reserved
+// first without changing the size, so a full disk is found before a byte of the old content is
+// touched; the new bytes and the blanks go in with one write, are made durable, and only then
+// is the file cut to its new size. A link is never written through.
 WriteOutcome RewriteInPlace(const std::string& path, std::string_view bytes) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd.ok()) return FailedBy(errno, "ファイルを開けません");
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!fd.ok()) {
+        if (errno == ELOOP)
+            return Failed("リンクになっていて、フォルダーに書き込めないため置き換えられません");
+        return FailedBy(errno, "ファイルを開けません");
+    }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Failed("通常のファイルではありません");
-    const auto size = static_cast<off_t>(bytes.size());
-    if (size > st.st_size) {
-        const int error = ::posix_fallocate(fd.get(), 0, size);
-        if (error != 0 && error != EOPNOTSUPP && error != EINVAL)
-            return FailedBy(error, "ディスクの空きを確保できません");
+    const auto newSize = static_cast<off_t>(bytes.size());
+    const bool shrinks = st.st_size > newSize;
+    std::string padded(bytes);
+    if (shrinks) padded.append(static_cast<std::size_t>(st.st_size - newSize), ' ');
+
+    int reserved;
+    while ((reserved = ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0,
+                                   static_cast<off_t>(padded.size()))) != 0 &&
+           errno == EINTR) {
     }
-    if (!WriteAll(fd.get(), bytes, 0) || ::ftruncate(fd.get(), size) != 0 || !SyncData(fd.get()) ||
-        !fd.close()) {
-        const int error = errno;
+    // A disk that cannot reserve space is written all the same.
+    if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        return FailedBy(errno, "ディスクの空きを確保できません");
+
+    const auto failed = [](int error) {
         return Failed(CauseOf(error, "書き込みに失敗しました") +
                           "。ファイルの中身が壊れているおそれがあります",
                       error);
+    };
+    if (!WriteAll(fd.get(), padded, 0, kLargestWrite) || !SyncData(fd.get())) return failed(errno);
+    if (shrinks) {
+        int cut;
+        while ((cut = ::ftruncate(fd.get(), newSize)) != 0 && errno == EINTR) {
+        }
+        if (cut != 0 || !SyncData(fd.get())) return failed(errno);
     }
+    if (!fd.close()) return failed(errno);
+    return {true, {}};
+}
+
+// Copies every byte from `source` (read from its current position) into a new regular file
+// `keptPath`: a temporary file in its folder, made durable and renamed over that name.
+WriteOutcome CopyInto(int source, mode_t mode, const std::string& keptPath) {
+    const std::string folder = FolderOf(keptPath);
+    std::string temp;
+    Fd copy(CreateTemporary(folder, mode, temp));
+    if (!copy.ok()) return FailedBy(errno, "控えのファイルを作れません");
+    const auto abandon = [&](int error) {
+        ::unlink(temp.c_str());
+        return FailedBy(error, "控えのファイルを書けません");
+    };
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(source, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon(errno);
+        }
+        if (n == 0) break;
+        if (!WriteAll(copy.get(), std::string_view(buffer.data(), static_cast<std::size_t>(n))))
+            return abandon(errno);
+    }
+    if (!SyncData(copy.get()) || !copy.close()) return abandon(errno);
+    if (::rename(temp.c_str(), keptPath.c_str()) != 0) return abandon(errno);
+    SyncFolder(folder);
     return {true, {}};
 }
 
@@ -230,26 +269,68 @@ bool IsTemporaryName(std::string_view name) {
 
 // ---- DiskFileSystem ----
 
-EntryKind DiskFileSystem::exactEntry(const std::string& folder, const std::string& name) {
-    if (!IsPlainName(name)) return EntryKind::None;
-    // The listing reports every name as stored; a lookup by path would ignore letter case on
-    // a case-insensitive disk.
+FolderEntry DiskFileSystem::lookup(const std::string& folder, const std::string& name) {
+    FolderEntry entry;
+    if (!IsPlainName(name)) return entry;
+    const std::string path = InFolder(folder, name);
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0) return entry;
+    entry.link = S_ISLNK(named.st_mode);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        entry.kind = EntryKind::Other;  // a link that leads nowhere
+    else if (S_ISREG(st.st_mode))
+        entry.kind = EntryKind::File;
+    else if (S_ISDIR(st.st_mode))
+        entry.kind = EntryKind::Folder;
+    else
+        entry.kind = EntryKind::Other;
+
+    // The listing reports every name as stored; the path above ignores letter case on a
+    // case-insensitive disk. There the stored name is the entry that is the same file as the
+    // path (its inode number in the listing first, the entries' own lstat where the listing's
+    // numbers are not the file's), or, where a disk gives each spelling a number of its own
+    // (exFAT through FUSE), the entry whose name differs only in the letter case of A to Z.
     DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return EntryKind::None;
-    bool found = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (name == entry->d_name) {
-            found = true;
+    if (dir == nullptr) return entry;  // not listed: what it is cannot be told
+    std::vector<std::string> sameNumber, others;
+    while (const dirent* found = ::readdir(dir)) {
+        if (name == found->d_name) {
+            entry.listed = true;
             break;
         }
+        (found->d_ino == named.st_ino ? sameNumber : others).emplace_back(found->d_name);
     }
     ::closedir(dir);
-    if (!found) return EntryKind::None;
-    struct stat st {};
-    if (::stat(InFolder(folder, name).c_str(), &st) != 0) return EntryKind::Other;  // a broken link
-    if (S_ISREG(st.st_mode)) return EntryKind::File;
-    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
-    return EntryKind::Other;
+    if (entry.listed) {
+        entry.storedName = name;
+        return entry;
+    }
+    for (const auto* names : {&sameNumber, &others}) {
+        for (const auto& candidate : *names) {
+            struct stat other {};
+            if (::lstat(InFolder(folder, candidate).c_str(), &other) == 0 &&
+                other.st_dev == named.st_dev && other.st_ino == named.st_ino) {
+                entry.storedName = candidate;
+                return entry;
+            }
+        }
+    }
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    for (const auto* names : {&sameNumber, &others}) {
+        for (const auto& candidate : *names) {
+            if (folded(candidate) == folded(name)) {
+                entry.storedName = candidate;
+                return entry;
+            }
+        }
+    }
+    entry.storedName = name;  // no entry of the listing is the file: only its path is known
+    return entry;
 }
 
 std::optional<FileStart> DiskFileSystem::readStart(const std::string& path, std::size_t limit) {
@@ -295,30 +376,29 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
     const std::string name = NameOf(path);
     if (name.empty()) return Failed("ファイル名がありません");
     if (name.size() > kMaxNameBytes) return Failed("ファイル名が長すぎます");
-
-    std::string linkError;
-    const std::string target = WriteTarget(path, linkError);
-    if (target.empty()) return Failed(linkError);
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderOf(path);
 
     struct stat dirStat {};
     if (::stat(folder.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode))
         return Failed("保存先のフォルダーがありません");
 
+    // The name itself decides, not what a link there points to: the rename below replaces a
+    // link, and its target, wherever it lies, is never opened for writing.
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::lstat(path.c_str(), &old) == 0;
+    const bool regular = exists && S_ISREG(old.st_mode);
     if (exists && S_ISDIR(old.st_mode)) return Failed("同じ名前のフォルダーがあります");
-    if (exists && !S_ISREG(old.st_mode))
+    if (exists && !regular && !S_ISLNK(old.st_mode))
         return Failed("同じ名前の、通常のファイルではないもの（名前付きパイプなど）があります");
-    if (exists && ::access(target.c_str(), W_OK) != 0)
+    if (regular && ::access(path.c_str(), W_OK) != 0)
         return Failed("ファイルが書き込み禁止になっています");
 
     std::string temp;
-    Fd fd(CreateTemporary(folder, exists ? (old.st_mode & 07777) : 0666, temp));
+    Fd fd(CreateTemporary(folder, regular ? (old.st_mode & 07777) : 0666, temp));
     if (!fd.ok()) {
         const int error = errno;
         // A folder that cannot be written, with the file there writable: rewrite it in place.
-        if ((error == EACCES || error == EPERM) && exists) return RewriteInPlace(target, bytes);
+        if ((error == EACCES || error == EPERM) && exists) return RewriteInPlace(path, bytes);
         return FailedBy(error, "ファイルを作れません");
     }
     const auto abandon = [&](int error, const char* fallback) {
@@ -326,11 +406,20 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
         return FailedBy(error, fallback);
     };
     // The old file's permission bits, whatever the umask (where that fails, the umask's bits).
-    if (exists) (void)::fchmod(fd.get(), old.st_mode & 07777);
+    if (regular) (void)::fchmod(fd.get(), old.st_mode & 07777);
     if (!WriteAll(fd.get(), bytes)) return abandon(errno, "書き込みに失敗しました");
     if (!SyncData(fd.get())) return abandon(errno, "ディスクに書き込めませんでした");
     if (!fd.close()) return abandon(errno, "ディスクに書き込めませんでした");
-    if (::rename(temp.c_str(), target.c_str()) != 0)
+    // On a disk that ignores letter case the name may reach an entry spelled otherwise
+    // (ASTRODATA.DAT for astrodata.dat), and a rename over it can leave that spelling, under
+    // which the next exact lookup would not find the file. That entry goes just before the
+    // rename (a caller that must keep it has kept it by now), so the name is as written.
+    if (exists) {
+        const FolderEntry entry = lookup(folder, name);
+        if (entry.underOtherCase() && entry.storedName != name)
+            ::unlink(InFolder(folder, entry.storedName).c_str());
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0)
         return abandon(errno, "ファイルを置き換えられません");
     SyncFolder(folder);
     RemoveLeftovers(folder);
@@ -338,19 +427,34 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
 }
 
 WriteOutcome DiskFileSystem::keepCopy(const std::string& path, const std::string& keptPath) {
-    const std::string folder = FolderOf(keptPath);
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0) return FailedBy(errno, "元のファイルを開けません");
+    // Through a link: what is kept is the bytes of the file it points to.
     Fd source(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!source.ok()) return FailedBy(errno, "元のファイルを開けません");
     struct stat st {};
     if (::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Failed("元のファイルは通常のファイルではありません");
+    const auto sameFile = [&](const struct stat& other) {
+        return S_ISREG(other.st_mode) && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+    };
+    if (!sameFile(named)) return CopyInto(source.get(), st.st_mode & 07777, keptPath);
 
-    // A second name for the same file costs nothing, whatever its size; the file itself is
-    // only ever replaced by a rename, never changed in place, so the kept name keeps its bytes.
+    // A regular file gets a second name, which costs nothing whatever its size: the file itself
+    // is only ever replaced by a rename, so the kept name keeps its bytes. (It is rewritten in
+    // place only where its folder cannot be written, and then no name can be added either.)
+    // A link is never given a second name: that would keep the link, not the bytes.
+    const std::string folder = FolderOf(keptPath);
     std::string temp;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = folder + "/" + std::string(kTempPrefix) + RandomPart() + std::string(kTempSuffix);
         if (::link(path.c_str(), temp.c_str()) == 0) {
+            // The name may have been replaced meanwhile, by a link among others.
+            struct stat made {};
+            if (::lstat(temp.c_str(), &made) != 0 || !sameFile(made)) {
+                ::unlink(temp.c_str());
+                return CopyInto(source.get(), st.st_mode & 07777, keptPath);
+            }
             if (::rename(temp.c_str(), keptPath.c_str()) != 0) {
                 const int error = errno;
                 ::unlink(temp.c_str());
@@ -364,29 +468,8 @@ WriteOutcome DiskFileSystem::keepCopy(const std::string& path, const std::string
     const int linkError = errno;
     if (linkError == EACCES || linkError == EROFS || linkError == ENOSPC)
         return FailedBy(linkError, "控えのファイルを作れません");
-
     // A disk without links: copy the bytes, a piece at a time.
-    Fd copy(CreateTemporary(folder, st.st_mode & 07777, temp));
-    if (!copy.ok()) return FailedBy(errno, "控えのファイルを作れません");
-    const auto abandon = [&](int error) {
-        ::unlink(temp.c_str());
-        return FailedBy(error, "控えのファイルを書けません");
-    };
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(source.get(), buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon(errno);
-        }
-        if (n == 0) break;
-        if (!WriteAll(copy.get(), std::string_view(buffer.data(), static_cast<std::size_t>(n))))
-            return abandon(errno);
-    }
-    if (!SyncData(copy.get()) || !copy.close()) return abandon(errno);
-    if (::rename(temp.c_str(), keptPath.c_str()) != 0) return abandon(errno);
-    SyncFolder(folder);
-    return {true, {}};
+    return CopyInto(source.get(), st.st_mode & 07777, keptPath);
 }
 
 }  // namespace revo::platform

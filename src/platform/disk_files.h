@@ -16,8 +16,9 @@ namespace revo::platform {
 // disk at write, flush or rename) is seen where it happens.
 class DiskFileSystem : public FileSystem {
   public:
-    // Compares against the folder's listing, so it is exact on case-insensitive disks too.
-    EntryKind exactEntry(const std::string& folder, const std::string& name) override;
+    // The name as stored comes from the folder's listing, so a name that reaches an entry of
+    // another letter case on a case-insensitive disk is told apart.
+    FolderEntry lookup(const std::string& folder, const std::string& name) override;
     std::optional<FileStart> readStart(const std::string& path, std::size_t limit) override;
     WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override;
     WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) override;

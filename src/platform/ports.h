@@ -93,6 +93,20 @@ struct WriteOutcome {
 // What a folder holds under a name.
 enum class EntryKind { None, File, Folder, Other };
 
+// What a name of a folder leads to. On a case-sensitive disk a name that leads anywhere is
+// listed as it is; on a case-insensitive one (FAT, exFAT, NTFS, SMB) it may also reach an entry
+// stored in another letter case (ASTRODATA.DAT for astrodata.dat).
+struct FolderEntry {
+    EntryKind kind = EntryKind::None;  // what the name opens, through a link (a link that leads
+                                       // nowhere is Other)
+    bool listed = false;               // the folder lists exactly this name, letter case included
+    bool link = false;                 // the name itself is a symbolic link
+    std::string storedName;            // the name as the folder stores it; empty for None
+
+    // The name opens an entry that the folder stores under another letter case.
+    bool underOtherCase() const { return kind != EntryKind::None && !listed; }
+};
+
 // The start of a file and its whole size.
 struct FileStart {
     std::string bytes;       // the first bytes, at most the limit asked for
@@ -104,21 +118,26 @@ struct FileStart {
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
-    // What the folder holds under exactly `name`, letter case included (a link counts as what
-    // it points to).
-    virtual EntryKind exactEntry(const std::string& folder, const std::string& name) = 0;
+    // What `name` leads to in the folder (see FolderEntry); a name with a separator, "." or ".."
+    // leads nowhere.
+    virtual FolderEntry lookup(const std::string& folder, const std::string& name) = 0;
     // The first `limit` bytes of a regular file and its size; none when it is missing, is no
     // regular file (a folder, a pipe) or cannot be read. Never reads more than `limit` bytes.
     virtual std::optional<FileStart> readStart(const std::string& path, std::size_t limit) = 0;
-    // Writes the bytes under a temporary name in the same folder, makes sure every byte is on
-    // the disk, then renames it over `path`, so a failure (at any step) never leaves a
-    // truncated file and never harms the file that was there. Temporary files that an earlier,
-    // interrupted write of the same file left behind are removed after a success. Where the
-    // folder cannot be written but the file there can, the file is rewritten in place, with
-    // its space reserved first.
+    // Writes the bytes under a temporary name in the folder of `path`, makes sure every byte is
+    // on the disk, then renames it over `path`, so a failure (at any step) never leaves a
+    // truncated file and never harms the file that was there. The name itself is replaced: a
+    // symbolic link there gives way to the new file (with the default permission bits) and
+    // whatever it pointed to stays untouched; a regular file's permission bits are kept. On a
+    // disk that ignores letter case, an entry that the name reaches under another spelling is
+    // removed just before the rename, so the file is left under the name as written.
+    // Temporary files that an earlier, interrupted write left in the folder are removed after a
+    // success. Where the folder cannot be written but the regular file there can, the file is
+    // rewritten in place, so that at every moment it holds its old bytes or the new ones
+    // followed by blanks up to its old size.
     virtual WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) = 0;
-    // Keeps the file at `path`, as it is now, under `keptPath` (replacing what was there),
-    // without changing `path`.
+    // Keeps the bytes of the file at `path` (through a link), as they are now, in a regular
+    // file `keptPath` (replacing what was there, a link included), without changing `path`.
     virtual WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) = 0;
 };
 
@@ -136,7 +155,7 @@ class TextCodec {
 
 // The program folder (strParent): where the settings, the record file and the documents lie,
 // with the file system and the code page its files go through. Names are file names in the
-// folder, looked up in their exact letter case.
+// folder.
 class ProgramFolder {
   public:
     ProgramFolder(std::string path, FileSystem& files, TextCodec& codec)
@@ -147,7 +166,8 @@ class ProgramFolder {
     FileSystem& files() const { return files_; }
     TextCodec& codec() const { return codec_; }
 
-    EntryKind find(const std::string& name) const { return files_.exactEntry(path_, name); }
+    // What the name leads to in the folder (see FolderEntry).
+    FolderEntry find(const std::string& name) const { return files_.lookup(path_, name); }
     // The first `limit` bytes of the file and its size (see FileSystem::readStart).
     std::optional<FileStart> readStart(const std::string& name, std::size_t limit) const {
         return files_.readStart(pathOf(name), limit);

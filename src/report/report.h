@@ -40,8 +40,10 @@ std::string ComposeDocument(const reading::ReadingPlan& plan, int languageSettin
 std::string ReportFileName(const reading::ReadingPlan& plan);
 
 // Writes the document to folder/name (a double quote, the document in CP932, a double quote,
-// CR LF) and asks the browser to show it. Failures are told to the user through `box`; the
-// result says whether the file was written.
+// CR LF) and asks the browser to show it. A link of that name is replaced by the document, and
+// what it points to is never written; a file that the name reaches under another letter case
+// (on a case-insensitive disk) is first kept as its name followed by ".bak". Both are told, as
+// are failures, to the user through `box`; the result says whether the file was written.
 bool WriteReport(const ProgramFolder& folder, const std::string& name, const std::string& document,
                  Browser& browser, MessageBox& box);
 

@@ -71,6 +71,23 @@ bool WriteReport(const ProgramFolder& folder, const std::string& name, const std
     bytes += encoded;
     bytes += "\"\r\n";
 
+    // On a case-insensitive disk the name may reach a file stored under another letter case,
+    // which is not this reading's document: it is kept before it is replaced. A link of the
+    // name gives way to the document; what it points to is never written.
+    const FolderEntry entry = folder.find(name);
+    std::string keptName;
+    if (entry.underOtherCase() && entry.kind == EntryKind::File) {
+        keptName = entry.storedName + ".bak";
+        const WriteOutcome kept = folder.keepCopy(entry.storedName, keptName);
+        if (!kept.ok) {
+            box.show("レポートファイル「" + path + "」を書き出せませんでした。\n理由: " +
+                         "大文字と小文字だけが違う名前のファイル「" + entry.storedName + "」を「" +
+                         keptName + "」として残せませんでした。" + kept.reason,
+                     kCaption);
+            return false;
+        }
+    }
+
     const WriteOutcome written = folder.writeBytes(name, bytes);
     if (!written.ok) {
         std::string text = "レポートファイル「" + path + "」を書き出せませんでした。\n理由: ";
@@ -80,7 +97,20 @@ bool WriteReport(const ProgramFolder& folder, const std::string& name, const std
         return false;
     }
 
-    if (!browser.open(path)) {
+    const bool shown = browser.open(path);
+    if (!keptName.empty()) {
+        box.show("「" + name + "」と大文字と小文字だけが違う名前のファイル「" + entry.storedName +
+                     "」がありました。そのファイルを「" + keptName +
+                     "」として残してから、レポートを書き出しました。",
+                 kCaption);
+    }
+    if (entry.link && entry.listed) {
+        box.show("「" + name +
+                     "」はほかのファイルを指すリンクでした。リンク先には書き込まず、"
+                     "リンクをレポートのファイルに置き換えました。",
+                 kCaption);
+    }
+    if (!shown) {
         box.show("レポートを「" + path +
                      "」に書き出しましたが、ブラウザーを開けませんでした。"
                      "このファイルをブラウザーで開いてください。",

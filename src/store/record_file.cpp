@@ -26,6 +26,9 @@ struct Field {
     std::string_view text;
     bool quoted = false;
     bool closed = false;  // ended by its closing quote or a separator, not by the end of the text
+    // Where the text needed to read the field back, closed as it is, ends: after the closing
+    // quote, or after the separator.
+    std::size_t end = 0;
 };
 
 // Splits the text into fields: separated by commas or line ends (CR LF, LF or CR) in any mix,
@@ -47,11 +50,13 @@ class FieldReader {
             if (close == std::string_view::npos) {  // an open quote takes the rest of the file
                 field.text = text_.substr(pos_ + 1);
                 pos_ = text_.size();
+                field.end = pos_;
                 return field;
             }
             field.text = text_.substr(pos_ + 1, close - pos_ - 1);
             field.closed = true;
             pos_ = close + 1;
+            field.end = pos_;
             while (pos_ < text_.size() && !EndsField(text_[pos_])) ++pos_;
         } else {
             const std::size_t start = pos_;
@@ -60,6 +65,7 @@ class FieldReader {
             while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
             field.text = text;
             field.closed = pos_ < text_.size();
+            field.end = field.closed ? pos_ + 1 : pos_;
         }
         skipSeparator();
         return field;
@@ -181,6 +187,19 @@ std::string LabelFromFile(std::string_view text, TextCodec& codec) {
     return out;
 }
 
+// How many bytes of a record file its 36 fields take (all when it ends before). Found on the
+// bytes themselves: the separators, the quote and the blanks are never part of a character of
+// CP932 or UTF-8, so the fields end at the same places in the bytes as in their text.
+std::size_t RecordsLength(std::string_view bytes) {
+    FieldReader reader(bytes);
+    std::optional<Field> field;
+    for (int n = 0; n < kRecords * (kNumberFields + 1); ++n) {
+        field = reader.next();
+        if (!field) return bytes.size();
+    }
+    return field->end;
+}
+
 std::optional<double> NumberCell(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (auto whole = WholeNumber(text)) return whole;
@@ -221,7 +240,9 @@ std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& cod
     return out;
 }
 
-std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec) {
+std::string DecodeRecordFile(std::string_view file, TextCodec& codec) {
+    // A UTF-8 file read up to a limit that cuts a character in two is UTF-8 all the same.
+    const std::string_view bytes = file.substr(0, RecordsLength(file));
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return WellFormedUtf8(bytes.substr(3));
     // Bytes that are all CP932 characters are read as CP932, the form this program saves, even
     // when they are well-formed UTF-8 too: half-width katakana pairs such as ﾏｷ (CF B7) are.
@@ -267,11 +288,36 @@ const char* const kKeptForeignMessage =
     "astrodata.datに、このプログラムがそのままの形で書き戻せない内容（Shift-JISでない文字、"
     "UTF-8の文字、6件より後の内容など）がありました。元のファイルをastrodata.dat.bakとして"
     "残してから、記録を保存しました。";
+const char* const kKeptLinkMessage =
+    "astrodata.datは、ほかの場所のファイルを指すリンクでした。リンク先の内容を"
+    "astrodata.dat.bakとして残し、リンクをこのフォルダーのastrodata.datに置き換えて記録を"
+    "保存しました。リンク先のファイルは変えていません。";
 const char* const kKeepFailedMessage =
     "astrodata.datの元の内容をastrodata.dat.bakに残せなかったため、記録を保存していません。\n"
     "理由: ";
 
-bool SameFile(const FileStart& a, const FileStart& b) {
+// The messages about a file that the name reaches under another letter case.
+std::string KeptOtherCaseMessage(const std::string& foundAs) {
+    return "astrodata.datを探すと、大文字と小文字だけが違う「" + foundAs +
+           "」が見つかりました（名前が違うため、その記録は読み込んでいません）。"
+           "そのファイルをastrodata.dat.bakとして残してから、記録を保存しました。";
+}
+std::string OtherCaseNotAFileMessage(const std::string& foundAs) {
+    return "astrodata.datを探すと、大文字と小文字だけが違う「" + foundAs +
+           "」が見つかりましたが、通常のファイルではないため、記録を保存していません。";
+}
+
+// A rewrite in place that was cut short leaves the new bytes followed by blanks up to the old
+// size; the reader stops before them, so they count for nothing.
+std::string_view WithoutTrailingBlanks(std::string_view bytes) {
+    while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
+    return bytes;
+}
+
+// Whether two states of the file hold the same, blanks at the end aside.
+bool SameContent(const FileStart& a, const FileStart& b) {
+    if (a.whole() && b.whole())
+        return WithoutTrailingBlanks(a.bytes) == WithoutTrailingBlanks(b.bytes);
     return a.size == b.size && a.bytes == b.bytes;
 }
 
@@ -279,6 +325,7 @@ bool SameFile(const FileStart& a, const FileStart& b) {
 
 std::optional<reading::RecordStore> RecordFile::load() {
     last_.reset();
+    attempted_.reset();
     foreign_ = false;
     refused_ = false;
     const auto refuse = [this](const char* message) {
@@ -286,17 +333,17 @@ std::optional<reading::RecordStore> RecordFile::load() {
         box_.show(message, kCaption);
         return std::nullopt;
     };
-    switch (folder_.find(kRecordFileName)) {
-        case EntryKind::None:
-            box_.show(kMissingMessage, kCaption);
-            return std::nullopt;
-        case EntryKind::Folder:
-            return refuse(kFolderMessage);
-        case EntryKind::Other:
-            return refuse(kOtherMessage);
-        case EntryKind::File:
-            break;
+    // Only the name in exactly this letter case counts; a file that the name reaches under
+    // another one is kept by the first save instead.
+    const FolderEntry entry = folder_.find(kRecordFileName);
+    if (!entry.listed || entry.kind == EntryKind::None) {
+        box_.show(kMissingMessage, kCaption);
+        return std::nullopt;
     }
+    if (entry.kind == EntryKind::Folder) return refuse(kFolderMessage);
+    if (entry.kind == EntryKind::Other) return refuse(kOtherMessage);
+
+    // A link is read through.
     auto start = folder_.readStart(kRecordFileName, kRecordFileReadLimit);
     if (!start) return refuse(kUnreadableMessage);
 
@@ -306,21 +353,31 @@ std::optional<reading::RecordStore> RecordFile::load() {
     // A file larger than what is read counts only when its six records end within it.
     if (!start->whole() && !complete) return refuse(kTooLargeMessage);
 
-    foreign_ = !start->whole() ||
-               folder_.codec().encode(FormatRecordFile(records, folder_.codec())) != start->bytes;
+    foreign_ =
+        !start->whole() || folder_.codec().encode(FormatRecordFile(records, folder_.codec())) !=
+                               WithoutTrailingBlanks(start->bytes);
     last_ = std::move(start);
     return records;
 }
 
+// Whether the file is as this program last read or wrote it, or as the last failed save may
+// have left it.
+bool RecordFile::known(const FileStart& now) const {
+    return (last_ && SameContent(now, *last_)) || (attempted_ && SameContent(now, *attempted_));
+}
+
 // Whether the file there must be kept before it is replaced, and why; none when it must not be
 // replaced at all (after a message).
-std::optional<RecordFile::Keep> RecordFile::keepBeforeSaving() {
-    switch (folder_.find(kRecordFileName)) {
+std::optional<RecordFile::KeepReason> RecordFile::keepBeforeSaving() {
+    const FolderEntry entry = folder_.find(kRecordFileName);
+    switch (entry.kind) {
         case EntryKind::None:
-            return Keep::No;  // nothing there to lose
+            return KeepReason{};  // nothing there to lose
         case EntryKind::Folder:
         case EntryKind::Other:
-            box_.show(kNotAFileAnyMoreMessage, kCaption);
+            box_.show(entry.listed ? std::string(kNotAFileAnyMoreMessage)
+                                   : OtherCaseNotAFileMessage(entry.storedName),
+                      kCaption);
             return std::nullopt;
         case EntryKind::File:
             break;
@@ -330,8 +387,11 @@ std::optional<RecordFile::Keep> RecordFile::keepBeforeSaving() {
         box_.show(kNotReplacedMessage, kCaption);
         return std::nullopt;
     }
-    if (!last_ || !SameFile(*now, *last_)) return Keep::Changed;
-    return foreign_ ? Keep::Foreign : Keep::No;
+    if (!entry.listed) return KeepReason{Keep::OtherCase, entry.storedName};
+    // The save replaces the link itself, so what it points to goes into the kept copy.
+    if (entry.link) return KeepReason{Keep::Link, {}};
+    if (!known(*now)) return KeepReason{Keep::Changed, {}};
+    return KeepReason{foreign_ ? Keep::Foreign : Keep::No, {}};
 }
 
 bool RecordFile::save(const reading::RecordStore& records) {
@@ -339,9 +399,9 @@ bool RecordFile::save(const reading::RecordStore& records) {
         box_.show(kNotReplacedMessage, kCaption);
         return false;
     }
-    const auto keep = keepBeforeSaving();
-    if (!keep) return false;
-    if (*keep != Keep::No) {
+    const auto reason = keepBeforeSaving();
+    if (!reason) return false;
+    if (reason->keep != Keep::No) {
         const WriteOutcome kept = folder_.keepCopy(kRecordFileName, kKeptFileName);
         if (!kept.ok) {
             box_.show(kKeepFailedMessage + kept.reason, kCaption);
@@ -350,16 +410,34 @@ bool RecordFile::save(const reading::RecordStore& records) {
     }
 
     std::string bytes = folder_.codec().encode(FormatRecordFile(records, folder_.codec()));
+    const auto size = static_cast<std::uint64_t>(bytes.size());
     const WriteOutcome outcome = folder_.writeBytes(kRecordFileName, bytes);
     if (!outcome.ok) {
+        // The file holds the old bytes or, from a rewrite in place, these: neither is another
+        // program's change.
+        attempted_ = FileStart{std::move(bytes), size};
         box_.show(kSaveFailedMessage + outcome.reason, kCaption);
         return false;
     }
-    const auto size = static_cast<std::uint64_t>(bytes.size());
     last_ = FileStart{std::move(bytes), size};
+    attempted_.reset();
     foreign_ = false;
-    if (*keep == Keep::Changed) box_.show(kKeptChangedMessage, kCaption);
-    if (*keep == Keep::Foreign) box_.show(kKeptForeignMessage, kCaption);
+    switch (reason->keep) {
+        case Keep::No:
+            break;
+        case Keep::Changed:
+            box_.show(kKeptChangedMessage, kCaption);
+            break;
+        case Keep::Foreign:
+            box_.show(kKeptForeignMessage, kCaption);
+            break;
+        case Keep::Link:
+            box_.show(kKeptLinkMessage, kCaption);
+            break;
+        case Keep::OtherCase:
+            box_.show(KeptOtherCaseMessage(reason->foundAs), kCaption);
+            break;
+    }
     return true;
 }
 

@@ -31,11 +31,13 @@ reading::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec,
 // so every label reads back unchanged; labels without either keep the plain format.
 std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& codec);
 
-// The text of a record file's bytes: CP932, or UTF-8 when the bytes are not all CP932
+// The text of a record file's six records: its bytes up to the end of the 36th field (all of
+// them when the file ends before), in CP932, or in UTF-8 when those bytes are not all CP932
 // characters but are well-formed UTF-8 with at least one character beyond ASCII, or begin with
 // the UTF-8 byte-order mark (which is skipped; a byte after it that starts no UTF-8 character
 // becomes U+FFFD). Such a file was saved by another editor; a file this program saved always
-// reads back as CP932.
+// reads back as CP932. What follows the records has no say, so a file read only up to a limit
+// is judged alike wherever the limit cuts it.
 std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec);
 
 // At most this much of a record file is read; a file whose 36 fields end within it is read
@@ -48,14 +50,18 @@ inline constexpr const char* kKeptFileName = "astrodata.dat.bak";
 // Between the two it keeps what the file held safe: a file this program cannot read is never
 // replaced, and a file that holds what a save would not write back (changed by another
 // program since it was read, bytes that are not CP932, a UTF-8 file, anything beyond the six
-// records) is kept as astrodata.dat.bak before the first save replaces it.
+// records), a link (which the save replaces by a regular file) and a file that the name
+// reaches under another letter case (on a case-insensitive disk) are kept as astrodata.dat.bak
+// before the first save replaces them. Blanks after the six records, which a rewrite in place
+// that was cut short leaves, count for nothing.
 class RecordFile {
   public:
     RecordFile(const ProgramFolder& folder, MessageBox& box) : folder_(folder), box_(box) {}
 
     // The records of the file, or none (after a message that says why): no file of exactly
-    // this name (the missing-file message), something else of this name (a folder, a pipe),
-    // or a file that cannot be read in full. In the last two cases save() never replaces it.
+    // this name (the missing-file message, also when the name reaches ASTRODATA.DAT on a
+    // case-insensitive disk), something else of this name (a folder, a pipe), or a file that
+    // cannot be read in full. In the last two cases save() never replaces it.
     std::optional<reading::RecordStore> load();
     // Writes all six records. False, after a message that names the file and the reason, when
     // nothing was saved; the file on the disk is then as it was.
@@ -65,13 +71,20 @@ class RecordFile {
     bool refused() const { return refused_; }
 
   private:
-    enum class Keep { No, Foreign, Changed };
-    std::optional<Keep> keepBeforeSaving();
+    enum class Keep { No, Foreign, Changed, Link, OtherCase };
+    struct KeepReason {
+        Keep keep = Keep::No;
+        std::string foundAs;  // OtherCase: the name the folder stores the file under
+    };
+    std::optional<KeepReason> keepBeforeSaving();
+    bool known(const FileStart& now) const;
 
     const ProgramFolder& folder_;
     MessageBox& box_;
     std::optional<FileStart> last_;  // the file as this program last read or wrote it
-    bool foreign_ = false;           // it holds what a save would not write back
+    // The bytes of the last save that failed: a rewrite in place may have left them.
+    std::optional<FileStart> attempted_;
+    bool foreign_ = false;  // it holds what a save would not write back
     bool refused_ = false;
 };
 

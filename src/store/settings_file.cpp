@@ -78,7 +78,8 @@ reading::Settings ParseSettings(std::string_view utf8) {
 reading::Settings LoadSettings(const ProgramFolder& folder) {
     // Only the name in exactly this letter case counts; without it, or when it cannot be read,
     // the defaults apply and nothing is reported.
-    if (folder.find(kSettingsFileName) != EntryKind::File) return {};
+    const FolderEntry entry = folder.find(kSettingsFileName);
+    if (!entry.listed || entry.kind != EntryKind::File) return {};
     // Seven numbers need only the start of the file, however large it is.
     const auto start = folder.readStart(kSettingsFileName, kSettingsReadLimit);
     if (!start) return {};

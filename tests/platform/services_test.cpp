@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,21 @@ class PlatformDiskFiles : public ::testing::Test {
     }
 
     bool isFile(const std::string& in, const std::string& name) {
-        return fs.exactEntry(in, name) == EntryKind::File;
+        const FolderEntry entry = fs.lookup(in, name);
+        return entry.listed && entry.kind == EntryKind::File;
+    }
+    void link(const std::string& target, const std::string& name) {
+        ASSERT_EQ(::symlink(target.c_str(), in(name).c_str()), 0) << name;
+    }
+    bool isLink(const std::string& name) const {
+        return QFileInfo(QString::fromStdString(in(name))).isSymLink();
+    }
+    // A folder beside the program folder, for what links point to.
+    std::string outside(const std::string& name) const {
+        return InFolder(elsewhere.path().toStdString(), name);
+    }
+    void putOutside(const std::string& name, const std::string& bytes) {
+        std::ofstream(outside(name), std::ios::binary) << bytes;
     }
     std::optional<std::string> readAll(const std::string& path) {
         auto start = fs.readStart(path, static_cast<std::size_t>(-1));
@@ -112,7 +127,7 @@ class PlatformDiskFiles : public ::testing::Test {
         return std::move(start->bytes);
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir, elsewhere;
     DiskFileSystem fs;
 };
 
@@ -192,16 +207,28 @@ TEST_F(PlatformDiskFiles, ReadOnlyFolderRewritesOnlyAWritableFile) {
                         "runs this as another user)";
     const std::string path = in("astrodata.dat");
     put("astrodata.dat", "old");
+    putOutside("diary.txt", "dear diary");
+    link(outside("diary.txt"), "a.htm");
     const auto folderMode = QFile::ReadOwner | QFile::ExeOwner;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), folderMode));
     const WriteOutcome inPlace = fs.writeBytesAtomic(path, "new, and longer");
+    const WriteOutcome shorter = fs.writeBytesAtomic(path, "newer");
+    const std::string shorterBytes = readAll(path).value_or("");
     ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner));
-    const WriteOutcome refused = fs.writeBytesAtomic(path, "newer");
+    const WriteOutcome refused = fs.writeBytesAtomic(path, "newest");
+    const WriteOutcome throughLink = fs.writeBytesAtomic(in("a.htm"), "new");
     QFile::setPermissions(dir.path(), folderMode | QFile::WriteOwner);
     EXPECT_TRUE(inPlace.ok) << inPlace.reason;
+    EXPECT_TRUE(shorter.ok) << shorter.reason;
+    EXPECT_EQ(shorterBytes, "newer");  // cut to its size: no blanks are left after a success
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.reason.find("書き込み禁止"), std::string::npos) << refused.reason;
-    EXPECT_EQ(readAll(path), "new, and longer");
+    EXPECT_EQ(readAll(path), "newer");
+    // A link cannot be replaced where the folder cannot be written, and is never written
+    // through.
+    EXPECT_FALSE(throughLink.ok);
+    EXPECT_NE(throughLink.reason.find("リンク"), std::string::npos) << throughLink.reason;
+    EXPECT_EQ(readAll(outside("diary.txt")), "dear diary");
 }
 
 TEST_F(PlatformDiskFiles, ReadsOnlyTheStartOfALargeFile) {
@@ -218,20 +245,90 @@ TEST_F(PlatformDiskFiles, EntriesAreToldApart) {
     put("astrodata.dat", "x");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
     ASSERT_EQ(mkfifo(in("pipe").c_str(), 0600), 0);
-    EXPECT_EQ(fs.exactEntry(folder(), "astrodata.dat"), EntryKind::File);
-    EXPECT_EQ(fs.exactEntry(folder(), "folder"), EntryKind::Folder);
-    EXPECT_EQ(fs.exactEntry(folder(), "pipe"), EntryKind::Other);
-    EXPECT_EQ(fs.exactEntry(folder(), "missing"), EntryKind::None);
+    putOutside("diary.txt", "x");
+    link(outside("diary.txt"), "to a file");
+    link(elsewhere.path().toStdString(), "to a folder");
+    link(outside("missing"), "to nothing");
+    struct Case {
+        const char* name;
+        EntryKind kind;
+        bool link;
+    };
+    const Case cases[] = {
+        {"astrodata.dat", EntryKind::File, false}, {"folder", EntryKind::Folder, false},
+        {"pipe", EntryKind::Other, false},         {"to a file", EntryKind::File, true},
+        {"to a folder", EntryKind::Folder, true},  {"to nothing", EntryKind::Other, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderEntry entry = fs.lookup(folder(), c.name);
+        EXPECT_EQ(entry.kind, c.kind);
+        EXPECT_EQ(entry.link, c.link);
+        EXPECT_TRUE(entry.listed);
+        EXPECT_EQ(entry.storedName, c.name);
+        EXPECT_FALSE(entry.underOtherCase());
+    }
+    const FolderEntry missing = fs.lookup(folder(), "missing");
+    EXPECT_EQ(missing.kind, EntryKind::None);
+    EXPECT_FALSE(missing.listed || missing.link || missing.underOtherCase());
+    for (const char* notAName : {"", ".", "..", "folder/../astrodata.dat"})
+        EXPECT_EQ(fs.lookup(folder(), notAName).kind, EntryKind::None) << notAName;
     EXPECT_EQ(fs.readStart(in("pipe"), 10), std::nullopt);  // refused at once, not waited on
 }
 
-TEST_F(PlatformDiskFiles, WriteThroughALinkKeepsTheLink) {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
-    put("real/astrodata.dat", "old");
-    ASSERT_TRUE(QFile::link(dir.filePath("real/astrodata.dat"), dir.filePath("astrodata.dat")));
-    ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok);
-    EXPECT_TRUE(QFileInfo(dir.filePath("astrodata.dat")).isSymLink());
-    EXPECT_EQ(readAll(in("real/astrodata.dat")), "new");
+// A link planted under a name the program writes (a document, astrodata.dat) gives way to the
+// new file; what it points to, wherever that is, stays as it was.
+TEST_F(PlatformDiskFiles, WriteReplacesALinkAndNeverItsTarget) {
+    putOutside("authorized_keys", "ssh-ed25519 AAAA");
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir("folder"));
+    struct Case {
+        const char* what;
+        std::string target;
+    };
+    const Case cases[] = {
+        {"a file outside", outside("authorized_keys")},
+        {"a relative path out",
+         "../" + QFileInfo(elsewhere.path()).fileName().toStdString() + "/authorized_keys"},
+        {"a folder outside", outside("folder")},
+        {"nothing", outside("missing")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QString::fromStdString(in("今日の星回り.htm")));
+        link(c.target, "今日の星回り.htm");
+        const WriteOutcome out = fs.writeBytesAtomic(in("今日の星回り.htm"), "\"<html>\"\r\n");
+        ASSERT_TRUE(out.ok) << out.reason;
+        EXPECT_FALSE(isLink("今日の星回り.htm"));
+        EXPECT_EQ(readAll(in("今日の星回り.htm")), "\"<html>\"\r\n");
+        EXPECT_EQ(entries(), QStringList{"今日の星回り.htm"});
+    }
+    EXPECT_EQ(readAll(outside("authorized_keys")), "ssh-ed25519 AAAA");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(outside("missing"))));
+    EXPECT_TRUE(QDir(QString::fromStdString(outside("folder"))).isEmpty());
+}
+
+// A regular file keeps its permission bits; a link replaced by a file gets the defaults, not
+// those of what it pointed to.
+TEST_F(PlatformDiskFiles, WriteKeepsAFilesPermissionBitsButNotALinks) {
+    const auto bits = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 07777;
+    };
+    const mode_t mask = ::umask(022);
+    put("astrodata.dat", "old");
+    ASSERT_EQ(::chmod(in("astrodata.dat").c_str(), 0604), 0);
+    putOutside("private", "x");
+    ASSERT_EQ(::chmod(outside("private").c_str(), 0600), 0);
+    link(outside("private"), "a.htm");
+    const bool bothWritten = fs.writeBytesAtomic(in("astrodata.dat"), "new").ok &&
+                             fs.writeBytesAtomic(in("a.htm"), "new").ok;
+    ::umask(mask);
+    ASSERT_TRUE(bothWritten);
+    EXPECT_EQ(bits(in("astrodata.dat")), 0604u);
+    EXPECT_EQ(bits(in("a.htm")), 0644u);
+    EXPECT_EQ(bits(outside("private")), 0600u);
+    EXPECT_EQ(readAll(outside("private")), "x");
 }
 
 TEST_F(PlatformDiskFiles, KeptCopyKeepsTheBytesWhenTheFileIsReplaced) {
@@ -242,6 +339,28 @@ TEST_F(PlatformDiskFiles, KeptCopyKeepsTheBytesWhenTheFileIsReplaced) {
     EXPECT_EQ(readAll(in("astrodata.dat.bak")), "old");
     EXPECT_EQ(readAll(in("astrodata.dat")), "new");
     EXPECT_FALSE(fs.keepCopy(in("missing"), in("missing.bak")).ok);
+}
+
+// The kept copy of a linked file holds the bytes it points to, as a regular file of its own: a
+// later change of the target does not reach it, and a link planted under the kept name is
+// replaced, its target untouched.
+TEST_F(PlatformDiskFiles, KeptCopyOfALinkIsARegularFileWithItsBytes) {
+    putOutside("real.dat", "records");
+    putOutside("diary.txt", "dear diary");
+    link(outside("real.dat"), "astrodata.dat");
+    link(outside("diary.txt"), "astrodata.dat.bak");
+    const WriteOutcome kept = fs.keepCopy(in("astrodata.dat"), in("astrodata.dat.bak"));
+    ASSERT_TRUE(kept.ok) << kept.reason;
+    EXPECT_FALSE(isLink("astrodata.dat.bak"));
+    EXPECT_TRUE(isLink("astrodata.dat"));
+    putOutside("real.dat", "changed elsewhere");
+    EXPECT_EQ(readAll(in("astrodata.dat.bak")), "records");
+    EXPECT_EQ(readAll(outside("diary.txt")), "dear diary");
+
+    link(outside("missing"), "broken");
+    EXPECT_FALSE(fs.keepCopy(in("broken"), in("broken.bak")).ok);
+    // The broken link stays as well (the listing leaves it out).
+    EXPECT_EQ(entries(), (QStringList{"astrodata.dat", "astrodata.dat.bak"}));
 }
 
 TEST(PlatformTemporaryNames, OnlyTheProgramsOwnAreTemporary) {

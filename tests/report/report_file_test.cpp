@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,54 @@ TEST_F(ReportFileTest, RefusedWriteNamesTheFileAndTheReason) {
     EXPECT_NE(box.messages[0].first.find("「/prog/山田の運勢.htm」"), std::string::npos);
     EXPECT_NE(box.messages[0].first.find("ディスクがいっぱいです"), std::string::npos);
     EXPECT_TRUE(browser.paths.empty());
+}
+
+// A folder unpacked from someone else's archive holds a link named like a document, pointing
+// out of the folder: the document replaces the link, and the file it pointed to stays as it was.
+TEST_F(ReportFileTest, LinkNamedLikeTheDocumentIsReplacedAndItsTargetUntouched) {
+    fs::create_directories(root_ / ".ssh");
+    std::ofstream(root_ / ".ssh" / "authorized_keys", std::ios::binary) << "ssh-ed25519 AAAA\n";
+    fs::create_symlink("../.ssh/authorized_keys", folder_ / "今日の星回り.htm");
+    ASSERT_TRUE(Write("今日の星回り.htm", "doc"));
+    EXPECT_EQ(Read(root_ / ".ssh" / "authorized_keys"), "ssh-ed25519 AAAA\n");
+    EXPECT_EQ(fs::symlink_status(folder_ / "今日の星回り.htm").type(), fs::file_type::regular);
+    EXPECT_EQ(Read(folder_ / "今日の星回り.htm"), "\"doc\"\r\n");
+    EXPECT_EQ(browser.paths, std::vector<std::string>{folder() + "/今日の星回り.htm"});
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("リンク"), std::string::npos) << box.messages[0].first;
+
+    ASSERT_TRUE(Write("今日の星回り.htm", "again"));  // now a file of its own: nothing to say
+    EXPECT_EQ(box.messages.size(), 1u);
+}
+
+// On a case-insensitive disk the name Aの運勢.htm reaches aの運勢.htm, another reading's or the
+// user's own file: it is kept before it is replaced, or, when it cannot be, nothing is written.
+TEST_F(ReportFileTest, FileUnderAnotherLetterCaseIsKeptBeforeItIsReplaced) {
+    testing::FakeFiles files;
+    files.caseInsensitive = true;
+    files.files["/prog/aの運勢.htm"] = "the user's";
+    ASSERT_TRUE(
+        WriteReport(ProgramFolder("/prog", files, codec), "Aの運勢.htm", "doc", browser, box));
+    EXPECT_EQ(files.files,
+              (std::map<std::string, std::string>{{"/prog/Aの運勢.htm", "\"doc\"\r\n"},
+                                                  {"/prog/aの運勢.htm.bak", "the user's"}}));
+    EXPECT_EQ(browser.paths, std::vector<std::string>{"/prog/Aの運勢.htm"});
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("「aの運勢.htm」"), std::string::npos);
+    EXPECT_NE(box.messages[0].first.find("「aの運勢.htm.bak」"), std::string::npos);
+
+    box.messages.clear();
+    browser.paths.clear();
+    files.files = {{"/prog/aの運勢.htm", "the user's"}};
+    files.folderNotWritable = true;  // the file could be rewritten in place, but not kept
+    EXPECT_FALSE(
+        WriteReport(ProgramFolder("/prog", files, codec), "Aの運勢.htm", "doc", browser, box));
+    EXPECT_EQ(files.files,
+              (std::map<std::string, std::string>{{"/prog/aの運勢.htm", "the user's"}}));
+    EXPECT_TRUE(browser.paths.empty());
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("書き出せませんでした"), std::string::npos);
+    EXPECT_NE(box.messages[0].first.find("「aの運勢.htm」"), std::string::npos);
 }
 
 }  // namespace

@@ -216,11 +216,77 @@ TEST_F(LoadAndSave, MissingFileShowsTheMessage) {
     EXPECT_FALSE(file.refused());  // the first reading creates the file
 }
 
+// On a case-sensitive disk ASTRODATA.DAT is another file: not read, and never touched.
 TEST_F(LoadAndSave, NameInOtherLetterCaseCountsAsMissing) {
     fs.files[folder + "/ASTRODATA.DAT"] = kHanakoLine;
     EXPECT_EQ(file.load(), std::nullopt);
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
+    ASSERT_TRUE(file.save(StoreOf({{2, {{1999}, "太郎"}}})));
+    EXPECT_EQ(fs.files.at(folder + "/ASTRODATA.DAT"), kHanakoLine);
+    EXPECT_EQ(fs.files.count(kept), 0u);
+    EXPECT_EQ(box.messages.size(), 1u);
+}
+
+// On a case-insensitive disk (FAT, NTFS) the name reaches ASTRODATA.DAT. It still counts as
+// missing at the start, since its name is not astrodata.dat, but the save that would replace
+// it keeps it first and says under which name it was found.
+TEST_F(LoadAndSave, FileUnderAnotherLetterCaseIsKeptBeforeItIsReplaced) {
+    fs.caseInsensitive = true;
+    const std::string capital = folder + "/ASTRODATA.DAT";
+    fs.files[capital] = kHanakoLine;
+    EXPECT_EQ(file.load(), std::nullopt);
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
+    EXPECT_FALSE(file.refused());
+
+    const reading::RecordStore typed = StoreOf({{2, {{1999}, "太郎"}}});
+    ASSERT_TRUE(file.save(typed));
+    EXPECT_EQ(fs.fileAt(kept), kHanakoLine);
+    EXPECT_EQ(fs.files.count(capital), 0u);
+    EXPECT_EQ(fs.files.at(path), FormatRecordFile(typed, codec));
+    ASSERT_EQ(box.messages.size(), 2u);
+    EXPECT_NE(box.messages[1].first.find("「ASTRODATA.DAT」"), std::string::npos)
+        << box.messages[1].first;
+    EXPECT_NE(box.messages[1].first.find("astrodata.dat.bak"), std::string::npos);
+
+    // Now it is the program's own file under its own name: nothing more is kept.
+    fs.files[kept] = "older";
+    ASSERT_TRUE(file.save(typed));
+    EXPECT_EQ(fs.files.at(kept), "older");
+    EXPECT_EQ(box.messages.size(), 2u);
+}
+
+TEST_F(LoadAndSave, FileUnderAnotherLetterCaseThatCannotBeKeptIsNotReplaced) {
+    struct Case {
+        const char* what;
+        bool folderNotWritable;
+        std::optional<EntryKind> other;  // something that is no file, under the other name
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no copy can be made", true, std::nullopt, "astrodata.dat.bakに残せなかった"},
+        {"a folder", false, EntryKind::Folder, "「ASTRODATA.DAT」"},
+        {"a pipe", false, EntryKind::Other, "「ASTRODATA.DAT」"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::FakeFiles files;
+        testing::RecordingMessageBox messages;
+        files.caseInsensitive = true;
+        const std::string capital = folder + "/ASTRODATA.DAT";
+        files.files[capital] = kHanakoLine;
+        if (c.other) files.others[capital] = *c.other;
+        ProgramFolder inFolder(folder, files, codec);
+        RecordFile f(inFolder, messages);
+        EXPECT_EQ(f.load(), std::nullopt);
+        files.folderNotWritable = c.folderNotWritable;
+        EXPECT_FALSE(f.save(StoreOf({{1, {{1999}, "太郎"}}})));
+        EXPECT_NE(messages.messages.back().first.find(c.says), std::string::npos)
+            << messages.messages.back().first;
+        EXPECT_NE(messages.messages.back().first.find("保存していません"), std::string::npos);
+        EXPECT_EQ(files.files, (std::map<std::string, std::string>{{capital, kHanakoLine}}));
+    }
 }
 
 TEST_F(LoadAndSave, PresentFileIsRead) {
@@ -381,6 +447,38 @@ TEST_F(LoadAndSave, ReadOnlyFolderWithAWritableFileIsSavedInPlace) {
     fs.folderNotWritable = true;
     ASSERT_TRUE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
     EXPECT_EQ(fs.files.at(path).substr(0, 10), "1999,,,,,\"");
+}
+
+// A rewrite in place (in a folder that cannot be written) that fails at its last step leaves the
+// new records followed by blanks up to the old size. That is no change by another program: the
+// next save goes ahead, although no copy could be made there, and leaves exactly its bytes. At
+// the next start such a file is the program's own.
+TEST_F(LoadAndSave, RewriteInPlaceThatFailedDoesNotStopLaterSaves) {
+    const std::string old = SixLines({{1, "1985,5,3,14,30,\"花子花子花子\"\r\n"}});
+    fs.files[path] = old;
+    ASSERT_TRUE(file.load());
+    fs.folderNotWritable = true;
+    fs.failAfterTheBytes = true;
+    const reading::RecordStore first = StoreOf({{1, {{1999}, "太郎"}}});
+    EXPECT_FALSE(file.save(first));
+    const std::string firstBytes = FormatRecordFile(first, codec);
+    ASSERT_LT(firstBytes.size(), old.size());
+    EXPECT_EQ(fs.files.at(path), firstBytes + std::string(old.size() - firstBytes.size(), ' '));
+
+    fs.failAfterTheBytes = false;
+    const reading::RecordStore second = StoreOf({{1, {{2000}, "次郎"}}});
+    ASSERT_TRUE(file.save(second)) << lastMessage();
+    EXPECT_EQ(fs.files.at(path), FormatRecordFile(second, codec));
+    EXPECT_EQ(box.messages.size(), 1u);  // the failure only
+
+    fs.files[path] = firstBytes + "    ";
+    testing::RecordingMessageBox messages;
+    RecordFile nextStart(programFolder, messages);
+    EXPECT_EQ(nextStart.load(), first);
+    ASSERT_TRUE(nextStart.save(first));
+    EXPECT_EQ(fs.files.at(path), firstBytes);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(fs.files.count(kept), 0u);
 }
 
 // However large the file, only its start is read: the six records when they lie within it.

@@ -5,7 +5,14 @@
 #      an I/O error at sync, a failing rename;
 #   2. a real full disk (a small tmpfs; as root, or in a user namespace);
 #   3. a folder that cannot be written, with the file in it writable and not;
-#   4. a kill (SIGKILL) at each system call of a save, then a save that cleans up after it.
+#   4. a kill (SIGKILL) at each system call of a save, then a save that cleans up after it;
+#   5. the rewrite in place of a folder that cannot be written, with an old file shorter and
+#      one longer than the new: injected failures of its calls and a kill at each system call.
+#      There the file may also hold the new records followed by blanks up to the old size,
+#      which reads back as the new records; the next save works and leaves exactly the new
+#      bytes;
+#   6. a disk that ignores letter case (exFAT through FUSE, as root where exfatprogs and
+#      exfat-fuse are installed): ASTRODATA.DAT is kept before the save replaces it.
 # Exit code 77 (skipped) when strace is missing.
 set -u
 tool=$1
@@ -15,8 +22,10 @@ if ! command -v strace >/dev/null; then
 fi
 work=$(mktemp -d)
 mounted=""
+loop=""
 cleanup() {
     [ -n "$mounted" ] && umount "$mounted" 2>/dev/null
+    [ -n "$loop" ] && losetup -d "$loop" 2>/dev/null
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
 }
@@ -32,6 +41,11 @@ fail() {
     printf '1985,5,3,14,30,"\x89\xd4\x8e\x71"\r\n'
     for _ in 1 2 3 4 5; do printf ',,,,,""\r\n'; done
 } >"$work/old"
+# The same, with a label longer than the new one, so that the new file is shorter.
+{
+    printf '1985,5,3,14,30,"\x89\xd4\x8e\x71\x89\xd4\x8e\x71\x89\xd4\x8e\x71\x89\xd4\x8e\x71"\r\n'
+    for _ in 1 2 3 4 5; do printf ',,,,,""\r\n'; done
+} >"$work/old_long"
 mkdir "$work/scratch"
 cp "$work/old" "$work/scratch/astrodata.dat"
 "$tool" save "$work/scratch" >/dev/null || {
@@ -48,9 +62,16 @@ fresh() {
     chmod -R u+w "$work/f" 2>/dev/null
     rm -rf "$work/f"
     mkdir "$work/f"
-    cp "$work/old" "$work/f/astrodata.dat"
+    cp "$work/${1:-old}" "$work/f/astrodata.dat"
 }
 is() { cmp -s "$work/f/astrodata.dat" "$work/$1"; }
+# The new records followed only by blanks, as a rewrite in place cut short leaves them.
+is_new_and_blanks() {
+    local file="$work/f/astrodata.dat" size
+    size=$(stat -c %s "$work/new")
+    [ "$(stat -c %s "$file")" -gt "$size" ] && cmp -s -n "$size" "$file" "$work/new" &&
+        [ -z "$(tail -c +$((size + 1)) "$file" | tr -d ' ')" ]
+}
 only_the_file() { [ "$(ls -A "$work/f")" = astrodata.dat ]; }
 
 # ---- 1. Injected failures ----
@@ -175,6 +196,120 @@ for call in ${calls//,/ }; do
     done 2>/dev/null # bash's word on each kill
 done
 echo "4: killed at each of $runs system calls"
+
+# ---- 5. The rewrite in place under faults ----
+# The folder cannot be written, the file in it can (as another user when run as root). The
+# traces are written where that user may write.
+if [ "${as_user[0]:-}" = skip ]; then
+    echo "5: skipped: no user 'nobody' or no setpriv to run as another user"
+else
+    chmod 755 "$work"
+    mkdir "$work/traces"
+    [ ${#as_user[@]} -gt 0 ] && chown nobody "$work/traces"
+    in_place() { # OLD STRACE-ARGUMENTS...: a save in place of OLD, under strace with these
+        local old=$1
+        shift
+        fresh "$old"
+        [ ${#as_user[@]} -gt 0 ] && chown -R nobody "$work/f"
+        chmod 555 "$work/f"
+        # A sanitizer build's leak check cannot run under strace and would fail the save.
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+            "${as_user[@]}" strace -f "$@" "$tool" save "$work/f"
+    }
+    # After a fault: old or new records, and the next save (still in place) leaves the new bytes.
+    check_after() { # WHAT
+        if ! is "$old" && ! is new && ! is_new_and_blanks; then
+            fail "in place, $1: astrodata.dat reads back as neither the old nor the new records"
+            return
+        fi
+        "${as_user[@]}" "$tool" save "$work/f" >/dev/null ||
+            fail "in place, $1: the next save did not work"
+        is new || fail "in place, $1: the next save did not leave exactly the new bytes"
+        only_the_file || fail "in place, $1: left behind: $(ls -A "$work/f")"
+    }
+    in_place_calls=$calls,pwrite64,fallocate,ftruncate
+    runs=0
+    for old in old old_long; do
+        # Injected failures: the save fails and says why, or (where the disk cannot reserve
+        # space) goes on without. A file that shrinks is cut, and synced once more, at the end.
+        while read -r call error when code leaves says; do
+            [ "$old" = old ] && { [ "$call" = ftruncate ] || [ "$when" = 2 ]; } && continue
+            what="$old, $call number $when failing with $error"
+            out=$(in_place "$old" -o /dev/null -e trace="$call" \
+                -e inject="$call:error=$error:when=$when")
+            result=$?
+            [ "$result" = "$code" ] || fail "in place, $what: exit code $result, expected $code"
+            [[ $out == *"$says"* ]] || fail "in place, $what: the message does not say '$says': $out"
+            case $leaves in
+                old) is "$old" || fail "in place, $what: the old file was not kept byte for byte" ;;
+                new) is new || fail "in place, $what: the file is not the new one" ;;
+            esac
+            check_after "$what"
+        done <<'CASES'
+fallocate ENOSPC 1 1 old ディスクがいっぱいです
+fallocate EOPNOTSUPP 1 0 new
+pwrite64 ENOSPC 1 1 old ディスクがいっぱいです
+pwrite64 EIO 1 1 old ディスクの読み書きに失敗しました
+fdatasync EIO 1 1 either ディスクの読み書きに失敗しました
+ftruncate EIO 1 1 either ディスクの読み書きに失敗しました
+fdatasync EIO 2 1 either ディスクの読み書きに失敗しました
+CASES
+        # A kill at each system call from the attempt to make a temporary file on (the calls
+        # before it are those of every save, killed in part 4).
+        in_place "$old" -o "$work/traces/trace" -e trace="$in_place_calls" >/dev/null
+        is new || fail "in place, $old: a save without faults did not write the new file"
+        from=$(grep -n -E 'revororer-[A-Za-z0-9]+\.tmp.* EACCES' "$work/traces/trace" | cut -d: -f1)
+        [ -n "$from" ] || fail "in place, $old: the save did not try a temporary file first"
+        for call in ${in_place_calls//,/ }; do
+            count=$(grep -c -E "^[0-9]+ +$call\(" "$work/traces/trace")
+            before=$(head -n $((${from:-1} - 1)) "$work/traces/trace" | grep -c -E "^[0-9]+ +$call\(")
+            for ((n = before + 1; n <= count; n++)); do
+                in_place "$old" -o /dev/null -e trace="$call" \
+                    -e inject="$call:signal=KILL:when=$n" >/dev/null 2>&1
+                runs=$((runs + 1))
+                check_after "$old, killed at $call number $n"
+            done 2>/dev/null # bash's word on each kill
+        done
+    done
+    chmod 755 "$work/f"
+    chmod 700 "$work"
+    echo "5: in place: injected failures done, killed at each of $runs system calls"
+fi
+
+# ---- 6. A disk that ignores letter case ----
+case_insensitive_disk() {
+    [ "$(id -u)" = 0 ] || return 77
+    command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null || return 77
+    truncate -s 8M "$work/exfat.img"
+    mkfs.exfat "$work/exfat.img" >/dev/null 2>&1 || return 77
+    loop=$(losetup -f --show "$work/exfat.img" 2>/dev/null) || return 77
+    mkdir "$work/ci"
+    mount.exfat-fuse "$loop" "$work/ci" >/dev/null 2>&1 || return 77
+    mounted=$work/ci
+    cp "$work/old" "$work/ci/ASTRODATA.DAT"
+    local out code
+    out=$("$tool" save "$work/ci")
+    code=$?
+    [ "$code" = 0 ] || fail "ASTRODATA.DAT: not saved: $out"
+    [[ $out == *「ASTRODATA.DAT」* ]] || fail "ASTRODATA.DAT: the message does not name it: $out"
+    cmp -s "$work/ci/astrodata.dat.bak" "$work/old" || fail "ASTRODATA.DAT: not kept"
+    # It was not read (its name is not astrodata.dat): only the tool's record 1 is saved.
+    [ "$(head -c 10 "$work/ci/astrodata.dat")" = '2024,,,,,"' ] ||
+        fail "ASTRODATA.DAT: the new file is not the tool's records"
+    # The new file is spelled as written, so the next start reads it and keeps nothing more.
+    [ "$(ls -A "$work/ci" | sort | tr '\n' ' ')" = "astrodata.dat astrodata.dat.bak " ] ||
+        fail "ASTRODATA.DAT: the folder holds $(ls -A "$work/ci")"
+    out=$("$tool" save "$work/ci") || fail "ASTRODATA.DAT: the next save failed: $out"
+    [ -z "$out" ] || fail "ASTRODATA.DAT: the next save said: $out"
+    umount "$work/ci" && mounted=""
+    losetup -d "$loop" && loop=""
+}
+case_insensitive_disk
+if [ $? = 77 ]; then
+    echo "6: skipped: no exFAT disk could be made and mounted (root, exfatprogs, exfat-fuse)"
+else
+    echo "6: a disk that ignores letter case done"
+fi
 
 if ((failed)); then exit 1; fi
 echo "PASSED"

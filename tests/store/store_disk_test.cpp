@@ -36,17 +36,34 @@ class StoreOnDisk : public ::testing::Test {
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         return pattern;
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        fs::remove_all(folder);
+        fs::remove_all(elsewhere);
+    }
 
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
     }
-    std::string Read(const std::string& name) {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::string Read(const std::string& name) { return ReadPath(folder + "/" + name); }
+    static std::string ReadPath(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // A file outside the program folder, and a link in the folder that points to it.
+    std::string Outside(const std::string& name, const std::string& bytes) {
+        const std::string path = elsewhere + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    void Link(const std::string& target, const std::string& name) {
+        fs::create_symlink(target, folder + "/" + name);
+    }
+    bool IsRegular(const std::string& name) {
+        return fs::symlink_status(folder + "/" + name).type() == fs::file_type::regular;
     }
 
     std::string folder = MakeFolder();
+    std::string elsewhere = MakeFolder();
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
@@ -240,6 +257,107 @@ TEST_F(StoreOnDisk, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {
     EXPECT_EQ(Read("astrodata.dat.backup"), "the user's own");
 }
 
+// ---- Links ------------------------------------------------------------------------------
+
+// astrodata.dat links to a file of another folder, which another program changes meanwhile:
+// the save keeps those bytes in a regular astrodata.dat.bak, replaces the link by a regular
+// file and leaves the target as the other program left it.
+TEST_F(StoreOnDisk, LinkedFileChangedElsewhereIsKeptAsBytes) {
+    const std::string real = Outside("real.dat", std::string("1985,5,3,14,30,\"") + kHanakoCp932 +
+                                                     "\"\r\n" + ",,,,,\"\"\r\n,,,,,\"\"\r\n" +
+                                                     ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n");
+    Link("../" + fs::path(elsewhere).filename().string() + "/real.dat", "astrodata.dat");
+    const auto loaded = file.load();  // through the link
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+
+    const std::string edited = "2001,1,1,0,0,\"x\"\r\n";
+    Outside("real.dat", edited);
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_TRUE(IsRegular("astrodata.dat.bak"));
+    EXPECT_EQ(Read("astrodata.dat.bak"), edited);
+    EXPECT_TRUE(IsRegular("astrodata.dat"));
+    EXPECT_EQ(file.load()->RecordLabel[1], kHanako);
+    EXPECT_EQ(ReadPath(real), edited);
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("リンク"), std::string::npos) << box.messages[0].first;
+    EXPECT_NE(box.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
+}
+
+// Links planted in a folder unpacked from someone else's archive: astrodata.dat and
+// astrodata.dat.bak point at files of the user's. Neither file is ever written.
+TEST_F(StoreOnDisk, PlantedLinksOutOfTheFolderAreNeverWritten) {
+    const std::string diary = Outside("diary.txt", "dear diary\n");
+    const std::string keys = Outside("authorized_keys", "ssh-ed25519 AAAA\n");
+    Link(diary, "astrodata.dat");
+    Link(keys, "astrodata.dat.bak");
+    const auto loaded = file.load();
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(file.save(*loaded));
+    ASSERT_TRUE(file.save(*loaded));  // a second reading
+    EXPECT_EQ(ReadPath(diary), "dear diary\n");
+    EXPECT_EQ(ReadPath(keys), "ssh-ed25519 AAAA\n");
+    EXPECT_TRUE(IsRegular("astrodata.dat"));
+    EXPECT_TRUE(IsRegular("astrodata.dat.bak"));
+    EXPECT_EQ(Read("astrodata.dat.bak"), "dear diary\n");
+    EXPECT_EQ(box.messages.size(), 1u);
+}
+
+// ---- Which code page -------------------------------------------------------------------
+
+// The code page is decided on the six records alone: whatever follows them (a cut character,
+// bytes of no code page) has no say.
+TEST_F(StoreOnDisk, CodePageIsDecidedOnTheRecordsAlone) {
+    const std::string utf8Records = std::string("1985,5,3,14,30,\"") + kHanako + "\"\r\n" +
+                                    ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n" +
+                                    ",,,,," + kHanako + "\r\n";
+    const std::string cp932Records = std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n" +
+                                     ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n" +
+                                     ",,,,," + kHanakoCp932 + "\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8, then a character cut in two", utf8Records + "\xe6\x98"},
+        {"UTF-8, then bytes of no code page", utf8Records + "\xff\xfe" + kHanakoCp932},
+        {"UTF-8 with its mark, then a cut character", "\xef\xbb\xbf" + utf8Records + "\xe6"},
+        {"CP932, then UTF-8", cp932Records + kHanako},
+        {"CP932, then a lead byte at the end", cp932Records + "\x89"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const reading::RecordStore s = ParseRecordFile(DecodeRecordFile(c.bytes, codec), codec);
+        EXPECT_EQ(s.RecordLabel[1], kHanako);
+        EXPECT_EQ(s.RecordLabel[6], kHanako);  // an unquoted label, ended by its line end
+    }
+    // A file that ends before its six records is decided on all of it.
+    EXPECT_EQ(DecodeRecordFile(std::string("1985,5,3,14,30,\"") + kHanako + "\xe6", codec),
+              codec.decode(std::string("1985,5,3,14,30,\"") + kHanako + "\xe6"));
+}
+
+// A UTF-8 file larger than what is read, whose read ends inside a character, keeps its labels.
+TEST_F(StoreOnDisk, Utf8FileCutInsideACharacterByTheReadLimitKeepsItsLabels) {
+    std::string bytes = std::string("1985,5,3,14,30,\"") + kHanako + "\"\r\n" +
+                        ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n" + ",,,,,\"" +
+                        kNecIbm + "\"\r\n";
+    // Then 星 after 星 (three bytes each), placed so that the read ends after the first byte of
+    // one.
+    while ((kRecordFileReadLimit - bytes.size()) % 3 != 1) bytes += 'x';
+    while (bytes.size() < kRecordFileReadLimit + 6) bytes += "\xe6\x98\x9f";
+    Write("astrodata.dat", bytes);
+
+    const auto loaded = file.load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    EXPECT_EQ(loaded->RecordLabel[6], kNecIbm);
+    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(Read("astrodata.dat.bak"), bytes);  // kept whole
+    const std::string saved = Read("astrodata.dat");
+    EXPECT_EQ(saved.substr(0, 21), std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"");
+    EXPECT_NE(saved.find(kNecIbmCp932), std::string::npos);
+}
+
 // ---- The settings file ------------------------------------------------------------------
 
 void ExpectDefaults(const reading::Settings& s) {
@@ -283,6 +401,19 @@ TEST_F(StoreOnDisk, SettingsWithAByteOrderMarkOrFullWidthDigits) {
 TEST_F(StoreOnDisk, SettingsInCapitalNameAreNotRead) {
     Write("ROVOVIRA.DAT", "0,0,21,0,0,30\r\n");
     ExpectDefaults(LoadSettings(programFolder));
+}
+
+// On a case-insensitive disk the name rovovira.dat reaches ROVOVIRA.DAT, which still is not
+// read (a stand-in for such a disk: none can be made here without the rights to mount one).
+TEST(StoreSettings, CapitalNameIsNotReadOnACaseInsensitiveDisk) {
+    testing::FakeFiles files;
+    testing::Utf8Codec codec;
+    files.caseInsensitive = true;
+    const ProgramFolder folder("/p", files, codec);
+    files.files["/p/ROVOVIRA.DAT"] = "0,0,21,0,0,30\r\n";
+    ExpectDefaults(LoadSettings(folder));
+    files.files = {{"/p/rovovira.dat", "0,0,21,0,0,30\r\n"}};
+    EXPECT_EQ(LoadSettings(folder).b3, 21);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The program folder's files for tests: in memory, or the real disk underneath, with switches
 // for the faults a user meets (a file that cannot be read, a folder that cannot be written, a
-// full disk, something that is no file under the name).
+// full disk, something that is no file under the name, a disk that ignores letter case).
 #pragma once
 
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +26,12 @@ class FakeFiles : public FileSystem {
     // Nothing new can be made in any folder; a file already there is rewritten in place.
     bool folderNotWritable = false;
     bool diskFull = false;  // every write and copy fails as on a full disk
+    // Every write fails after the bytes are in the file, as a rewrite in place that fails at
+    // its last step leaves it: the new bytes, then blanks up to the old size.
+    bool failAfterTheBytes = false;
+    // In memory: names reach files of another letter case (A-Z as a-z), as on FAT or NTFS. A
+    // write replaces the file and leaves it under the name written.
+    bool caseInsensitive = false;
 
     // ---- in memory (without disk) ----
     std::map<std::string, std::string> files;
@@ -34,30 +41,50 @@ class FakeFiles : public FileSystem {
     std::vector<std::string> written;  // paths of the successful writes
     int refused = 0;                   // writes and copies refused by a switch
 
-    EntryKind exactEntry(const std::string& folder, const std::string& name) override {
+    FolderEntry lookup(const std::string& folder, const std::string& name) override {
         const std::string path = InFolder(folder, name);
-        if (const auto it = others.find(path); it != others.end()) return it->second;
-        if (disk_) return disk_->exactEntry(folder, name);
-        return files.count(path) > 0 ? EntryKind::File : EntryKind::None;
+        if (const std::string* stored = storedPath(path, others))
+            return {others.at(*stored), *stored == path, false, NameOf(*stored)};
+        if (disk_) return disk_->lookup(folder, name);
+        if (const std::string* stored = storedPath(path, files))
+            return {EntryKind::File, *stored == path, false, NameOf(*stored)};
+        return {};
     }
 
     std::optional<FileStart> readStart(const std::string& path, std::size_t limit) override {
         ++reads;
-        if (unreadable.count(path) > 0 || others.count(path) > 0) return std::nullopt;
+        if (unreadable.count(path) > 0 || storedPath(path, others)) return std::nullopt;
         if (disk_) return disk_->readStart(path, limit);
-        const auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
-        return FileStart{it->second.substr(0, limit), it->second.size()};
+        const std::string* stored = storedPath(path, files);
+        if (!stored) return std::nullopt;
+        const std::string& bytes = files.at(*stored);
+        return FileStart{bytes.substr(0, limit), bytes.size()};
     }
 
     WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override {
         if (const auto refusal = refuse(path, /*replacesInPlace=*/true)) return *refusal;
+        if (failAfterTheBytes) {
+            std::string left(bytes);
+            std::size_t oldSize = 0;
+            if (disk_) {
+                if (const auto old = disk_->readStart(path, 0)) oldSize = old->size;
+            } else if (const auto old = fileAt(path)) {
+                oldSize = old->size();
+            }
+            if (oldSize > left.size()) left.resize(oldSize, ' ');
+            if (disk_) {
+                (void)disk_->writeBytesAtomic(path, left);
+            } else {
+                put(path, left);
+            }
+            return {false, "ディスクに書き込めませんでした"};
+        }
         if (disk_) {
             WriteOutcome out = disk_->writeBytesAtomic(path, bytes);
             if (out.ok) written.push_back(path);
             return out;
         }
-        files[path] = std::string(bytes);
+        put(path, std::string(bytes));
         written.push_back(path);
         return {true, {}};
     }
@@ -65,19 +92,50 @@ class FakeFiles : public FileSystem {
     WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) override {
         if (const auto refusal = refuse(keptPath, /*replacesInPlace=*/false)) return *refusal;
         if (disk_) return disk_->keepCopy(path, keptPath);
-        const auto it = files.find(path);
-        if (it == files.end()) return {false, "元のファイルを開けません"};
-        files[keptPath] = it->second;
+        const std::string* stored = storedPath(path, files);
+        if (!stored) return {false, "元のファイルを開けません"};
+        put(keptPath, files.at(*stored));
         return {true, {}};
     }
 
+    // The in-memory file that `path` reaches; none when it reaches nothing.
+    std::optional<std::string> fileAt(const std::string& path) const {
+        const std::string* stored = storedPath(path, files);
+        return stored ? std::optional<std::string>(files.at(*stored)) : std::nullopt;
+    }
+
   private:
+    static std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+    std::string folded(std::string path) const {
+        if (caseInsensitive)
+            for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return path;
+    }
+
+    // The key under which `map` holds what `path` reaches.
+    template <class Map>
+    const std::string* storedPath(const std::string& path, const Map& map) const {
+        if (const auto it = map.find(path); it != map.end()) return &it->first;
+        if (!caseInsensitive) return nullptr;
+        for (const auto& [key, value] : map)
+            if (folded(key) == folded(path)) return &key;
+        return nullptr;
+    }
+
+    void put(const std::string& path, std::string bytes) {
+        if (const std::string* stored = storedPath(path, files); stored && *stored != path)
+            files.erase(std::string(*stored));
+        files[path] = std::move(bytes);
+    }
+
     std::optional<WriteOutcome> refuse(const std::string& path, bool replacesInPlace) {
         if (diskFull) {
             ++refused;
             return WriteOutcome{false, "ディスクがいっぱいです"};
         }
-        const bool exists = disk_ ? disk_->readStart(path, 0).has_value() : files.count(path) > 0;
+        const bool exists =
+            disk_ ? disk_->readStart(path, 0).has_value() : storedPath(path, files) != nullptr;
         if (folderNotWritable && !(replacesInPlace && exists)) {
             ++refused;
             return WriteOutcome{false, "フォルダーに書き込めません"};
