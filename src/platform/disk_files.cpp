@@ -1,16 +1,13 @@
 // The program folder's files on the local disk: lookup of a name as the folder stores it,
-// bounded reads, replacement of a name that never writes through a link, kept copies; and the
-// lock of the folder.
+// bounded reads, replacement of a name that never writes through a link, kept copies.
 #include "platform/disk_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QRandomGenerator>
-#include <QStandardPaths>
+#include <QString>
 
 #include <algorithm>
 #include <cerrno>

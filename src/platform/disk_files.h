@@ -1,9 +1,7 @@
-// The program folder's files on the local disk, and the lock that gives one program a folder.
+// The program folder's files on the local disk (the folder's lock is folder_lock.h).
 #pragma once
 
-#include <QLockFile>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
