@@ -207,7 +207,7 @@ void Astrology::createControls() {
         button->setAutoDefault(true);  // Return and Enter press it, as Space does
         Place(button, 0, RowTop(r), 495, 255);
         recordButton_[r] = button;
-        connect(button, &QPushButton::clicked, this, [this, r] { chooseRecord(r + 1); });
+        connect(button, &QPushButton::clicked, this, [this, r] { chooseRecord(r); });
 
         labelBox_[r] = makeBox(kLabelBoxNumber[r], 480, RowTop(r), 1095);
         for (int f = 0; f < 5; ++f)
@@ -300,10 +300,10 @@ void Astrology::connectChangeOperations() {
     // Record 1's label box shows a setting at start-up; only what the user types there, and
     // the record file's label, become the label of record 1.
     connect(labelBox_[1], &QLineEdit::textEdited, this,
-            [this](const QString& text) { store_.RecordLabel[1] = S(text); });
+            [this](const QString& text) { store_.labels[1] = S(text); });
     for (int r = 2; r <= 6; ++r)
         connect(labelBox_[r], &QLineEdit::textChanged, this,
-                [this, r](const QString& text) { store_.RecordLabel[r] = S(text); });
+                [this, r](const QString& text) { store_.labels[r] = S(text); });
 
     for (int f = 1; f <= 5; ++f)
         connect(numberBox_[0][f - 1], &QLineEdit::textChanged, this,
@@ -339,7 +339,7 @@ void Astrology::createChartActions() {
 }
 
 void Astrology::storeNumber(int record, int field, const QString& text) {
-    store_.BirthData[record][field] = LeadingNumber(S(text));
+    store_.birthNumbers[record][field] = LeadingNumber(S(text));
 }
 
 void Astrology::storeToday(int field, const QString& text) {
@@ -375,8 +375,8 @@ void Astrology::startUp() {
     }
     firstPartner_->setCurrentIndex(1);
     secondPartner_->setCurrentIndex(0);
-    sel_.ast1 = Value::number(LeadingNumber(S(firstPartner_->currentText())));
-    sel_.ast2 = static_cast<float>(LeadingNumber(S(secondPartner_->currentText())));
+    sel_.firstPartner = Value::number(LeadingNumber(S(firstPartner_->currentText())));
+    sel_.secondPartner = static_cast<float>(LeadingNumber(S(secondPartner_->currentText())));
 
     const auto shown = reading::SettingsBoxTexts(settings_);
     for (int r = 0; r < 3; ++r) Show(labelBox_[r], Q(shown[r]));
@@ -405,12 +405,12 @@ void Astrology::activate() {
     if (auto loaded = recordFile_.load()) {
         // The labels, record 1's included, come with the store; the boxes show them.
         store_ = *loaded;
-        sel_.ast = 1;
+        sel_.chosenRecord = 0;
         Show(labelBox_[0], Q(reading::kTodayLabel));
         for (int r = 1; r <= 6; ++r) {
-            Show(labelBox_[r], Q(loaded->RecordLabel[r]));
+            Show(labelBox_[r], Q(loaded->labels[r]));
             for (int f = 1; f <= 5; ++f) {
-                Show(numberBox_[r][f - 1], Q(SignedNumber(loaded->BirthData[r][f].value_or(0))));
+                Show(numberBox_[r][f - 1], Q(SignedNumber(loaded->birthNumbers[r][f].value_or(0))));
                 // The box may already have shown this text; the cell follows the box either way.
                 storeNumber(r, f, numberBox_[r][f - 1]->text());
             }
@@ -437,8 +437,8 @@ const QImage& Astrology::image() const {
     return surface_->image();
 }
 
-void Astrology::chooseRecord(double ast) {
-    sel_.ast = ast;
+void Astrology::chooseRecord(double record) {
+    sel_.chosenRecord = record;
 }
 
 // Both partners are checked now, so that the request the report button finds can always be
@@ -455,13 +455,13 @@ void Astrology::requestCompatibility() {
         services_.messageBox.show(kSecondPartnerMessage, kCaption);
         return;
     }
-    sel_.ast0 = 1;
-    sel_.ast1 = Value::text(first);
-    sel_.ast2 = static_cast<float>(*n);
+    sel_.compatibilityRequested = true;
+    sel_.firstPartner = Value::text(first);
+    sel_.secondPartner = static_cast<float>(*n);
 }
 
 void Astrology::makeReading() {
-    const sky::SkyKind kind = settings_.precise ? sky::SkyKind::Precise : sky::SkyKind::Model;
+    const sky::SkyKind kind = settings_.preciseSky ? sky::SkyKind::Precise : sky::SkyKind::Model;
     reading::PlanOutcome outcome =
         reading::PlanReading(sel_, today_, store_, settings_.zone(), kind);
     if (const auto* refusal = std::get_if<reading::Refusal>(&outcome)) {
@@ -487,7 +487,7 @@ void Astrology::makeReading() {
 
     // Pass 2: the document, its file and the browser, the record file, the second chart. A
     // document that could not be written has been reported; the reading goes on.
-    const std::string document = report::ComposeDocument(plan, settings_.je);
+    const std::string document = report::ComposeDocument(plan, settings_.language);
     const std::string name = report::ReportFileName(plan);
     report::WriteReport(folder_, name, document, services_.browser, services_.messageBox);
     recordFile_.save(store_);
@@ -495,8 +495,8 @@ void Astrology::makeReading() {
     lastPlanPasses_ = 2;
     for (QAction* action : chartActions_) action->setEnabled(true);
 
-    sel_.ast = plan.astAfter;
-    sel_.ast0 = 0;
+    sel_.chosenRecord = plan.chosenRecordAfter;
+    sel_.compatibilityRequested = false;
 }
 
 void Astrology::paintEvent(QPaintEvent* event) {

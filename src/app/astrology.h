@@ -96,7 +96,7 @@ class Astrology : public QWidget {
     void activate();
     void frame();
 
-    void chooseRecord(double ast);
+    void chooseRecord(double record);
     void requestCompatibility();
     void makeReading();
     void drawLastPicture();

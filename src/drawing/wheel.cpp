@@ -36,16 +36,16 @@ std::string WheelCaption(const std::string& label, const reading::ChartValues& v
     c += "月";
     c += WindowText(values[2]);
     c += "日(";
-    c += sky::WeekdayTbl(sky::NameColumn(settings.je), weekday);
+    c += sky::WeekdayTbl(sky::NameColumn(settings.language), weekday);
     c += ") ";
     c += WindowText(values[3]);
     c += ":";
     c += StrMinu;
     c += "  (GMT";
-    c += reading::DhText(settings.Dho);
-    c += WindowNumber(std::fabs(settings.Dho));
+    c += reading::ZoneSignText(settings.zoneHours);
+    c += WindowNumber(std::fabs(settings.zoneHours));
     c += ":";
-    c += reading::DmText(settings.Dmi);
+    c += reading::ZoneMinutesText(settings.zoneMinutes);
     c += ")";
     return c;
 }
@@ -67,7 +67,7 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
     const Grid grid(ae, BB);
     const bool second = pass == 2;
     const reading::PassPlan& p = plan.passes[second ? 1 : 0];
-    const int col = sky::NameColumn(settings.je);
+    const int col = sky::NameColumn(settings.language);
     // The second chart's own elements appear only when it is another chart.
     const bool ownChart = !second || plan.compatibility;
 
@@ -83,8 +83,8 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
     if (ownChart) {
         // Caption at row 2 + 200 * pass.
         grid.moveTo(s, 3900, second ? 402 : 202);
-        s.drawText(WheelCaption(second ? plan.LabelB : plan.LabelA, p.values, p.chart.weekday,
-                                StrMinu, settings),
+        s.drawText(WheelCaption(second ? plan.secondLabel : plan.firstLabel, p.values,
+                                p.chart.weekday, StrMinu, settings),
                    true);
 
         // The list in report order, one decimal cut off (not rounded).
@@ -125,7 +125,7 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
     }
     grid.moveTo(s, 2900, 7500);
     s.drawText(kClosingNote, true);
-    if (settings.precise) {
+    if (settings.preciseSky) {
         grid.moveTo(s, kPreciseNoteX, kPreciseNoteY);
         s.drawText(std::string(kPreciseNotePrefix) + sky::PreciseSkyName(), true);
     }

@@ -97,8 +97,8 @@ class Document {
         : plan_(plan),
           je_(je),
           compat_(plan.compatibility),
-          a_(EscapeHtml(plan.LabelA)),
-          b_(compat_ ? EscapeHtml(plan.LabelB) : std::string()) {
+          a_(EscapeHtml(plan.firstLabel)),
+          b_(compat_ ? EscapeHtml(plan.secondLabel) : std::string()) {
         out_.reserve(compat_ ? 48 * 1024 : 40 * 1024);
     }
 

@@ -227,14 +227,14 @@ TEST_F(AstrologyTest, StartUpCoversTheScreenAndPutsThePresentMinuteIntoRecordZer
     EXPECT_EQ(textOf(1), "90");
     EXPECT_EQ(textOf(2), "0");
     EXPECT_EQ(textOf(3), "20");
-    EXPECT_EQ(window->records().RecordLabel[1], "");
-    EXPECT_EQ(window->records().RecordLabel[2], "20");
+    EXPECT_EQ(window->records().labels[1], "");
+    EXPECT_EQ(window->records().labels[2], "20");
 
     const reading::Selection& sel = window->selection();
-    EXPECT_EQ(sel.ast, 0);
-    EXPECT_EQ(sel.ast0, 0);
-    EXPECT_EQ(sel.ast1, Value::number(1));
-    EXPECT_EQ(sel.ast2, 0.f);
+    EXPECT_EQ(sel.chosenRecord, -1);
+    EXPECT_EQ(sel.compatibilityRequested, false);
+    EXPECT_EQ(sel.firstPartner, Value::number(1));
+    EXPECT_EQ(sel.secondPartner, 0.f);
     EXPECT_EQ(combo("Combo1")->currentText(), "1");
     EXPECT_EQ(combo("Combo2")->currentText(), "0");
 
@@ -247,11 +247,11 @@ TEST_F(AstrologyTest, StartUpCoversTheScreenAndPutsThePresentMinuteIntoRecordZer
 TEST_F(AstrologyTest, StartUpShowsTheSettingsOfTheProgramFolder) {
     writeFile("rovovira.dat", "0\r\n0.5\r\n33\r\n0\r\n-5\r\n30\r\n");
     make();
-    EXPECT_EQ(window->settings().je, 0);
-    EXPECT_EQ(window->settings().Dho, -5);
+    EXPECT_EQ(window->settings().language, 0);
+    EXPECT_EQ(window->settings().zoneHours, -5);
     EXPECT_EQ(textOf(1), "0");
     EXPECT_EQ(textOf(3), "33");
-    EXPECT_EQ(window->records().RecordLabel[2], "33");
+    EXPECT_EQ(window->records().labels[2], "33");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,15 +266,15 @@ TEST_F(AstrologyTest, NumberBoxesStoreTheLeadingNumberOfWhatIsTyped) {
                         Box{36, 6, 1}}) {
         SCOPED_TRACE(b.text);
         QLineEdit* e = text(b.text);
-        EXPECT_FALSE(window->records().BirthData[b.record][b.field].has_value());
+        EXPECT_FALSE(window->records().birthNumbers[b.record][b.field].has_value());
         clearByKeys(e);
         type(e, QString::fromUtf8("1990年"));
         EXPECT_EQ(e->text(), QString::fromUtf8("1990年"));
-        EXPECT_EQ(window->records().BirthData[b.record][b.field], 1990.0);
+        EXPECT_EQ(window->records().birthNumbers[b.record][b.field], 1990.0);
         clearByKeys(e);
-        EXPECT_EQ(window->records().BirthData[b.record][b.field], 0.0);
+        EXPECT_EQ(window->records().birthNumbers[b.record][b.field], 0.0);
         type(e, "abc");
-        EXPECT_EQ(window->records().BirthData[b.record][b.field], 0.0);
+        EXPECT_EQ(window->records().birthNumbers[b.record][b.field], 0.0);
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(AstrologyTest, NumbersTypedThroughAnInputMethodAreStoredAsTheirNumbers) {
         clearByKeys(text(c.text));
         type(text(c.text), QString::fromUtf8(c.typed));
         EXPECT_EQ(textOf(c.text), QString::fromUtf8(c.typed));
-        EXPECT_EQ(window->records().BirthData[1][c.field], c.stored);
+        EXPECT_EQ(window->records().birthNumbers[1][c.field], c.stored);
     }
     // Record 0 and the selectors read them too; the reading of record 1 saves the numbers.
     text(4)->setText(QString::fromUtf8("２００９"));
@@ -303,7 +303,7 @@ TEST_F(AstrologyTest, NumbersTypedThroughAnInputMethodAreStoredAsTheirNumbers) {
     combo("Combo2")->setEditText(QString::fromUtf8("\u3000０"));
     click("Command8");
     EXPECT_TRUE(box.messages.empty());
-    EXPECT_EQ(window->selection().ast2, 0.f);
+    EXPECT_EQ(window->selection().secondPartner, 0.f);
     click("Command7");
     EXPECT_TRUE(box.messages.empty()) << box.messages.front().first;
     EXPECT_EQ(browser.paths.size(), 1u);
@@ -332,16 +332,16 @@ TEST_F(AstrologyTest, LabelBoxesStoreTheirTextAsTheRecordsLabel) {
         SCOPED_TRACE(n);
         clearByKeys(text(n));
         type(text(n), QString::fromUtf8("山田"));
-        EXPECT_EQ(window->records().RecordLabel[record], "山田");
+        EXPECT_EQ(window->records().labels[record], "山田");
         text(n)->setText("x");  // the program's own changes count as well
-        EXPECT_EQ(window->records().RecordLabel[record], "x");
+        EXPECT_EQ(window->records().labels[record], "x");
     }
     // Record 1's box takes what the user types, not what the program puts there.
     text(2)->setText("set");
-    EXPECT_EQ(window->records().RecordLabel[1], "");
+    EXPECT_EQ(window->records().labels[1], "");
     clearByKeys(text(2));
     type(text(2), QString::fromUtf8("花子"));
-    EXPECT_EQ(window->records().RecordLabel[1], "花子");
+    EXPECT_EQ(window->records().labels[1], "花子");
     // Record 0's box only displays.
     const reading::RecordStore before = window->records();
     clearByKeys(text(1));
@@ -357,19 +357,19 @@ TEST_F(AstrologyTest, RecordButtonsOnlyChooseTheRecord) {
     const QImage before = window->image();
     struct Button {
         const char* name;
-        double ast;
+        double record;
     };
-    for (const Button b : {Button{"Command10", 1}, Button{"Command2", 2}, Button{"Command3", 3},
-                           Button{"Command4", 4}, Button{"Command5", 5}, Button{"Command1", 6},
-                           Button{"Command6", 7}}) {
+    for (const Button b : {Button{"Command10", 0}, Button{"Command2", 1}, Button{"Command3", 2},
+                           Button{"Command4", 3}, Button{"Command5", 4}, Button{"Command1", 5},
+                           Button{"Command6", 6}}) {
         SCOPED_TRACE(b.name);
         click(b.name);
-        EXPECT_EQ(window->selection().ast, b.ast);
-        EXPECT_EQ(window->selection().ast0, 0);
+        EXPECT_EQ(window->selection().chosenRecord, b.record);
+        EXPECT_EQ(window->selection().compatibilityRequested, false);
     }
     click("Command3");
     click("Command10");
-    EXPECT_EQ(window->selection().ast, 1);
+    EXPECT_EQ(window->selection().chosenRecord, 0);
     EXPECT_TRUE(browser.paths.empty());
     EXPECT_EQ(filesInFolder(), QStringList{});
     EXPECT_TRUE(window->startScreen().twinkling());
@@ -380,19 +380,19 @@ TEST_F(AstrologyTest, CompatibilityButtonTakesBothSelectorsAndOutlivesRecordButt
     combo("Combo1")->setCurrentIndex(2);
     combo("Combo2")->setCurrentIndex(5);
     click("Command8");
-    EXPECT_EQ(window->selection().ast0, 1);
-    EXPECT_EQ(window->selection().ast1, Value::text("2"));
-    EXPECT_EQ(window->selection().ast2, 5.f);
+    EXPECT_EQ(window->selection().compatibilityRequested, true);
+    EXPECT_EQ(window->selection().firstPartner, Value::text("2"));
+    EXPECT_EQ(window->selection().secondPartner, 5.f);
     click("Command4");
-    EXPECT_EQ(window->selection().ast0, 1);
-    EXPECT_EQ(window->selection().ast, 4);
+    EXPECT_EQ(window->selection().compatibilityRequested, true);
+    EXPECT_EQ(window->selection().chosenRecord, 3);
 
     // Typed texts: the first partner is taken as typed, the second as its number.
     combo("Combo1")->setEditText(" 3 ");
     combo("Combo2")->setEditText(" 1.5 ");
     click("Command8");
-    EXPECT_EQ(window->selection().ast1, Value::text(" 3 "));
-    EXPECT_EQ(window->selection().ast2, 1.5f);
+    EXPECT_EQ(window->selection().firstPartner, Value::text(" 3 "));
+    EXPECT_EQ(window->selection().secondPartner, 1.5f);
     EXPECT_TRUE(box.messages.empty());
 }
 
@@ -422,9 +422,9 @@ TEST_F(AstrologyTest, PartnerThatIsNoNumberIsRefusedWithAMessage) {
         ASSERT_EQ(box.messages.size(), 1u);
         EXPECT_EQ(box.messages[0].first, c.message);
         EXPECT_EQ(box.messages[0].second, "Revororer♪");
-        EXPECT_EQ(window->selection().ast0, 0);
-        EXPECT_EQ(window->selection().ast1, Value::number(1));
-        EXPECT_EQ(window->selection().ast2, 0.f);
+        EXPECT_EQ(window->selection().compatibilityRequested, false);
+        EXPECT_EQ(window->selection().firstPartner, Value::number(1));
+        EXPECT_EQ(window->selection().secondPartner, 0.f);
     }
 }
 
@@ -474,12 +474,12 @@ TEST_F(AstrologyTest, ActivationWithoutRecordFileSaysSoAndLeavesTheGrid) {
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
     EXPECT_EQ(box.messages[0].second, "Revororer♪");
-    EXPECT_EQ(window->selection().ast, 0);
+    EXPECT_EQ(window->selection().chosenRecord, -1);
     EXPECT_EQ(textOf(1), "90");
     EXPECT_EQ(textOf(2), "0");
     EXPECT_EQ(textOf(11), "Text11");
     EXPECT_EQ(textOf(42), "Text42");
-    EXPECT_FALSE(window->records().BirthData[1][1].has_value());
+    EXPECT_FALSE(window->records().birthNumbers[1][1].has_value());
     EXPECT_TRUE(window->startScreen().twinkling());
 }
 
@@ -487,26 +487,26 @@ TEST_F(AstrologyTest, ActivationFillsTheGridFromTheRecordFile) {
     writeFile("astrodata.dat", kRecordFile);
     showActivated();
     EXPECT_TRUE(box.messages.empty());
-    EXPECT_EQ(window->selection().ast, 1);
+    EXPECT_EQ(window->selection().chosenRecord, 0);
     EXPECT_EQ(textOf(1), QString::fromUtf8("今日の星回り"));
     // A label wider than its box shows its beginning.
     EXPECT_EQ(text(1)->cursorPosition(), 0);
 
     EXPECT_EQ(textOf(2), QString::fromUtf8("花子"));
-    EXPECT_EQ(window->records().RecordLabel[1], "花子");
+    EXPECT_EQ(window->records().labels[1], "花子");
     const std::vector<QString> record1 = {" 1985", " 5", " 3", " 14", " 30"};
     for (int f = 0; f < 5; ++f) EXPECT_EQ(textOf(11 + f), record1[f]) << f;
-    EXPECT_EQ(window->records().BirthData[1][1], 1985.0);
-    EXPECT_EQ(window->records().BirthData[1][5], 30.0);
+    EXPECT_EQ(window->records().birthNumbers[1][1], 1985.0);
+    EXPECT_EQ(window->records().birthNumbers[1][5], 30.0);
 
     EXPECT_EQ(textOf(3), "A");
-    EXPECT_EQ(window->records().RecordLabel[2], "A");
+    EXPECT_EQ(window->records().labels[2], "A");
     EXPECT_EQ(textOf(41), "B");
     EXPECT_EQ(textOf(35), " 59");
     // Empty fields come back as zeros, the empty label as an empty box.
     EXPECT_EQ(textOf(10), "");
     for (int n = 26; n <= 30; ++n) EXPECT_EQ(textOf(n), " 0") << n;
-    for (int f = 1; f <= 5; ++f) EXPECT_EQ(window->records().BirthData[4][f], 0.0) << f;
+    for (int f = 1; f <= 5; ++f) EXPECT_EQ(window->records().birthNumbers[4][f], 0.0) << f;
     EXPECT_TRUE(window->startScreen().twinkling());
 }
 
@@ -521,7 +521,7 @@ TEST_F(AstrologyTest, ActivationHappensOnce) {
     QTest::qWait(50);
     EXPECT_EQ(box.messages.size(), 1u);
     EXPECT_EQ(textOf(11), "Text11");
-    EXPECT_EQ(window->selection().ast, 0);
+    EXPECT_EQ(window->selection().chosenRecord, -1);
 }
 
 TEST_F(AstrologyTest, RecordFileThatCannotBeReadIsNotOverwrittenByAReading) {
@@ -605,8 +605,8 @@ TEST_F(AstrologyTest, ReadingOfTodaysSky) {
     // Without a record file the first reading creates it, all six records.
     EXPECT_EQ(recordLines().size(), 6u);
     EXPECT_EQ(recordLines()[1], ",,,,,\"20\"");
-    EXPECT_EQ(window->selection().ast, 1);
-    EXPECT_EQ(window->selection().ast0, 0);
+    EXPECT_EQ(window->selection().chosenRecord, 0);
+    EXPECT_EQ(window->selection().compatibilityRequested, false);
     EXPECT_EQ(window->strMinu(), "05");
     EXPECT_EQ(box.messages.size(), 1u);  // only the missing-file message
 }
@@ -626,8 +626,8 @@ TEST_F(AstrologyTest, EditedLabelIsUsedAndSavedByTheNextReading) {
     EXPECT_EQ(lines[0], "1985,5,3,14,30,\"花子\"");
     EXPECT_EQ(lines[2], "1980,5,3,14,5,\"山田\"");
     EXPECT_EQ(lines[3], "0,0,0,0,0,\"\"");  // the empty fields, now zeros
-    EXPECT_EQ(window->selection().ast, 4);
-    EXPECT_EQ(window->selection().ast0, 0);
+    EXPECT_EQ(window->selection().chosenRecord, 3);
+    EXPECT_EQ(window->selection().compatibilityRequested, false);
     EXPECT_TRUE(box.messages.empty());
 }
 
@@ -641,8 +641,8 @@ TEST_F(AstrologyTest, CompatibilityReadingThenTheSecondPartnerAlone) {
     EXPECT_EQ(browser.paths,
               std::vector<std::string>{(dir.path() + "/AとBとの相性.htm").toStdString()});
     EXPECT_TRUE(readFile("AとBとの相性.htm").has_value());
-    EXPECT_EQ(window->selection().ast, 6);
-    EXPECT_EQ(window->selection().ast0, 0);
+    EXPECT_EQ(window->selection().chosenRecord, 5);
+    EXPECT_EQ(window->selection().compatibilityRequested, false);
     EXPECT_EQ(recordLines().at(3), "0,0,0,0,0,\"\"");
 
     // The record file is rewritten by every reading. (Had another program changed it instead,
@@ -652,7 +652,7 @@ TEST_F(AstrologyTest, CompatibilityReadingThenTheSecondPartnerAlone) {
     ASSERT_EQ(browser.paths.size(), 2u);
     EXPECT_EQ(browser.paths[1], (dir.path() + "/Bの運勢.htm").toStdString());
     EXPECT_EQ(recordLines().size(), 6u);
-    EXPECT_EQ(window->selection().ast, 6);
+    EXPECT_EQ(window->selection().chosenRecord, 5);
     EXPECT_TRUE(box.messages.empty());
 }
 
@@ -731,8 +731,8 @@ TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
         if (c.recordFile) {
             EXPECT_EQ(readFile("astrodata.dat"), kRecordFile);
         }
-        EXPECT_EQ(window->selection().ast, before.ast);
-        EXPECT_EQ(window->selection().ast0, before.ast0);
+        EXPECT_EQ(window->selection().chosenRecord, before.chosenRecord);
+        EXPECT_EQ(window->selection().compatibilityRequested, before.compatibilityRequested);
         EXPECT_EQ(window->records(), records);
         // Nothing was read, so the start screen goes on.
         EXPECT_TRUE(window->startScreen().twinkling());
@@ -914,7 +914,7 @@ TEST_F(AstrologyTest, ReturnAndEnterPressTheFocusedButton) {
     auto* recordButton = window->findChild<QPushButton*>("Command4");
     recordButton->setFocus();
     QTest::keyClick(recordButton, Qt::Key_Return);
-    EXPECT_EQ(window->selection().ast, 4);
+    EXPECT_EQ(window->selection().chosenRecord, 3);
 
     auto* reportButton = window->findChild<QPushButton*>("Command7");
     reportButton->setFocus();
@@ -929,7 +929,7 @@ TEST_F(AstrologyTest, ReturnAndEnterPressTheFocusedButton) {
     auto* compatibilityButton = window->findChild<QPushButton*>("Command8");
     compatibilityButton->setFocus();
     QTest::keyClick(compatibilityButton, Qt::Key_Return);
-    EXPECT_EQ(window->selection().ast0, 1);
+    EXPECT_EQ(window->selection().compatibilityRequested, true);
     QTest::keyClick(reportButton, Qt::Key_Space);
     ASSERT_EQ(browser.paths.size(), 3u);
     EXPECT_EQ(browser.paths[2], (dir.path() + "/AとBとの相性.htm").toStdString());

@@ -220,7 +220,7 @@ TEST_P(UnwritableFolder, ReadingsShowTheirMessagesAndTheRecordsStayInMemory) {
     showActivated(files);
     ASSERT_TRUE(box.messages.empty());
     const reading::RecordStore loaded = window->records();
-    ASSERT_EQ(loaded.RecordLabel[1], "花子");
+    ASSERT_EQ(loaded.labels[1], "花子");
 
     if (how == std::string("replaced")) {
         // The folder gives way to a plain file of the same name: no one, root included, can
@@ -250,8 +250,8 @@ TEST_P(UnwritableFolder, ReadingsShowTheirMessagesAndTheRecordsStayInMemory) {
     text(16)->setText("1999");
     click("Command3");
     click("Command7");
-    EXPECT_EQ(window->records().BirthData[2][1], 1999.0);
-    EXPECT_EQ(window->records().RecordLabel, loaded.RecordLabel);
+    EXPECT_EQ(window->records().birthNumbers[2][1], 1999.0);
+    EXPECT_EQ(window->records().labels, loaded.labels);
     if (how == std::string("refused")) {
         EXPECT_GT(refusing.refused, 0);
     }

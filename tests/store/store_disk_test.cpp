@@ -63,11 +63,11 @@ TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
 
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->BirthData[1][1], 1985);
-    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
-    EXPECT_EQ(loaded->RecordLabel[3], "\xe5\xb1\xb1\xe7\x94\xb0,\xe5\xa4\xaa\xe9\x83\x8e");
-    EXPECT_EQ(loaded->RecordLabel[4], kNecIbm);
-    EXPECT_EQ(loaded->BirthData[5][1], std::nullopt);
+    EXPECT_EQ(loaded->birthNumbers[1][1], 1985);
+    EXPECT_EQ(loaded->labels[1], kHanako);
+    EXPECT_EQ(loaded->labels[3], "\xe5\xb1\xb1\xe7\x94\xb0,\xe5\xa4\xaa\xe9\x83\x8e");
+    EXPECT_EQ(loaded->labels[4], kNecIbm);
+    EXPECT_EQ(loaded->birthNumbers[5][1], std::nullopt);
 
     ASSERT_TRUE(file.save(*loaded));
     EXPECT_EQ(Read("astrodata.dat"), bytes);
@@ -97,7 +97,7 @@ TEST_F(StoreOnDisk, QuoteAndUnencodableCharactersSurviveSaveAndLoad) {
 TEST_F(StoreOnDisk, FirstSaveWithoutAFileWritesSixRecords) {
     EXPECT_EQ(file.load(), std::nullopt);
     reading::RecordStore s;
-    s.RecordLabel[2] = "20";
+    s.labels[2] = "20";
     SetRecord(s, 4, {1985, kEmpty, kEmpty, kEmpty, kEmpty}, "");
     ASSERT_TRUE(file.save(s));
     EXPECT_EQ(
@@ -116,7 +116,7 @@ TEST_F(StoreOnDisk, CapitalNameCountsAsMissing) {
 TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithAMessage) {
     Write("not-a-folder", "x");
     reading::RecordStore s;
-    s.RecordLabel[1] = kHanako;
+    s.labels[1] = kHanako;
     ProgramFolder notAFolder(folder + "/not-a-folder", disk, codec);
     RecordFile elsewhere(notAFolder, box);
     EXPECT_FALSE(elsewhere.save(s));
@@ -134,7 +134,7 @@ TEST_F(StoreOnDisk, Utf8FileShowsItsLabelsAndIsKeptBeforeTheFirstSave) {
     Write("astrodata.dat", utf8);
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    EXPECT_EQ(loaded->labels[1], kHanako);
     ASSERT_TRUE(file.save(*loaded));
     EXPECT_EQ(Read("astrodata.dat.bak"), utf8);
     EXPECT_EQ(Read("astrodata.dat").substr(0, 21),
@@ -182,7 +182,7 @@ TEST_F(StoreOnDisk, FileChangedBetweenTwoReadingsIsKept) {
     Write("astrodata.dat", edited);
     ASSERT_TRUE(file.save(*loaded));
     EXPECT_EQ(Read("astrodata.dat.bak"), edited);
-    EXPECT_EQ(file.load()->RecordLabel[1], kHanako);
+    EXPECT_EQ(file.load()->labels[1], kHanako);
 }
 
 TEST_F(StoreOnDisk, FolderOrPipeOfTheNameIsReportedAndLeftAlone) {
@@ -226,7 +226,7 @@ TEST_F(StoreOnDisk, HugeFileIsReadInBoundedMemoryAndKeptWhole) {
 
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    EXPECT_EQ(loaded->labels[1], kHanako);
     ASSERT_TRUE(file.save(*loaded));
     EXPECT_EQ(fs::file_size(folder + "/astrodata.dat.bak"), size);
     EXPECT_EQ(Read("astrodata.dat"), records);
@@ -243,10 +243,10 @@ TEST_F(StoreOnDisk, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {
 // ---- The settings file ------------------------------------------------------------------
 
 void ExpectDefaults(const reading::Settings& s) {
-    EXPECT_EQ(s.b3, 20);
-    EXPECT_EQ(s.je, 1);
-    EXPECT_EQ(s.Dho, 9);
-    EXPECT_EQ(s.Dmi, 0);
+    EXPECT_EQ(s.record2LabelNumber, 20);
+    EXPECT_EQ(s.language, 1);
+    EXPECT_EQ(s.zoneHours, 9);
+    EXPECT_EQ(s.zoneMinutes, 0);
 }
 
 TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
@@ -256,11 +256,11 @@ TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
 TEST_F(StoreOnDisk, SettingsReadFromTheExactName) {
     Write("rovovira.dat", "0\r\n0\r\n21\r\n0\r\n0\r\n30\r\n");
     const reading::Settings s = LoadSettings(programFolder);
-    EXPECT_EQ(s.b1, 0);
-    EXPECT_EQ(s.b3, 21);
-    EXPECT_EQ(s.je, 0);
-    EXPECT_EQ(s.Dho, 0);
-    EXPECT_EQ(s.Dmi, 30);
+    EXPECT_EQ(s.record0LabelAngle, 0);
+    EXPECT_EQ(s.record2LabelNumber, 21);
+    EXPECT_EQ(s.language, 0);
+    EXPECT_EQ(s.zoneHours, 0);
+    EXPECT_EQ(s.zoneMinutes, 30);
 }
 
 // A file saved as UTF-8 with a byte-order mark keeps its first value; full-width digits typed
@@ -272,11 +272,11 @@ TEST_F(StoreOnDisk, SettingsWithAByteOrderMarkOrFullWidthDigits) {
     for (const std::string& file : {"\xef\xbb\xbf" + values, valuesCp932}) {
         Write("rovovira.dat", file);
         const reading::Settings s = LoadSettings(programFolder);
-        EXPECT_EQ(s.b1, 0.5);
-        EXPECT_EQ(s.b3, 21);
-        EXPECT_EQ(s.je, 0);
-        EXPECT_EQ(s.Dho, -5);
-        EXPECT_EQ(s.Dmi, 30);
+        EXPECT_EQ(s.record0LabelAngle, 0.5);
+        EXPECT_EQ(s.record2LabelNumber, 21);
+        EXPECT_EQ(s.language, 0);
+        EXPECT_EQ(s.zoneHours, -5);
+        EXPECT_EQ(s.zoneMinutes, 30);
     }
 }
 
