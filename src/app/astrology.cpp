@@ -472,7 +472,7 @@ void Astrology::makeReading() {
     lastPlan_ = std::get<reading::ReadingPlan>(std::move(outcome));
     const reading::ReadingPlan& plan = *lastPlan_;
 
-    startScreen_->stop();
+    startScreen_->readingStarted();
 
     // Pass 1: the first chart.
     unshown_ = QRect();
