@@ -9,6 +9,7 @@
 #include "app/astrology.h"
 #include "app/command_line.h"
 #include "platform/services.h"
+#include "session/messages.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     // one's. It says so and ends without reading or writing anything.
     revo::platform::FolderLock lock(folder);
     if (lock.take() == revo::platform::FolderLock::Result::TakenByAnother) {
-        messageBox.show(revo::app::FolderInUseMessage(folder), revo::kCaption);
+        messageBox.show(revo::session::FolderInUseMessage(folder), revo::kCaption);
         return 1;
     }
 
