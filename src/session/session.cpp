@@ -128,16 +128,20 @@ void Session::recordButtonPressed(int record) {
 }
 
 // Both partners are checked now, so that the request the report button finds can always be
-// read; a partner that is not a number requests nothing and says so.
+// read. A partner that is not a number requests nothing and says so; it also withdraws an
+// earlier request, since the user meant this pair and not the one before: after the message
+// the report button reads the chosen record alone.
 void Session::compatibilityPressed(const std::string& firstPartner,
                                    const std::string& secondPartner) {
     if (!WholeNumber(firstPartner)) {
+        selection_.compatibilityRequested = false;
         view_.showNotice(kFirstPartnerNotANumber);
         return;
     }
     // The second partner is kept in single precision: a number beyond it is no number.
     const std::optional<double> second = WholeNumber(secondPartner);
     if (!second || !std::isfinite(*second) || std::fabs(*second) > FLT_MAX) {
+        selection_.compatibilityRequested = false;
         view_.showNotice(kSecondPartnerNotANumber);
         return;
     }

@@ -345,6 +345,31 @@ TEST_F(SessionTest, RefusedFirstPartnerLeavesNoRequestBehind) {
     EXPECT_EQ(view.notices.size(), 1u);
 }
 
+// A refused 相性診断 withdraws the request made before it: the next reading is the chosen
+// record's, not the earlier pair's.
+TEST_F(SessionTest, RefusedRequestWithdrawsAnEarlierOne) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    for (const Case c : {Case{"x", "4"}, Case{"3", "abc"}}) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        browser.paths.clear();
+        view.notices.clear();
+        compatibility("3", "4");
+        ASSERT_TRUE(session->selection().compatibilityRequested);
+        compatibility(c.first, c.second);
+        ASSERT_EQ(view.notices.size(), 1u);
+        EXPECT_FALSE(session->selection().compatibilityRequested);
+        session->recordButtonPressed(1);
+        session->reportPressed();
+        EXPECT_EQ(browser.paths, std::vector<std::string>{path("花子の運勢.htm")});
+        EXPECT_FALSE(file("Cととの相性.htm").has_value());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The activation
 
