@@ -14,15 +14,36 @@
 
 namespace revo::session {
 
-// The messages that the record file and the documents show, as the view's notices.
+// The messages that the record file, the documents and the browser show, as the view's
+// notices. A reading holds them back until its second chart is on the screen: a message box
+// is modal, and the chart would wait behind it.
 class Session::Notices final : public MessageBox {
   public:
     explicit Notices(View& view) : view_(view) {}
     // Every message of this program has the program's caption, which the view gives it.
-    void show(const std::string& text, const std::string&) override { view_.showNotice(text); }
+    void show(const std::string& text, const std::string&) override {
+        if (holding_) {
+            held_.push_back(text);
+        } else {
+            view_.showNotice(text);
+        }
+    }
+    void hold() { holding_ = true; }
+    // Shows what was held, in the order it came, unless the window has been closed meanwhile.
+    void release(const bool& closed) {
+        holding_ = false;
+        std::vector<std::string> held = std::move(held_);
+        held_.clear();
+        for (const std::string& text : held) {
+            if (closed) break;
+            view_.showNotice(text);
+        }
+    }
 
   private:
     View& view_;
+    bool holding_ = false;
+    std::vector<std::string> held_;
 };
 
 Session::Session(const Ports& ports, View& view, double clientWidthTwips, double clientHeightTwips)
@@ -161,9 +182,13 @@ void Session::reportPressed() {
     }
     lastReading_ = std::get<reading::ReadingPlan>(std::move(outcome));
     startScreen_.readingStarted();
+    notices_->hold();
     drawReading(*lastReading_);
     selection_.chosenRecord = lastReading_->chosenRecordAfter;
     selection_.compatibilityRequested = false;
+    // The whole wheel on the screen, then what the reading has to say.
+    view_.repaint(wholeArea());
+    notices_->release(closed_);
 }
 
 // The first chart, the document with its file and the browser, the record file, the second
@@ -177,7 +202,8 @@ void Session::drawReading(const reading::ReadingPlan& plan) {
     // save: the user sees the wheel within a frame of the click.
     view_.repaint(wholeArea());
 
-    // A document that could not be written has been reported; the reading goes on.
+    // A document that could not be written is told after the second chart; the reading goes
+    // on.
     const std::string document = report::ComposeDocument(plan, settings_.language);
     report::WriteReport(folder_, report::ReportFileName(plan), document, ports_.browser, *notices_);
     recordFile_.save(records_);

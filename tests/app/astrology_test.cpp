@@ -670,6 +670,28 @@ TEST_F(AstrologyTest, NewSizeDrawsTheLastWheelAfresh) {
     EXPECT_TRUE(box.messages.empty());
 }
 
+// A reading's message (here: the record file kept as another program changed it) comes when
+// both charts are on the window, not in front of the second one still to come.
+TEST_F(AstrologyTest, MessageOfAReadingComesWithBothChartsOnTheWindow) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    writeFile("astrodata.dat", "1999,1,1,0,0,\"elsewhere\"\r\n");  // another program's
+    int pinkShown = 0, greenShown = 0;
+    box.whileShown = [&](const std::string&) {
+        const QImage shown = window->grab().toImage();
+        pinkShown = ColourCount(shown, 3900, 202, 8000, 200, QColor(255, 56, 156));
+        greenShown = ColourCount(shown, 3900, 402, 8000, 200, QColor(156, 255, 56));
+    };
+    selector(Partner::First)->setCurrentIndex(2);
+    selector(Partner::Second)->setCurrentIndex(5);
+    clickCompatibility();
+    clickReport();
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
+    EXPECT_GT(pinkShown, 20);
+    EXPECT_GT(greenShown, 20);
+}
+
 // Before any reading, a new size shows the start screen's still picture at that size, and it
 // goes on twinkling.
 TEST_F(AstrologyTest, NewSizeDuringTheStartScreenRedrawsItsPicture) {

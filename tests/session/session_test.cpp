@@ -531,6 +531,63 @@ TEST_F(SessionTest, FirstChartIsShownBeforeTheDocument) {
     EXPECT_EQ(view.events[1].text, path("花子の運勢.htm"));
 }
 
+// What a reading has to say (a kept copy of the record file, a file that could not be
+// written) comes once its second chart is on the screen, not in front of a chart still to come.
+TEST_F(SessionTest, NoticesOfAReadingComeAfterItsSecondChartIsOnTheScreen) {
+    struct Case {
+        const char* name;
+        bool folderNotWritable;
+        std::vector<const char*> hints;  // a word of each notice, in order
+    };
+    const std::vector<Case> cases = {
+        {"the record file kept as changed elsewhere", false, {"astrodata.dat.bak"}},
+        {"neither the document nor the kept copy can be written",
+         true,
+         {"レポートファイル", "astrodata.dat.bak"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.files.clear();
+        files.folderNotWritable = false;
+        view.forget();
+        writeFile("astrodata.dat", kRecordFile);
+        activated();
+        session->recordButtonPressed(1);
+        session->reportPressed();
+        ASSERT_TRUE(view.notices.empty());
+
+        writeFile("astrodata.dat", "1999,1,1,0,0,\"elsewhere\"\r\n");  // another program's
+        files.folderNotWritable = c.folderNotWritable;
+        session->recordButtonPressed(2);  // a document not written before
+        surface.calls.clear();
+        view.events.clear();
+        session->reportPressed();
+
+        // Both charts were drawn, and the last thing before the notices put them on the screen.
+        RecordingSurface wheel(surface.widthTwips(), surface.heightTwips());
+        drawing::DrawWheel(wheel, 1, *session->lastReading(), session->settings());
+        drawing::DrawWheel(wheel, 2, *session->lastReading(), session->settings());
+        EXPECT_TRUE(SameCalls(surface.calls, wheel.calls));
+        const std::size_t drawn = surface.calls.size();
+        ASSERT_EQ(view.notices.size(), c.hints.size());
+        for (std::size_t i = 0; i < c.hints.size(); ++i)
+            EXPECT_NE(view.notices[i].find(c.hints[i]), std::string::npos) << view.notices[i];
+        std::size_t first = 0;
+        while (first < view.events.size() && view.events[first].kind != Event::Kind::Notice)
+            ++first;
+        ASSERT_EQ(view.events.size() - first, c.hints.size());
+        ASSERT_GT(first, 0u);
+        EXPECT_EQ(view.events[first - 1].kind, Event::Kind::Repaint);
+        EXPECT_EQ(view.events[first - 1].drawn, drawn);
+        EXPECT_EQ(view.repaints.back(), (TwipsRect{0, 0, 12000, 8600}));
+        for (std::size_t i = first; i < view.events.size(); ++i)
+            EXPECT_EQ(view.events[i].drawn, drawn);
+        // The reading is over when they come.
+        EXPECT_TRUE(view.chartActionsEnabled);
+        EXPECT_FALSE(session->selection().compatibilityRequested);
+    }
+}
+
 TEST_F(SessionTest, EditedLabelIsUsedAndSavedByTheNextReading) {
     writeFile("astrodata.dat", kRecordFile);
     activated();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -115,8 +116,11 @@ class RecordingMessageBox : public MessageBox {
   public:
     void show(const std::string& text, const std::string& caption) override {
         messages.push_back({text, caption});
+        if (whileShown) whileShown(text);
     }
     std::vector<std::pair<std::string, std::string>> messages;
+    // Runs while a message is up, as the user would look at the window behind it.
+    std::function<void(const std::string&)> whileShown;
 };
 
 }  // namespace revo::testing
