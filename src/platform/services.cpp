@@ -102,10 +102,14 @@ bool DesktopBrowser::open(const std::string& path) {
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (launcher.isEmpty() || !QCoreApplication::instance()) return QDesktopServices::openUrl(url);
     const QString argument = QString::fromLatin1(url.toEncoded());
-    // Should it not start after all, the toolkit's own search gets its turn.
-    QTimer::singleShot(0, QCoreApplication::instance(), [launcher, argument, url] {
-        if (!QProcess::startDetached(launcher, {argument})) QDesktopServices::openUrl(url);
-    });
+    // Should it not start after all, the toolkit's own search gets its turn; should that find
+    // none either, the failure is reported.
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [launcher, argument, url, path, report = lateFailure_] {
+                           if (QProcess::startDetached(launcher, {argument})) return;
+                           if (QDesktopServices::openUrl(url)) return;
+                           if (*report) (*report)(path);
+                       });
     return true;
 }
 

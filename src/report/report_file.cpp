@@ -81,13 +81,14 @@ bool WriteReport(const ProgramFolder& folder, const std::string& name, const std
         return false;
     }
 
-    if (!browser.open(path)) {
-        box.show("レポートを「" + path +
-                     "」に書き出しましたが、ブラウザーを開けませんでした。"
-                     "このファイルをブラウザーで開いてください。",
-                 kCaption);
-    }
+    if (!browser.open(path)) box.show(NoBrowserMessage(path), kCaption);
     return true;
+}
+
+std::string NoBrowserMessage(const std::string& path) {
+    return "レポートを「" + path +
+           "」に書き出しましたが、ブラウザーを開けませんでした。"
+           "このファイルをブラウザーで開いてください。";
 }
 
 }  // namespace revo::report

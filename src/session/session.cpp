@@ -55,10 +55,16 @@ Session::Session(const Ports& ports, View& view, double clientWidthTwips, double
       width_(clientWidthTwips),
       height_(clientHeightTwips),
       startScreen_(ports.surface, ports.clock, ports.random, clientWidthTwips, clientHeightTwips) {
+    // A browser that did not start after all is told as one that could not be asked.
+    ports_.browser.onLateFailure([this](const std::string& path) {
+        notices_->show(report::NoBrowserMessage(path), kCaption);
+    });
     startUp();
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    ports_.browser.onLateFailure({});
+}
 
 void Session::startUp() {
     settings_ = store::LoadSettings(folder_);

@@ -588,6 +588,31 @@ TEST_F(SessionTest, NoticesOfAReadingComeAfterItsSecondChartIsOnTheScreen) {
     }
 }
 
+// A browser that was asked but did not start after all (the desktop's finds out from its event
+// loop) is told with the same message as one that could not be asked.
+TEST_F(SessionTest, BrowserThatDoesNotStartAfterAllIsTold) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    session->recordButtonPressed(1);
+    browser.works = false;
+    session->reportPressed();
+    ASSERT_EQ(view.notices.size(), 1u);
+    const std::string noBrowser = view.notices[0];
+    EXPECT_NE(noBrowser.find(path("花子の運勢.htm")), std::string::npos);
+    EXPECT_NE(noBrowser.find("ブラウザーを開けませんでした"), std::string::npos);
+
+    browser.works = true;
+    view.notices.clear();
+    session->reportPressed();
+    EXPECT_TRUE(view.notices.empty());
+    browser.failLater(path("花子の運勢.htm"));
+    EXPECT_EQ(view.notices, std::vector<std::string>{noBrowser});
+
+    // A window's behaviour that has ended hears of no browser any more.
+    session.reset();
+    EXPECT_FALSE(browser.lateFailure);
+}
+
 TEST_F(SessionTest, EditedLabelIsUsedAndSavedByTheNextReading) {
     writeFile("astrodata.dat", kRecordFile);
     activated();

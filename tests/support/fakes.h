@@ -108,8 +108,15 @@ class RecordingBrowser : public Browser {
         paths.push_back(path);
         return works;
     }
+    void onLateFailure(LateFailure report) override { lateFailure = std::move(report); }
+    // The browser asked for this document did not start after all, as the desktop's browser
+    // may find out only from the event loop.
+    void failLater(const std::string& path) {
+        if (lateFailure) lateFailure(path);
+    }
     std::vector<std::string> paths;
     bool works = true;
+    LateFailure lateFailure;
 };
 
 class RecordingMessageBox : public MessageBox {
