@@ -20,6 +20,9 @@
 #                         during the start screen writes the document and a new record file
 #            no-browser   no browser to be found: the reading tells so in a message, dismissed
 #                         with Return, and still writes the document and saves the records
+#            broken-browser  an xdg-open that is there but does not start: the reading tells so
+#                         in the message of a missing browser, after the reading, dismissed with
+#                         Return
 #            menu         started as the menu entry's Exec line says, from another folder: the
 #                         first start makes the user's data folder and keeps the record file and
 #                         the document there; the next start reads the record file from there
@@ -65,6 +68,7 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         close) first=140 ;;
         first-start) first=160 ;;
         no-browser) first=180 ;;
+        broken-browser) first=340 ;;
         menu) first=200 ;;
         second-window) first=220 ;;
         window-manager) first=260 ;;
@@ -544,6 +548,24 @@ no-browser)
     record_button 1
     report_button
     dismiss_message "no message about the browser"
+    check_document "$hanako_doc" "$hanako"
+    record_file 1990 0 >"$dir/expected"
+    check_record_file "$dir/expected"
+    check_ends_within 5000
+    ;;
+broken-browser)
+    # The only xdg-open on PATH cannot run: its interpreter is missing. The program asks it from
+    # its event loop, after the reading, and learns only then that it did not start.
+    mkdir "$dir/broken"
+    printf '#!/nonexistent/interpreter\n' >"$dir/broken/xdg-open"
+    chmod +x "$dir/broken/xdg-open"
+    program_path="$dir/broken"
+    record_file 1990 "" >"$dir/astrodata.dat"
+    start_program
+    find_main_window
+    record_button 1
+    report_button
+    dismiss_message "no message about the browser that did not start"
     check_document "$hanako_doc" "$hanako"
     record_file 1990 0 >"$dir/expected"
     check_record_file "$dir/expected"
