@@ -87,6 +87,7 @@ QFont HeaderFont(QFont font, const QString& text, int width) {
     return font;
 }
 
+// The top of record r's row of the grid, in twips.
 constexpr int RowTop(int record) {
     return 240 + 240 * record;
 }

@@ -29,7 +29,8 @@ class Session::Notices final : public MessageBox {
         }
     }
     void hold() { holding_ = true; }
-    // Shows what was held, in the order it came, unless the window has been closed meanwhile.
+    // Shows what was held, in the order it came. `closed` is the session's own flag, read
+    // before each: the window may be closed while a notice is up, and then the rest is dropped.
     void release(const bool& closed) {
         holding_ = false;
         std::vector<std::string> held = std::move(held_);

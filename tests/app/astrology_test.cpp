@@ -199,6 +199,12 @@ TEST_F(AstrologyTest, ControlsHaveTheirNamesCaptionsAndPlacesInTwips) {
     for (int r = 0; r <= 6; ++r)
         for (int f = kYear; f <= kMinute; ++f) EXPECT_NE(numberBox(r, Field(f)), nullptr);
     EXPECT_EQ(window->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(), 7 * 6);
+    // Nine buttons: the seven record buttons, the compatibility button and the report button.
+    EXPECT_EQ(window->findChildren<QPushButton*>().size(), 9);
+}
+
+TEST_F(AstrologyTest, HeaderFitsItsColumnsAndSelectorsListTheRecords) {
+    make();
     // The header names every column, 時 and 分 included: its whole text fits its width.
     auto* header = window->findChild<QLabel*>(kGridHeaderName);
     ASSERT_NE(header, nullptr);
@@ -212,8 +218,6 @@ TEST_F(AstrologyTest, ControlsHaveTheirNamesCaptionsAndPlacesInTwips) {
         larger.setPixelSize(chosen + 1);
         EXPECT_GT(QFontMetrics(larger).horizontalAdvance(header->text()), header->width());
     }
-    // Nine buttons: the seven record buttons, the compatibility button and the report button.
-    EXPECT_EQ(window->findChildren<QPushButton*>().size(), 9);
 
     for (const Partner partner : {Partner::First, Partner::Second}) {
         SCOPED_TRACE(PartnerName(partner).toStdString());
