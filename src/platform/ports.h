@@ -79,7 +79,7 @@ class Browser {
     // that it failed. One report at a time; an empty one stops them. A browser that knows at
     // once whether it started never calls it.
     using LateFailure = std::function<void(const std::string& path)>;
-    virtual void onLateFailure(LateFailure report) { (void)report; }
+    virtual void onLateFailure(const LateFailure& /*report*/) {}
 };
 
 // The window's caption, also the caption of every message the program shows.

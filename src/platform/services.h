@@ -35,7 +35,7 @@ class Cp932Codec : public TextCodec {
 class DesktopBrowser : public Browser {
   public:
     bool open(const std::string& path) override;
-    void onLateFailure(LateFailure report) override { *lateFailure_ = std::move(report); }
+    void onLateFailure(const LateFailure& report) override { *lateFailure_ = report; }
 
   private:
     // Shared with the calls left in the event loop, which may run after this browser is gone.

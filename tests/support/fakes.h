@@ -108,7 +108,7 @@ class RecordingBrowser : public Browser {
         paths.push_back(path);
         return works;
     }
-    void onLateFailure(LateFailure report) override { lateFailure = std::move(report); }
+    void onLateFailure(const LateFailure& report) override { lateFailure = report; }
     // The browser asked for this document did not start after all, as the desktop's browser
     // may find out only from the event loop.
     void failLater(const std::string& path) {
