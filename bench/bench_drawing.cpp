@@ -35,8 +35,8 @@ reading::ReadingPlan CompatibilityPlan() {
                         {Value::text("2009"), Value::text("1"), Value::text("20"),
                          Value::text("14"), Value::text("5")},
                         2)};
-    plan.LabelA = "花子";
-    plan.LabelB = "今日の星回り";
+    plan.firstLabel = "花子";
+    plan.secondLabel = "今日の星回り";
     return plan;
 }
 

@@ -15,9 +15,9 @@ namespace {
 revo::reading::ReadingPlan CompatibilityPlan() {
     revo::reading::ReadingPlan plan;
     plan.compatibility = true;
-    plan.LabelA = "山田　花子";
-    plan.LabelB = "鈴木";
-    plan.astAfter = 6;
+    plan.firstLabel = "山田　花子";
+    plan.secondLabel = "鈴木";
+    plan.chosenRecordAfter = 5;
     for (int k = 0; k < 2; ++k) {
         auto& pass = plan.passes[k];
         pass.record = k == 0 ? 2 : 5;

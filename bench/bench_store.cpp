@@ -18,10 +18,10 @@ reading::RecordStore SixRecords() {
     const char* labels[] = {"", "花子", "山田,太郎", "①㈱髙", "𠮷野", "\"引用\""};
     for (int r = 1; r <= 6; ++r) {
         const double values[] = {1950.0 + 7 * r, 1.0 + r, 3.0 * r, 12.5, 30.0 + r};
-        for (int f = 1; f <= 5; ++f) s.BirthData[r][f] = values[f - 1];
-        s.RecordLabel[r] = labels[r - 1];
+        for (int f = 1; f <= 5; ++f) s.birthNumbers[r][f] = values[f - 1];
+        s.labels[r] = labels[r - 1];
     }
-    s.BirthData[6][3].reset();
+    s.birthNumbers[6][3].reset();
     return s;
 }
 

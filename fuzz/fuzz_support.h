@@ -67,10 +67,11 @@ inline bool IsUtf8(std::string_view s) {
 // Whatever the file held, the settings are numbers the program can compute with: every value
 // finite, the language column 0 or 1.
 inline void CheckSettingsUsable(const reading::Settings& s) {
-    Check(std::isfinite(s.b1) && std::isfinite(s.b2) && std::isfinite(s.b3) &&
-              std::isfinite(s.Dho) && std::isfinite(s.Dmi),
+    Check(std::isfinite(s.record0LabelAngle) && std::isfinite(s.record1LabelAngle) &&
+              std::isfinite(s.record2LabelNumber) && std::isfinite(s.zoneHours) &&
+              std::isfinite(s.zoneMinutes),
           "a settings value is not finite");
-    Check(s.je == 0 || s.je == 1, "the language column is neither 0 nor 1");
+    Check(s.language == 0 || s.language == 1, "the language column is neither 0 nor 1");
 }
 
 }  // namespace revo::fuzz

@@ -70,8 +70,8 @@ std::size_t Count(std::string_view text, char c) {
 
 // The same reading with every text that the user typed replaced by a plain one.
 reading::ReadingPlan Neutral(reading::ReadingPlan plan) {
-    plan.LabelA = plan.LabelA.empty() ? "" : "L";
-    plan.LabelB = plan.LabelB.empty() ? "" : "L";
+    plan.firstLabel = plan.firstLabel.empty() ? "" : "L";
+    plan.secondLabel = plan.secondLabel.empty() ? "" : "L";
     for (reading::PassPlan& p : plan.passes) {
         if (p.label) p.label = "L";
         for (revo::Value& v : p.values)
@@ -81,11 +81,11 @@ reading::ReadingPlan Neutral(reading::ReadingPlan plan) {
 }
 
 void CheckReading(const reading::ReadingPlan& plan, const reading::Settings& settings) {
-    const std::string document = revo::report::ComposeDocument(plan, settings.je);
+    const std::string document = revo::report::ComposeDocument(plan, settings.language);
     Check(!document.empty(), "the document is empty");
     Check(revo::fuzz::IsUtf8(document), "the document is not well-formed text");
     // Labels and record 0's texts are escaped: the markup is that of a reading without them.
-    const std::string plain = revo::report::ComposeDocument(Neutral(plan), settings.je);
+    const std::string plain = revo::report::ComposeDocument(Neutral(plan), settings.language);
     Check(Count(document, '<') == Count(plain, '<') && Count(document, '>') == Count(plain, '>'),
           "a text that the user typed became markup in the document");
     // The document's CP932 form is left to the record-file target, which fuzzes the same codec:
@@ -140,16 +140,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* fresh[5] = {"2009", "1", "20", "9", "5"};
     for (int f = 0; f < 5; ++f) today[f] = codec.decode(Line(lines, 3 + f, fresh[f]));
 
-    const sky::SkyKind kind = settings.precise ? sky::SkyKind::Precise : sky::SkyKind::Model;
+    const sky::SkyKind kind = settings.preciseSky ? sky::SkyKind::Precise : sky::SkyKind::Model;
     // The window takes a second partner only when it is a number that fits its selector.
     const std::optional<double> partner = revo::WholeNumber(second);
     const bool pairTaken = partner && std::isfinite(*partner) && std::fabs(*partner) <= FLT_MAX;
 
     // A single reading of the chosen record.
     reading::Selection single;
-    single.ast = revo::LeadingNumber(button);
-    single.ast1 = revo::Value::number(revo::LeadingNumber(first));
-    single.ast2 = pairTaken ? static_cast<float>(*partner) : 0.0f;
+    single.chosenRecord = revo::LeadingNumber(button) - 1;  // the button of that record
+    single.firstPartner = revo::Value::number(revo::LeadingNumber(first));
+    single.secondPartner = pairTaken ? static_cast<float>(*partner) : 0.0f;
     const reading::PlanOutcome one =
         reading::PlanReading(single, today, store, settings.zone(), kind);
     if (const auto* plan = std::get_if<reading::ReadingPlan>(&one)) CheckReading(*plan, settings);
@@ -157,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A compatibility reading of the two partners.
     if (pairTaken) {
         reading::Selection pair = single;
-        pair.ast0 = 1;
-        pair.ast1 = revo::Value::text(first);
+        pair.compatibilityRequested = true;
+        pair.firstPartner = revo::Value::text(first);
         const reading::PlanOutcome two =
             reading::PlanReading(pair, today, store, settings.zone(), kind);
         if (const auto* plan = std::get_if<reading::ReadingPlan>(&two))

@@ -39,12 +39,12 @@ void CheckSurvivesASave(std::string_view bytes) {
 
     bool allFinite = true;
     for (int r = 1; r <= 6; ++r) {
-        Check(second.RecordLabel[r] == first.RecordLabel[r], "a label changed in a save",
-              "record " + std::to_string(r) + ": \"" + first.RecordLabel[r] + "\" became \"" +
-                  second.RecordLabel[r] + "\"");
+        Check(second.labels[r] == first.labels[r], "a label changed in a save",
+              "record " + std::to_string(r) + ": \"" + first.labels[r] + "\" became \"" +
+                  second.labels[r] + "\"");
         for (int f = 1; f <= 5; ++f) {
-            const auto& a = first.BirthData[r][f];
-            const auto& b = second.BirthData[r][f];
+            const auto& a = first.birthNumbers[r][f];
+            const auto& b = second.birthNumbers[r][f];
             const std::string where = "record " + std::to_string(r) + " field " +
                                       std::to_string(f) + ": " + Cell(a) + " became " + Cell(b);
             Check(a.has_value() == b.has_value(), "a cell was emptied or filled in a save", where);

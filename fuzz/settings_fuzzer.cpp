@@ -30,8 +30,11 @@ std::string WithLineFeeds(std::string_view text) {
 }
 
 bool Same(const revo::reading::Settings& a, const revo::reading::Settings& b) {
-    return a.b1 == b.b1 && a.b2 == b.b2 && a.b3 == b.b3 && a.je == b.je && a.Dho == b.Dho &&
-           a.Dmi == b.Dmi && a.precise == b.precise;
+    return a.record0LabelAngle == b.record0LabelAngle &&
+           a.record1LabelAngle == b.record1LabelAngle &&
+           a.record2LabelNumber == b.record2LabelNumber && a.language == b.language &&
+           a.zoneHours == b.zoneHours && a.zoneMinutes == b.zoneMinutes &&
+           a.preciseSky == b.preciseSky;
 }
 
 void CheckText(std::string_view text) {
@@ -42,7 +45,8 @@ void CheckText(std::string_view text) {
     // What the window shows of them.
     for (const std::string& shown : revo::reading::SettingsBoxTexts(s))
         Check(!shown.empty(), "a settings box text is empty");
-    Check(!revo::reading::DhText(s.Dho).empty() && !revo::reading::DmText(s.Dmi).empty(),
+    Check(!revo::reading::ZoneSignText(s.zoneHours).empty() &&
+              !revo::reading::ZoneMinutesText(s.zoneMinutes).empty(),
           "a zone text is empty");
 }
 

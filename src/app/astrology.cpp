@@ -19,18 +19,11 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <variant>
 
-#include "drawing/drawing.h"
 #include "platform/image_surface.h"
-#include "report/report.h"
-#include "store/record_file.h"
-#include "store/settings_file.h"
-#include "value/value.h"
 
 namespace revo::app {
 
@@ -63,12 +56,6 @@ const char* const kHeaderText =
     "番号\u3000\u3000分類\u3000\u3000\u3000\u3000\u3000\u3000年\u3000\u3000\u3000月\u3000\u3000日"
     "\u3000\u3000時\u3000分";
 
-// The record buttons of records 0..6 with their captions; each sets ast = record + 1.
-constexpr std::array<int, 7> kRecordButtonNumber = {10, 2, 3, 4, 5, 1, 6};
-// The label boxes of records 0..6.
-constexpr std::array<int, 7> kLabelBoxNumber = {1, 2, 3, 9, 10, 41, 42};
-// The first of the five number boxes (year .. minute) of records 0..6.
-constexpr std::array<int, 7> kFirstNumberBox = {4, 11, 16, 21, 26, 31, 36};
 // The left edges of the year, month, day, hour and minute columns.
 constexpr std::array<int, 5> kNumberColumnLeft = {1560, 2160, 2520, 2880, 3240};
 
@@ -100,18 +87,16 @@ QFont HeaderFont(QFont font, const QString& text, int width) {
     return font;
 }
 
+// The top of record r's row of the grid, in twips.
 constexpr int RowTop(int record) {
     return 240 + 240 * record;
 }
 
-// The partners are checked when 相性診断 is pressed; a refused request must be made again.
-const char* const kFirstPartnerMessage =
-    "相性診断の1人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
-const char* const kSecondPartnerMessage =
-    "相性診断の2人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
-
-// The names a screen reader says for the record grid's columns (fields 1..5 after the label).
+// The names a screen reader says for the record grid's columns (the five numbers after the
+// label), and the words of the boxes' object names.
 constexpr std::array<const char*, 5> kFieldNames = {"年", "月", "日", "時", "分"};
+constexpr std::array<const char*, 6> kBoxWords = {"label", "year", "month",
+                                                  "day",   "hour", "minute"};
 
 // A ring around the control that has the keyboard focus, in a colour that stands out on the
 // dark drawing; the platform's own focus mark, inside the control, is hard to find there. It
@@ -151,11 +136,22 @@ class FocusRing : public QWidget {
 
 }  // namespace
 
+QString RecordButtonName(int record) {
+    return QString("recordButton%1").arg(record);
+}
+
+QString BoxName(session::Box box) {
+    return QString("%1Box%2")
+        .arg(kBoxWords.at(static_cast<std::size_t>(box.field)))
+        .arg(box.record);
+}
+
+QString PartnerName(session::Partner partner) {
+    return partner == session::Partner::First ? "firstPartner" : "secondPartner";
+}
+
 Astrology::Astrology(const Services& services, QWidget* parent)
-    : QWidget(parent),
-      services_(services),
-      folder_(services.folder, services.files, services.codec),
-      recordFile_(folder_, services.messageBox) {
+    : QWidget(parent), services_(services) {
     setObjectName("astrology");
     setWindowTitle(Q(kCaption));
     // The icon of the desktop entry: the installed theme's, else the one built in.
@@ -164,14 +160,22 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     // nothing needs erasing before it is copied.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
-    // The size of the window as designed, until start-up sizes it to the screen.
+    // The size of the window as designed, until it is made to cover the screen.
     Place(this, 0, 0, 11880, 8460);
 
-    createControls();
+    createHeader();
+    createGrid();
+    createReadingControls();
     nameControls();
     createChartActions();
+    coverTheScreen();
+
+    session::View& view = *this;
+    session_ = std::make_unique<session::Session>(
+        session::Ports{services_.clock, services_.random, services_.browser, services_.files,
+                       services_.codec, services_.folder, *surface_},
+        view, width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
     connectChangeOperations();
-    startUp();
 }
 
 Astrology::~Astrology() {
@@ -179,9 +183,10 @@ Astrology::~Astrology() {
     disconnect(focusConnection_);
 }
 
-void Astrology::createControls() {
+// The header of the grid, in the system's grey-text colour over the drawing.
+void Astrology::createHeader() {
     header_ = new QLabel(Q(kHeaderText), this);
-    header_->setObjectName("Label1");
+    header_->setObjectName(kGridHeaderName);
     header_->setAutoFillBackground(false);
     header_->setAttribute(Qt::WA_TranslucentBackground);
     QPalette grey = header_->palette();
@@ -191,58 +196,69 @@ void Astrology::createControls() {
     // The column names stand over their columns: the header's text is set just small enough
     // to fit its width, which the standard font of most systems would overrun.
     header_->setFont(HeaderFont(header_->font(), header_->text(), header_->width()));
+}
 
-    const auto makeBox = [this](int number, int left, int top, int width) {
-        auto* box = new QLineEdit(QString("Text%1").arg(number), this);
-        box->setObjectName(QString("Text%1").arg(number));
+// The seven records, row by row, so that the keyboard focus follows the grid: the record's
+// button, its label box and its five number boxes. Each box first shows its own object name,
+// until start-up or the record file replaces it.
+void Astrology::createGrid() {
+    const auto makeBox = [this](session::Box b, int left, int width) {
+        auto* box = new QLineEdit(BoxName(b), this);
+        box->setObjectName(BoxName(b));
         box->setMaxLength(std::numeric_limits<int>::max());
-        Place(box, left, top, width, 270);
+        Place(box, left, RowTop(b.record), width, 270);
         return box;
     };
-
-    // Row by row, so that the keyboard focus follows the grid.
     for (int r = 0; r <= 6; ++r) {
         auto* button = new QPushButton(QString::number(r), this);
-        button->setObjectName(QString("Command%1").arg(kRecordButtonNumber[r]));
+        button->setObjectName(RecordButtonName(r));
         button->setAutoDefault(true);  // Return and Enter press it, as Space does
         Place(button, 0, RowTop(r), 495, 255);
         recordButton_[r] = button;
-        connect(button, &QPushButton::clicked, this, [this, r] { chooseRecord(r + 1); });
+        connect(button, &QPushButton::clicked, this,
+                [this, r] { session_->recordButtonPressed(r); });
 
-        labelBox_[r] = makeBox(kLabelBoxNumber[r], 480, RowTop(r), 1095);
+        labelBox_[r] = makeBox({r, reading::kLabel}, 480, 1095);
         for (int f = 0; f < 5; ++f)
-            numberBox_[r][f] = makeBox(kFirstNumberBox[r] + f, kNumberColumnLeft[f], RowTop(r),
-                                       f == 0 ? 615 : 375);
+            numberBox_[r][f] = makeBox({r, static_cast<reading::Field>(f + 1)},
+                                       kNumberColumnLeft[f], f == 0 ? 615 : 375);
     }
+}
 
+// 相性診断 with its two selectors, and htm文書出力; the frame timer of the start screen; the
+// ring of the keyboard focus.
+void Astrology::createReadingControls() {
     compatibilityButton_ = new QPushButton(QString::fromUtf8("相性診断"), this);
-    compatibilityButton_->setObjectName("Command8");
+    compatibilityButton_->setObjectName(kCompatibilityButtonName);
     compatibilityButton_->setAutoDefault(true);
     Place(compatibilityButton_, 0, 2040, 975, 255);
-    connect(compatibilityButton_, &QPushButton::clicked, this, &Astrology::requestCompatibility);
+    connect(compatibilityButton_, &QPushButton::clicked, this, [this] {
+        session_->compatibilityPressed(S(firstPartner_->currentText()),
+                                       S(secondPartner_->currentText()));
+    });
 
-    const auto makeSelector = [this](const char* name, int left) {
+    const auto makeSelector = [this](session::Partner partner, int left) {
         auto* combo = new QComboBox(this);
-        combo->setObjectName(name);
+        combo->setObjectName(PartnerName(partner));
         combo->setEditable(true);
         // What is typed is a choice of this time, not a new entry: the list stays 0 .. 6.
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setEditText(name);
+        for (int i = 0; i <= 6; ++i) combo->addItem(QString::number(i));
         Place(combo, left, 2040, 615, 300);
         return combo;
     };
-    firstPartner_ = makeSelector("Combo1", 1080);
-    secondPartner_ = makeSelector("Combo2", 1800);
+    firstPartner_ = makeSelector(session::Partner::First, 1080);
+    secondPartner_ = makeSelector(session::Partner::Second, 1800);
 
     reportButton_ = new QPushButton(QString::fromUtf8("htm文書出力"), this);
-    reportButton_->setObjectName("Command7");
+    reportButton_->setObjectName(kReportButtonName);
     reportButton_->setAutoDefault(true);
     Place(reportButton_, 0, 2400, 1575, 375);
-    connect(reportButton_, &QPushButton::clicked, this, &Astrology::makeReading);
+    connect(reportButton_, &QPushButton::clicked, this, [this] { session_->reportPressed(); });
 
     frameTimer_ = new QTimer(this);
     frameTimer_->setInterval(0);
-    connect(frameTimer_, &QTimer::timeout, this, &Astrology::frame);
+    connect(frameTimer_, &QTimer::timeout, this, [this] { session_->frame(); });
 
     focusRing_ = new FocusRing(this);
     focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
@@ -289,25 +305,17 @@ void Astrology::followFocus(QWidget* focused) {
     static_cast<FocusRing*>(focusRing_)->follow(control);
 }
 
-// Every change of a box's text, the program's own included, runs the box's operation. The
-// boxes' initial texts (their names) are set before this, so they store nothing.
+// Every change of a box's text, the program's own included, and every edit the user makes go
+// to the session, which knows what each box stores.
 void Astrology::connectChangeOperations() {
-    for (int r = 1; r <= 6; ++r)
-        for (int f = 1; f <= 5; ++f)
-            connect(numberBox_[r][f - 1], &QLineEdit::textChanged, this,
-                    [this, r, f](const QString& text) { storeNumber(r, f, text); });
-
-    // Record 1's label box shows a setting at start-up; only what the user types there, and
-    // the record file's label, become the label of record 1.
-    connect(labelBox_[1], &QLineEdit::textEdited, this,
-            [this](const QString& text) { store_.RecordLabel[1] = S(text); });
-    for (int r = 2; r <= 6; ++r)
-        connect(labelBox_[r], &QLineEdit::textChanged, this,
-                [this, r](const QString& text) { store_.RecordLabel[r] = S(text); });
-
-    for (int f = 1; f <= 5; ++f)
-        connect(numberBox_[0][f - 1], &QLineEdit::textChanged, this,
-                [this, f](const QString& text) { storeToday(f, text); });
+    for (int r = 0; r <= 6; ++r)
+        for (int f = reading::kLabel; f <= reading::kMinute; ++f) {
+            const session::Box b{r, static_cast<reading::Field>(f)};
+            connect(box(b), &QLineEdit::textChanged, this,
+                    [this, b](const QString& text) { session_->boxChanged(b, S(text)); });
+            connect(box(b), &QLineEdit::textEdited, this,
+                    [this, b](const QString& text) { session_->boxEdited(b, S(text)); });
+        }
 }
 
 void Astrology::createChartActions() {
@@ -318,7 +326,8 @@ void Astrology::createChartActions() {
         action->setShortcut(QKeySequence(keys));
         action->setEnabled(false);  // until a reading has drawn a wheel
         connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
-            if (lastPlan_) run({*lastPlan_, settings_, surface_->image(), surface_->logicalSize()});
+            if (const auto& plan = session_->lastReading())
+                run({*plan, session_->settings(), surface_->image(), surface_->logicalSize()});
         });
         addAction(action);
         return action;
@@ -326,7 +335,7 @@ void Astrology::createChartActions() {
     chartActions_ = {
         add("saveChart", kSaveChartText, Qt::CTRL | Qt::Key_S,
             [this](const KeptChart& chart) {
-                SaveChart(this, chart, folder_, *chartDialogs_, services_.messageBox);
+                SaveChart(this, chart, session_->folder(), *chartDialogs_, services_.messageBox);
             }),
         add("printChart", kPrintChartText, Qt::CTRL | Qt::Key_P,
             [this](const KeptChart& chart) {
@@ -338,165 +347,84 @@ void Astrology::createChartActions() {
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void Astrology::storeNumber(int record, int field, const QString& text) {
-    store_.BirthData[record][field] = LeadingNumber(S(text));
-}
-
-void Astrology::storeToday(int field, const QString& text) {
-    today_[field - 1] = S(text);
-    if (field == 5) StrMinu_ = drawing::MinuteText(Value::text(today_[4]));
-}
-
-void Astrology::startUp() {
-    // The window covers the primary screen. Its client area is made the whole screen, which is
-    // what it keeps without a window manager. Under one the window is maximised, so that its
-    // frame and title bar lie on the screen too; the client area is then what is left inside,
-    // and the drawing follows it when that size arrives (resizeEvent). Restored, the window's
-    // frame, not its client area, starts at the screen's corner, so the title bar stays on it.
+// The window covers the primary screen. Its client area is made the whole screen, which is what
+// it keeps without a window manager. Under one the window is maximised, so that its frame and
+// title bar lie on the screen too; the client area is then what is left inside, and the drawing
+// follows it when that size arrives (resizeEvent). Restored, the window's frame, not its client
+// area, starts at the screen's corner, so the title bar stays on it.
+void Astrology::coverTheScreen() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         resize(screen->size());
         move(screen->geometry().topLeft());
     }
     setWindowState(windowState() | Qt::WindowMaximized);
-    ae_ = width() * platform::kTwipsPerPixel;
-    BB_ = height() * platform::kTwipsPerPixel;
     surface_ = std::make_unique<platform::ImageSurface>(size(), devicePixelRatioF());
-    surface_->setChangedCallback([this](const QRect& rect) {
-        unshown_ |= rect;
-        update(rect);
-    });
-    startScreen_ = std::make_unique<drawing::StartScreen>(*surface_, services_.clock,
-                                                          services_.random, ae_, BB_);
-
-    settings_ = store::LoadSettings(folder_);
-
-    for (QComboBox* combo : {firstPartner_, secondPartner_}) {
-        for (int i = 0; i <= 6; ++i) combo->addItem(QString::number(i));
-    }
-    firstPartner_->setCurrentIndex(1);
-    secondPartner_->setCurrentIndex(0);
-    sel_.ast1 = Value::number(LeadingNumber(S(firstPartner_->currentText())));
-    sel_.ast2 = static_cast<float>(LeadingNumber(S(secondPartner_->currentText())));
-
-    const auto shown = reading::SettingsBoxTexts(settings_);
-    for (int r = 0; r < 3; ++r) Show(labelBox_[r], Q(shown[r]));
-
-    const LocalMinute now = services_.clock.now();
-    const std::array<int, 5> parts = {now.year, now.month, now.day, now.hour, now.minute};
-    for (int f = 0; f < 5; ++f) Show(numberBox_[0][f], Q(PlainNumber(parts[f])));
+    surface_->setChangedCallback([this](const QRect& rect) { update(rect); });
 }
 
-void Astrology::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The activation runs once, after the window is on screen; later shows (restoring it,
-    // coming back from the browser) are none.
-    if (!activationPosted_) {
-        activationPosted_ = true;
-        QTimer::singleShot(0, this, &Astrology::activate);
-    }
+QLineEdit* Astrology::box(session::Box b) const {
+    const auto r = static_cast<std::size_t>(b.record);
+    return b.field == reading::kLabel ? labelBox_.at(r)
+                                      : numberBox_.at(r).at(static_cast<std::size_t>(b.field - 1));
 }
 
-void Astrology::activate() {
-    if (activated_ || closed_) return;
-    activated_ = true;
-
-    // A record file that is there but could not be read is never replaced by the grid's
-    // records: the record file itself refuses every save then.
-    if (auto loaded = recordFile_.load()) {
-        // The labels, record 1's included, come with the store; the boxes show them.
-        store_ = *loaded;
-        sel_.ast = 1;
-        Show(labelBox_[0], Q(reading::kTodayLabel));
-        for (int r = 1; r <= 6; ++r) {
-            Show(labelBox_[r], Q(loaded->RecordLabel[r]));
-            for (int f = 1; f <= 5; ++f) {
-                Show(numberBox_[r][f - 1], Q(SignedNumber(loaded->BirthData[r][f].value_or(0))));
-                // The box may already have shown this text; the cell follows the box either way.
-                storeNumber(r, f, numberBox_[r][f - 1]->text());
-            }
-        }
-    }
-    // The window may have been closed while the missing-file message was up.
-    if (closed_) return;
-
-    startScreen_->paint();
-    lastPicture_ = Picture::StartScreen;
-    if (startScreen_->twinkling()) frameTimer_->start();
-}
-
-void Astrology::frame() {
-    if (closed_) {
-        frameTimer_->stop();
-        return;
-    }
-    startScreen_->frame();
-    if (!startScreen_->twinkling()) frameTimer_->stop();
+QComboBox* Astrology::selector(session::Partner partner) const {
+    return partner == session::Partner::First ? firstPartner_ : secondPartner_;
 }
 
 const QImage& Astrology::image() const {
     return surface_->image();
 }
 
-void Astrology::chooseRecord(double ast) {
-    sel_.ast = ast;
+// ---- what the session asks of the window ----
+
+void Astrology::setBoxText(session::Box b, const std::string& text) {
+    Show(box(b), Q(text));
 }
 
-// Both partners are checked now, so that the request the report button finds can always be
-// read; a partner that is not a number requests nothing and says so.
-void Astrology::requestCompatibility() {
-    const std::string first = S(firstPartner_->currentText());
-    if (!WholeNumber(first)) {
-        services_.messageBox.show(kFirstPartnerMessage, kCaption);
-        return;
-    }
-    const std::string second = S(secondPartner_->currentText());
-    const std::optional<double> n = WholeNumber(second);
-    if (!n || !std::isfinite(*n) || std::fabs(*n) > FLT_MAX) {
-        services_.messageBox.show(kSecondPartnerMessage, kCaption);
-        return;
-    }
-    sel_.ast0 = 1;
-    sel_.ast1 = Value::text(first);
-    sel_.ast2 = static_cast<float>(*n);
+void Astrology::setPartnerText(session::Partner partner, const std::string& text) {
+    QComboBox* combo = selector(partner);
+    const int entry = combo->findText(Q(text));
+    if (entry >= 0) combo->setCurrentIndex(entry);
+    combo->setEditText(Q(text));
 }
 
-void Astrology::makeReading() {
-    const sky::SkyKind kind = settings_.precise ? sky::SkyKind::Precise : sky::SkyKind::Model;
-    reading::PlanOutcome outcome =
-        reading::PlanReading(sel_, today_, store_, settings_.zone(), kind);
-    if (const auto* refusal = std::get_if<reading::Refusal>(&outcome)) {
-        // Nothing was read: the state stays as it was, and the start screen goes on.
-        services_.messageBox.show(refusal->message, kCaption);
-        return;
-    }
-    lastPlan_ = std::get<reading::ReadingPlan>(std::move(outcome));
-    const reading::ReadingPlan& plan = *lastPlan_;
+void Astrology::showNotice(const std::string& text) {
+    services_.messageBox.show(text, kCaption);
+}
 
-    startScreen_->stop();
+// Only the window's own painting runs here; no other event is handled in the middle of a
+// reading.
+void Astrology::repaint(const session::TwipsRect& area) {
+    const auto px = [](double twips) { return twips / platform::kTwipsPerPixel; };
+    const int left = static_cast<int>(std::floor(px(area.left)));
+    const int top = static_cast<int>(std::floor(px(area.top)));
+    const int right = static_cast<int>(std::ceil(px(area.left + area.width)));
+    const int bottom = static_cast<int>(std::ceil(px(area.top + area.height)));
+    QWidget::repaint(QRect(left, top, right - left, bottom - top));
+}
 
-    // Pass 1: the first chart.
-    unshown_ = QRect();
-    StrMinu_ = drawing::DrawWheel(*surface_, 1, plan, settings_);
-    startScreen_->wheelDrawn();
-    lastPicture_ = Picture::Wheel;
-    lastPlanPasses_ = 1;
-    // The first chart goes to the screen now, not after the document, the browser and the
-    // save: the user sees the wheel within a frame of the click. Only the window's own painting
-    // runs here; no other event is handled in the middle of the reading.
-    repaint(unshown_);
+void Astrology::startFrameTimer() {
+    frameTimer_->start();
+}
 
-    // Pass 2: the document, its file and the browser, the record file, the second chart. A
-    // document that could not be written has been reported; the reading goes on.
-    const std::string document = report::ComposeDocument(plan, settings_.je);
-    const std::string name = report::ReportFileName(plan);
-    report::WriteReport(folder_, name, document, services_.browser, services_.messageBox);
-    recordFile_.save(store_);
-    StrMinu_ = drawing::DrawWheel(*surface_, 2, plan, settings_);
-    lastPlanPasses_ = 2;
+void Astrology::stopFrameTimer() {
+    frameTimer_->stop();
+}
+
+void Astrology::enableChartActions() {
     for (QAction* action : chartActions_) action->setEnabled(true);
+}
 
-    sel_.ast = plan.astAfter;
-    sel_.ast0 = 0;
+// ---- the window's events ----
+
+void Astrology::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The activation runs once, after the window is on screen.
+    if (!activationPosted_) {
+        activationPosted_ = true;
+        QTimer::singleShot(0, this, [this] { session_->activate(); });
+    }
 }
 
 void Astrology::paintEvent(QPaintEvent* event) {
@@ -504,41 +432,20 @@ void Astrology::paintEvent(QPaintEvent* event) {
     surface_->paint(painter, event->rect());
 }
 
-// The drawing area is the client area: a new size (maximised, restored, another screen) gets
-// the last picture drawn afresh for it. Nothing is read or written.
+// The drawing area is the client area: a new size (maximised, restored, another screen) gets a
+// fresh surface, on which the session draws the last picture again.
 void Astrology::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!surface_) return;  // the designed size, before start-up
-    ae_ = width() * platform::kTwipsPerPixel;
-    BB_ = height() * platform::kTwipsPerPixel;
+    if (!session_) return;  // the designed size, before start-up
     if (surface_->logicalSize() == event->size() &&
         surface_->devicePixelRatio() == devicePixelRatioF())
         return;
     surface_->resize(event->size(), devicePixelRatioF());
-    drawLastPicture();
-}
-
-void Astrology::drawLastPicture() {
-    switch (lastPicture_) {
-        case Picture::Wheel:
-            // The passes the reading has drawn so far, as it drew them; StrMinu stays as the
-            // reading left it.
-            for (int pass = 1; pass <= lastPlanPasses_; ++pass)
-                drawing::DrawWheel(*surface_, pass, *lastPlan_, settings_);
-            break;
-        case Picture::StartScreen:
-            startScreen_->resize(ae_, BB_);
-            break;
-        case Picture::Nothing:
-            startScreen_->resize(ae_, BB_);  // kept for its paint at the activation
-            break;
-    }
+    session_->resized(width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
 }
 
 void Astrology::closeEvent(QCloseEvent* event) {
-    // The program ends at once, also during the start screen; nothing is saved.
-    closed_ = true;
-    frameTimer_->stop();
+    session_->close();
     event->accept();
 }
 

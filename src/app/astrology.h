@@ -1,22 +1,19 @@
-// The main window: the record grid, the buttons that choose and start a reading, the drawing
-// underneath them, start-up, the activation and the reading itself.
+// The main window over Qt: the record grid, the buttons that choose and start a reading, the
+// drawing underneath them and the dialogs. What the window does is the session's (session/);
+// the window builds and places the controls, hands their events to the session, paints its
+// drawing and shows what the session asks it to.
 #pragma once
 
-#include <QRect>
+#include <QString>
 #include <QWidget>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/chart.h"
-#include "drawing/start_screen.h"
 #include "platform/ports.h"
-#include "reading/reading.h"
-#include "reading/settings.h"
-#include "store/record_file.h"
+#include "session/session.h"
+#include "session/view.h"
 
 class QAction;
 class QComboBox;
@@ -41,64 +38,31 @@ struct Services {
     MessageBox& messageBox;
     FileSystem& files;
     TextCodec& codec;
-    std::string folder;  // strParent: where the settings, the record file and the documents lie
+    std::string folder;  // the program folder: the settings, the record file and the documents
 };
 
-// Shown when another Revororer♪ window already works in the program folder.
-inline std::string FolderInUseMessage(const std::string& folder) {
-    return "このフォルダー（" + folder +
-           "）は、ほかのRevororer♪のウィンドウが使っています。"
-           "そのウィンドウで続けるか、閉じてから起動し直してください。";
-}
+// The controls' object names, in the product's terms: tests and tools find the controls by
+// them. recordButton0 .. recordButton6; labelBox3, yearBox3, monthBox3, dayBox3, hourBox3,
+// minuteBox3; firstPartner and secondPartner.
+QString RecordButtonName(int record);
+QString BoxName(session::Box box);
+QString PartnerName(session::Partner partner);
+inline constexpr const char* kCompatibilityButtonName = "compatibilityButton";
+inline constexpr const char* kReportButtonName = "reportButton";
+inline constexpr const char* kGridHeaderName = "gridHeader";
 
-// Shown when the lock of the program folder cannot be taken for another reason than a running
-// program: what stands in the way (`lockPath`), the system's reason (`error`; 0 when the path
-// is no regular file) and what to do.
-inline std::string FolderLockFailedMessage(const std::string& folder, const std::string& lockPath,
-                                           int error) {
-    std::string reason = error == 0 ? std::string("通常のファイルではありません")
-                                    : std::string(std::strerror(error));
-    if (error == ELOOP) reason = "リンクです（" + reason + "）";
-    std::string text = "このフォルダー（" + folder +
-                       "）をほかのRevororer♪が使っていないか確かめられないため、起動できません。\n"
-                       "「" +
-                       lockPath + "」: " + reason + "\n";
-    // Under the lock's name a folder, a link, a pipe or a file this user may not open: the lock
-    // file holds nothing of value, so removing it is the fix.
-    const bool inTheWay =
-        lockPath != folder && (error == 0 || error == EISDIR || error == ELOOP || error == ENXIO ||
-                               error == EACCES || error == EPERM);
-    text += inTheWay
-                ? "「" + lockPath + "」を取り除いてから、起動し直してください。"
-                : std::string("フォルダーとディスクの状態を確かめてから、起動し直してください。");
-    return text;
-}
-
-class Astrology : public QWidget {
+class Astrology : public QWidget, private session::View {
     Q_OBJECT
 
   public:
-    // Start-up: the window sized to the screen, the settings, the selectors and the present
-    // minute in record 0.
+    // The controls, the window sized to the screen, and the session's start-up.
     explicit Astrology(const Services& services, QWidget* parent = nullptr);
     ~Astrology() override;
 
-    const reading::Selection& selection() const { return sel_; }
-    const reading::RecordStore& records() const { return store_; }
-    const reading::Today& today() const { return today_; }
-    const std::string& strMinu() const { return StrMinu_; }
-    const reading::Settings& settings() const { return settings_; }
-    // The client area in twips: recorded by start-up and followed on every change of the
-    // window's size (a window manager maximises the window after start-up).
-    double ae() const { return ae_; }
-    double BB() const { return BB_; }
-    // The last reading that drew a wheel: a new size of the window draws it again, and the chart
-    // actions save, print and copy it.
-    const std::optional<reading::ReadingPlan>& lastPlan() const { return lastPlan_; }
-    // True once the activation (record file, start screen) has run.
-    bool activated() const { return activated_; }
-    // The start screen, Idle until the activation paints it.
-    const drawing::StartScreen& startScreen() const { return *startScreen_; }
+    using QWidget::repaint;
+
+    // The window's behaviour and its state.
+    const session::Session& session() const { return *session_; }
     const QImage& image() const;
     // Who asks where to save the chart and which printer to use: the standard dialogs until
     // set. The window keeps the reference.
@@ -111,61 +75,44 @@ class Astrology : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // What the drawing shows last: the window draws it again at a new size.
-    enum class Picture { Nothing, StartScreen, Wheel };
+    // ---- session::View ----
+    void setBoxText(session::Box box, const std::string& text) override;
+    void setPartnerText(session::Partner partner, const std::string& text) override;
+    void showNotice(const std::string& text) override;
+    void repaint(const session::TwipsRect& area) override;
+    void startFrameTimer() override;
+    void stopFrameTimer() override;
+    void enableChartActions() override;
 
-    void createControls();
+    void createHeader();
+    void createGrid();
+    void createReadingControls();
     void nameControls();
-    void connectChangeOperations();
-    void startUp();
-    void activate();
-    void frame();
-
-    void chooseRecord(double ast);
-    void requestCompatibility();
-    void makeReading();
-    void drawLastPicture();
-    void followFocus(QWidget* focused);
-
-    // The chart actions: save, print and copy the last reading's wheel.
     void createChartActions();
-
-    void storeNumber(int record, int field, const QString& text);
-    void storeToday(int field, const QString& text);
+    void coverTheScreen();
+    void connectChangeOperations();
+    void followFocus(QWidget* focused);
+    QLineEdit* box(session::Box box) const;
+    QComboBox* selector(session::Partner partner) const;
 
     Services services_;
-    ProgramFolder folder_;  // strParent, and its files
-    store::RecordFile recordFile_;
 
     // Record r's label box and its five number boxes (year .. minute); r = 0 is the present.
     std::array<QLineEdit*, 7> labelBox_{};
     std::array<std::array<QLineEdit*, 5>, 7> numberBox_{};
     std::array<QPushButton*, 7> recordButton_{};
     QLabel* header_ = nullptr;
-    QPushButton* compatibilityButton_ = nullptr;  // Command8
-    QPushButton* reportButton_ = nullptr;         // Command7
-    QComboBox* firstPartner_ = nullptr;           // Combo1
-    QComboBox* secondPartner_ = nullptr;          // Combo2
-    QWidget* focusRing_ = nullptr;                // around the control with the keyboard focus
-    QMetaObject::Connection focusConnection_;     // the application's focus changes
+    QPushButton* compatibilityButton_ = nullptr;
+    QPushButton* reportButton_ = nullptr;
+    QComboBox* firstPartner_ = nullptr;
+    QComboBox* secondPartner_ = nullptr;
+    QWidget* focusRing_ = nullptr;             // around the control with the keyboard focus
+    QMetaObject::Connection focusConnection_;  // the application's focus changes
+    QTimer* frameTimer_ = nullptr;
 
     std::unique_ptr<platform::ImageSurface> surface_;
-    QRect unshown_;  // what the surface changed since the reading's first chart began
-    double ae_ = 0, BB_ = 0;
-    reading::Settings settings_;
-    reading::RecordStore store_;
-    reading::Today today_;
-    std::string StrMinu_;
-    reading::Selection sel_;
-    std::optional<reading::ReadingPlan> lastPlan_;
-    int lastPlanPasses_ = 0;  // the passes of lastPlan_ drawn so far
-    Picture lastPicture_ = Picture::Nothing;
-
-    std::unique_ptr<drawing::StartScreen> startScreen_;  // from start-up on
-    QTimer* frameTimer_ = nullptr;
+    std::unique_ptr<session::Session> session_;
     bool activationPosted_ = false;
-    bool activated_ = false;
-    bool closed_ = false;
 
     std::array<QAction*, 3> chartActions_{};  // save, print, copy; enabled after a reading
     StandardChartDialogs standardDialogs_;

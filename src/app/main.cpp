@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "platform/folder_lock.h"
 #include "platform/services.h"
+#include "session/messages.h"
 
 namespace {
 
@@ -75,10 +76,10 @@ int main(int argc, char** argv) {
         case revo::platform::FolderLock::Result::Held:
             break;
         case revo::platform::FolderLock::Result::TakenByAnother:
-            return refuse(revo::app::FolderInUseMessage(folder));
+            return refuse(revo::session::FolderInUseMessage(folder));
         case revo::platform::FolderLock::Result::Failed:
-            return refuse(revo::app::FolderLockFailedMessage(folder, lock.failure().path,
-                                                             lock.failure().error));
+            return refuse(revo::session::FolderLockFailedMessage(folder, lock.failure().path,
+                                                                 lock.failure().error));
     }
 
     revo::app::Astrology window({clock, random, browser, messageBox, files, codec, folder});

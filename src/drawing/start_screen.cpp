@@ -45,26 +45,68 @@ std::uint64_t ClockSeed(const Clock& clock) {
 
 }  // namespace
 
-StartScreen::StartScreen(Surface& surface, Clock& clock, Random& random, double ae, double BB)
-    : surface_(surface), clock_(clock), random_(random), ae_(ae), BB_(BB) {}
+void DrawStar(Surface& s, const Star& star, bool black) {
+    const double size = std::sqrt(star.brightness / 256);
+    const int wider =
+        (1.6 < size && size < 4) || (6.5 < size && size < 9) || (20 < size && size < 25) ? 1 : 0;
+    const double glow = std::min(star.brightness, 256.0);
+    s.setPenWidth(1);
+    const int g = static_cast<int>(RoundHalfEven(glow));
+    const Rgb colour = black ? kBlack : Rgb{g, g, g};
+    const int rows = static_cast<int>(std::floor(size + 1));
+    const int cols = static_cast<int>(std::floor(size + wider + 1));
+    for (int j = 1; j <= rows; ++j) {
+        const double y = star.y + (size / 2 - j) * kStep;
+        for (int k = 1; k <= cols; ++k) {
+            const double x = star.x + (size / 2 - k) * kStep;
+            // Left of or above the client area: not on the window (star 0 lies at (-6, -6)). The
+            // surface rounds to the nearest pixel and would put such a point into the first
+            // pixel column or row.
+            if (x < 0 || y < 0) continue;
+            s.point(x, y, colour);
+        }
+    }
+}
+
+void DrawStartTitle(Surface& s, double clientWidthTwips, double clientHeightTwips) {
+    s.setForeColor(kYellow);
+    Grid(clientWidthTwips, clientHeightTwips).moveTo(s, 200, 600);
+    s.setFontSize(40);
+    s.drawText("　　　　　　　Revororer♪", true);
+    s.drawText("　　　　　　　　---詳細占星術---", true);
+    s.setForeColor(kMagenta);
+    s.setFontSize(16);
+    for (int n = 0; n < 3; ++n) s.drawText("", true);
+    for (const char* line : kInstructions) s.drawText(line, true);
+    for (int n = 0; n < 2; ++n) s.drawText("", true);
+}
+
+StartScreen::StartScreen(Surface& surface, Clock& clock, Random& random, double clientWidthTwips,
+                         double clientHeightTwips)
+    : surface_(surface),
+      clock_(clock),
+      random_(random),
+      width_(clientWidthTwips),
+      height_(clientHeightTwips) {}
 
 void StartScreen::paint() {
     surface_.setBackColor(kBlack);
     surface_.clear();
     surface_.setPenWidth(10);
-    DrawBackground(surface_, ae_, BB_);
-    DrawTitle();
+    DrawBackground(surface_, width_, height_);
+    DrawStartTitle(surface_, width_, height_);
 
     finished_ = false;
     random_.seed(ClockSeed(clock_));
     stars_ = {};
-    for (int i = 1; i <= 1000; ++i) {
-        stars_[i][1] = ae_ * random_.next();
-        stars_[i][2] = BB_ * random_.next();
+    for (int i = 1; i <= kStars; ++i) {
+        Star& star = stars_[i];
+        star.x = width_ * random_.next();
+        star.y = height_ * random_.next();
         const double u = random_.next();
-        stars_[i][3] = u > 0 ? std::min(30 / u, kBrightest) : kBrightest;
+        star.brightness = u > 0 ? std::min(30 / u, kBrightest) : kBrightest;
     }
-    for (int i = 1; i <= 1000; ++i) DrawStar(i, false);
+    for (int i = 1; i <= kStars; ++i) DrawStar(surface_, stars_[i], false);
 
     startTime_ = clock_.monotonicSeconds();
     phase_ = Phase::Painted;
@@ -74,95 +116,59 @@ void StartScreen::frame() {
     if (!twinkling()) return;
     if (phase_ == Phase::Twinkling) {
         // The window's events ran since the last frame.
-        if (stopAnim_) {
+        if (readingStarted_) {
             phase_ = Phase::Ended;  // the reading's wheel stays as it is
             return;
         }
         if (clock_.monotonicSeconds() - startTime_ > kTwinkleSeconds) {
-            for (int i = 1; i <= 1000; ++i) DrawStar(i, false);
+            for (int i = 1; i <= kStars; ++i) DrawStar(surface_, stars_[i], false);
             finish();
             return;
         }
     }
     phase_ = Phase::Twinkling;
-    if (t99_) {
+    if (wheelDrawn_) {
         finish();
         return;
     }
-    DrawStar(pickStar(), true);
-    for (int n = 0; n < 6; ++n) DrawStar(pickStar(), false);
+    DrawStar(surface_, stars_[pickStar()], true);
+    for (int n = 0; n < 6; ++n) DrawStar(surface_, stars_[pickStar()], false);
 }
 
 void StartScreen::finish() {
-    DrawTitle();
+    DrawStartTitle(surface_, width_, height_);
     finished_ = true;
     phase_ = Phase::Ended;
 }
 
-void StartScreen::resize(double ae, double BB) {
-    const double sx = ae_ > 0 ? ae / ae_ : 1, sy = BB_ > 0 ? BB / BB_ : 1;
-    ae_ = ae;
-    BB_ = BB;
+void StartScreen::resize(double clientWidthTwips, double clientHeightTwips) {
+    const double sx = width_ > 0 ? clientWidthTwips / width_ : 1;
+    const double sy = height_ > 0 ? clientHeightTwips / height_ : 1;
+    width_ = clientWidthTwips;
+    height_ = clientHeightTwips;
     if (phase_ == Phase::Idle) return;
-    for (int i = 1; i <= 1000; ++i) {
-        stars_[i][1] *= sx;
-        stars_[i][2] *= sy;
+    for (int i = 1; i <= kStars; ++i) {
+        stars_[i].x *= sx;
+        stars_[i].y *= sy;
     }
-    // As paint() drew it, with the stars of the twinkling all lit.
+    drawStill();
+}
+
+// The picture as paint() drew it, with the stars of the twinkling all lit.
+void StartScreen::drawStill() {
     surface_.setBackColor(kBlack);
     surface_.clear();
     surface_.setPenWidth(10);
-    DrawBackground(surface_, ae_, BB_);
-    DrawTitle();
-    for (int i = 1; i <= 1000; ++i) DrawStar(i, false);
-    if (finished_) DrawTitle();
+    DrawBackground(surface_, width_, height_);
+    DrawStartTitle(surface_, width_, height_);
+    for (int i = 1; i <= kStars; ++i) DrawStar(surface_, stars_[i], false);
+    if (finished_) DrawStartTitle(surface_, width_, height_);
 }
 
 int StartScreen::pickStar() {
-    const double i = RoundHalfEven(1000 * random_.next());
+    const double i = RoundHalfEven(kStars * random_.next());
     // The source gives [0, 1), so this is 0..1000; the clamp keeps a faulty source in range.
-    return static_cast<int>(std::clamp(std::isnan(i) ? 0.0 : i, 0.0, 1000.0));
-}
-
-void StartScreen::setStar(int i, double x, double y, double brightness) {
-    stars_.at(static_cast<std::size_t>(i)) = {0, x, y, brightness};
-}
-
-void StartScreen::DrawTitle() {
-    surface_.setForeColor(kYellow);
-    Grid(ae_, BB_).moveTo(surface_, 200, 600);
-    surface_.setFontSize(40);
-    surface_.drawText("　　　　　　　Revororer♪", true);
-    surface_.drawText("　　　　　　　　---詳細占星術---", true);
-    surface_.setForeColor(kMagenta);
-    surface_.setFontSize(16);
-    for (int n = 0; n < 3; ++n) surface_.drawText("", true);
-    for (const char* line : kInstructions) surface_.drawText(line, true);
-    for (int n = 0; n < 2; ++n) surface_.drawText("", true);
-}
-
-void StartScreen::DrawStar(int i, bool black) {
-    const auto& star = stars_.at(static_cast<std::size_t>(i));
-    double StarGlow = star[3];
-    const double s = std::sqrt(StarGlow / 256);
-    const int w = (1.6 < s && s < 4) || (6.5 < s && s < 9) || (20 < s && s < 25) ? 1 : 0;
-    if (StarGlow > 256) StarGlow = 256;
-    surface_.setPenWidth(1);
-    const int g = static_cast<int>(RoundHalfEven(StarGlow));
-    const Rgb colour = black ? kBlack : Rgb{g, g, g};
-    const int rows = static_cast<int>(std::floor(s + 1));
-    const int cols = static_cast<int>(std::floor(s + w + 1));
-    for (int j = 1; j <= rows; ++j) {
-        const double y = star[2] + (s / 2 - j) * kStep;
-        for (int k = 1; k <= cols; ++k) {
-            const double x = star[1] + (s / 2 - k) * kStep;
-            // Left of or above the client area: not on the window (star 0 lies at (-6, -6)). The
-            // surface rounds to the nearest pixel and would put such a point into the first
-            // pixel column or row.
-            if (x < 0 || y < 0) continue;
-            surface_.point(x, y, colour);
-        }
-    }
+    return static_cast<int>(std::clamp(std::isnan(i) ? 0.0 : i, 0.0, double{kStars}));
 }
 
 }  // namespace revo::drawing

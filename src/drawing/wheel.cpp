@@ -35,7 +35,7 @@ void MoveToRing(Surface& s, const Grid& grid, double radius, double degrees) {
 void DrawChart(Surface& s, const Grid& grid, bool second, const std::string& label,
                const reading::PassPlan& p, const std::string& minuteText,
                const reading::Settings& settings) {
-    const sky::Language language = sky::NameLanguage(settings.je);
+    const sky::Language language = sky::NameLanguage(settings.language);
     const sky::Longitudes& longitudes = p.chart.longitudes;
 
     // The caption, one row further down for the second chart.
@@ -113,16 +113,16 @@ std::string WheelCaption(const std::string& label, const reading::ChartValues& v
     c += "月";
     c += WindowText(values[2]);
     c += "日(";
-    c += sky::WeekdayName(sky::NameLanguage(settings.je), weekday);
+    c += sky::WeekdayName(sky::NameLanguage(settings.language), weekday);
     c += ") ";
     c += WindowText(values[3]);
     c += ":";
     c += minuteText;
     c += "  (GMT";
-    c += reading::DhText(settings.Dho);
-    c += WindowNumber(std::fabs(settings.Dho));
+    c += reading::ZoneSignText(settings.zoneHours);
+    c += WindowNumber(std::fabs(settings.zoneHours));
     c += ":";
-    c += reading::DmText(settings.Dmi);
+    c += reading::ZoneMinutesText(settings.zoneMinutes);
     c += ")";
     return c;
 }
@@ -157,13 +157,14 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
     }
     // A single reading's second pass is the same chart again: only the grey elements follow.
     if (!second || plan.compatibility) {
-        DrawChart(s, grid, second, second ? plan.LabelB : plan.LabelA, p, minuteText, settings);
+        DrawChart(s, grid, second, second ? plan.secondLabel : plan.firstLabel, p, minuteText,
+                  settings);
     }
 
     s.setForeColor(kGrey);
     DrawSignBoundaries(s, grid);
-    DrawSignNames(s, grid, sky::NameLanguage(settings.je));
-    DrawNotes(s, grid, settings.precise);
+    DrawSignNames(s, grid, sky::NameLanguage(settings.language));
+    DrawNotes(s, grid, settings.preciseSky);
     return minuteText;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,13 @@ class Browser {
     // Asks the user's browser to show the file at this absolute path, without waiting for it.
     // False when no browser could be asked.
     virtual bool open(const std::string& path) = 0;
+
+    // Told the path of a document whose browser open() asked but that then did not start: a
+    // browser started from the event loop, after open() has returned true, learns only then
+    // that it failed. One report at a time; an empty one stops them. A browser that knows at
+    // once whether it started never calls it.
+    using LateFailure = std::function<void(const std::string& path)>;
+    virtual void onLateFailure(const LateFailure& /*report*/) {}
 };
 
 // The window's caption, also the caption of every message the program shows.
@@ -153,7 +161,7 @@ class TextCodec {
     virtual bool canEncode(char32_t codePoint) = 0;
 };
 
-// The program folder (strParent): where the settings, the record file and the documents lie,
+// The program folder: where the settings, the record file and the documents lie,
 // with the file system and the code page its files go through. Names are file names in the
 // folder.
 class ProgramFolder {

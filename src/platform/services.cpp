@@ -128,10 +128,14 @@ bool DesktopBrowser::open(const std::string& path) {
     if (launcher.isEmpty() || !QCoreApplication::instance()) return QDesktopServices::openUrl(url);
     const QString argument =
         QString::fromLatin1(encoded.data(), static_cast<qsizetype>(encoded.size()));
-    // Should it not start after all, the toolkit's own search gets its turn.
-    QTimer::singleShot(0, QCoreApplication::instance(), [launcher, argument, url] {
-        if (!QProcess::startDetached(launcher, {argument})) QDesktopServices::openUrl(url);
-    });
+    // Should it not start after all, the toolkit's own search gets its turn; should that find
+    // none either, the failure is reported.
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [launcher, argument, url, path, report = lateFailure_] {
+                           if (QProcess::startDetached(launcher, {argument})) return;
+                           if (QDesktopServices::openUrl(url)) return;
+                           if (*report) (*report)(path);
+                       });
     return true;
 }
 

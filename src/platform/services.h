@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -30,10 +31,16 @@ class Cp932Codec : public TextCodec {
 
 // The user's default browser (xdg-open on Linux), given the file's URL (FileUrlOf); does not
 // wait for it. xdg-open is started from the event loop after the call returns; true when it is
-// there (or the toolkit found another browser).
+// there (or the toolkit found another browser). When it then does not start, and the toolkit's
+// own search finds no other, the late failure is reported.
 class DesktopBrowser : public Browser {
   public:
     bool open(const std::string& path) override;
+    void onLateFailure(const LateFailure& report) override { *lateFailure_ = report; }
+
+  private:
+    // Shared with the calls left in the event loop, which may run after this browser is gone.
+    std::shared_ptr<LateFailure> lateFailure_ = std::make_shared<LateFailure>();
 };
 
 // A modal QMessageBox without icon and with an OK button only.

@@ -23,20 +23,20 @@ struct Load {
     std::optional<std::string> label;
 };
 
-Load LoadRecord(double ast, const Today& today, const RecordStore& store) {
+Load LoadRecord(double chosen, const Today& today, const RecordStore& store) {
     Load load;
-    if (ast == 1) {
+    if (chosen == 0) {
         load.record = 0;
         for (int k = 0; k < 5; ++k) load.values[k] = Value::text(today[k]);
         load.label = kTodayLabel;
-    } else if (ast >= 2 && ast <= 7) {
-        const int r = static_cast<int>(RoundHalfEven(ast - 1));
+    } else if (chosen >= 1 && chosen <= 6) {
+        const int r = static_cast<int>(RoundHalfEven(chosen));
         load.record = r;
         for (int k = 0; k < 5; ++k) {
-            const std::optional<double>& cell = store.BirthData[r][k + 1];
+            const std::optional<double>& cell = store.birthNumbers[r][k + 1];
             load.values[k] = cell ? Value::number(*cell) : Value();
         }
-        load.label = store.RecordLabel[r];
+        load.label = store.labels[r];
     }
     return load;
 }
@@ -69,18 +69,20 @@ std::variant<sky::DateTime, Refusal> NumbersOf(const ChartValues& values, int re
     return sky::DateTime{n[0], n[1], n[2], n[3], n[4]};
 }
 
-// The record choice of pass 1 or 2: ast, the chosen record + 1. A single reading reads ast
-// itself in both passes; a compatibility reading the first partner (a value, + 1) in pass 1
-// and the second partner (single precision, + 1) in pass 2.
-std::variant<double, Refusal> PassAst(int pass, const Selection& sel) {
-    if (sel.ast0 != 1) return sel.ast;
-    if (pass == 2) return static_cast<float>(sel.ast2 + 1.0f);
-    const std::optional<double> first = sel.ast1.toNumber();
+// The record that pass 1 or 2 reads. A single reading reads the chosen record in both passes;
+// a compatibility reading the first partner in pass 1 and the second in pass 2. A partner's
+// number counts as the record buttons count, the number plus one, rounded as that sum is (in
+// single precision for the second partner): a partner within that rounding of a record's
+// number reads that record.
+std::variant<double, Refusal> PassRecord(int pass, const Selection& sel) {
+    if (!sel.compatibilityRequested) return sel.chosenRecord;
+    if (pass == 2) return static_cast<double>(static_cast<float>(sel.secondPartner + 1.0f)) - 1;
+    const std::optional<double> first = sel.firstPartner.toNumber();
     if (!first) {
         return Refuse(Refusal::Why::PartnerNotANumber, -1, 0,
                       "相性診断の1人目の番号に数値を入力してください。");
     }
-    return *first + 1;
+    return (*first + 1) - 1;
 }
 
 // A pass: its record choice, then its plan from the previous pass's (none before pass 1). A
@@ -88,24 +90,24 @@ std::variant<double, Refusal> PassAst(int pass, const Selection& sel) {
 // before the first). The time base of the pass is computed here, once; the longitudes follow
 // when both passes are known good.
 struct Pass {
-    double ast = 0;
+    double chosen = kNoRecord;
     PassPlan plan;
 };
 
 std::variant<Pass, Refusal> PlanPass(int pass, const Selection& sel, const Today& today,
                                      const RecordStore& store, const sky::Zone& zone,
                                      const PassPlan* previous) {
-    auto chosen = PassAst(pass, sel);
+    auto chosen = PassRecord(pass, sel);
     if (auto* refusal = std::get_if<Refusal>(&chosen)) return std::move(*refusal);
     Pass p;
-    p.ast = std::get<double>(chosen);
+    p.chosen = std::get<double>(chosen);
     if (previous) {
         p.plan.values = previous->values;
         p.plan.dateTime = previous->dateTime;
     }
 
-    Load load = LoadRecord(p.ast, today, store);
-    if (load.record < 0 && sel.ast0 != 1) {
+    Load load = LoadRecord(p.chosen, today, store);
+    if (load.record < 0 && !sel.compatibilityRequested) {
         return Refuse(Refusal::Why::NothingChosen, -1, 0,
                       "番号ボタンで記録を選んでから「htm文書出力」を押してください。");
     }
@@ -135,7 +137,7 @@ std::variant<Pass, Refusal> PlanPass(int pass, const Selection& sel, const Today
 std::optional<Refusal> UnsavableNumber(const RecordStore& store) {
     for (int r = 1; r <= 6; ++r)
         for (int f = 1; f <= 5; ++f) {
-            const std::optional<double>& cell = store.BirthData[r][f];
+            const std::optional<double>& cell = store.birthNumbers[r][f];
             if (cell && !KeepsItsPlainText(*cell)) {
                 return Refuse(
                     Refusal::Why::NotStorable, r, f,
@@ -151,7 +153,7 @@ std::optional<Refusal> UnsavableNumber(const RecordStore& store) {
 PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordStore& store,
                         const sky::Zone& zone, sky::SkyKind kind) {
     ReadingPlan plan;
-    plan.compatibility = sel.ast0 == 1;
+    plan.compatibility = sel.compatibilityRequested;
 
     // The record of each pass and its values; no sky is computed before both are known good.
     auto first = PlanPass(1, sel, today, store, zone, nullptr);
@@ -160,7 +162,7 @@ PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordSt
     auto second = PlanPass(2, sel, today, store, zone, &plan.passes[0]);
     if (auto* refusal = std::get_if<Refusal>(&second)) return std::move(*refusal);
     plan.passes[1] = std::move(std::get<Pass>(second).plan);
-    plan.astAfter = std::get<Pass>(second).ast;
+    plan.chosenRecordAfter = std::get<Pass>(second).chosen;
 
     // The label of pass 1, and in a compatibility reading that of pass 2, name the reading; a
     // single reading's second pass loads the same record again.
@@ -168,9 +170,9 @@ PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordSt
         const std::optional<std::string>& label = plan.passes[pass - 1].label;
         if (!label) continue;
         if (plan.compatibility && pass == 2) {
-            plan.LabelB = *label;
+            plan.secondLabel = *label;
         } else {
-            plan.LabelA = *label;
+            plan.firstLabel = *label;
         }
     }
     if (auto refusal = UnsavableNumber(store)) return std::move(*refusal);

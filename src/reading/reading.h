@@ -14,22 +14,40 @@ namespace revo::reading {
 
 inline constexpr const char* kTodayLabel = "今日の星回り";
 
-// Records 1..6 (index 0 unused): BirthData[r][f] with f = 1 year .. 5 minute (index 0 unused);
-// a cell is empty (never set) or a number.
+// The fields of a record, as the record store and the record file number them: the label, then
+// the five numbers of the birth moment in local time.
+enum Field : int { kLabel = 0, kYear = 1, kMonth, kDay, kHour, kMinute };
+
+// The person records 1..6 (index 0, today's sky, is not kept here). birthNumbers[r][f] holds
+// field f = kYear .. kMinute of record r (index 0 unused); a cell is empty (the program never
+// received it) or a number.
 struct RecordStore {
-    std::array<std::array<std::optional<double>, 6>, 7> BirthData{};
-    std::array<std::string, 7> RecordLabel{};
+    std::array<std::array<std::optional<double>, 6>, 7> birthNumbers{};
+    std::array<std::string, 7> labels{};
     bool operator==(const RecordStore&) const = default;
 };
 
-// Record 0's values Ye, Mo, Da, Ho, Minu: the texts of its boxes.
+// Record 0, the present moment: the texts of its year, month, day, hour and minute boxes as
+// typed; a reading converts them.
 using Today = std::array<std::string, 5>;
 
+// No record chosen yet: no record file was read and no record button pressed.
+inline constexpr double kNoRecord = -1;
+
+// What the next press of the report button reads.
 struct Selection {
-    double ast = 0;  // chosen record + 1 (1 = record 0 .. 7 = record 6); 0 = none chosen
-    int ast0 = 0;    // 1 = the next reading compares two records
-    Value ast1 = Value::number(1);  // first partner: Combo1's text when Command8 was pressed
-    float ast2 = 0;                 // second partner
+    // The record of a single reading: 0 today's sky, 1..6 a person. A compatibility reading
+    // leaves its second partner's number here, which may have a fraction (a partner of 1.5
+    // reads record 2, rounded half to even, and so does the next single reading).
+    double chosenRecord = kNoRecord;
+    // 相性診断 was pressed with two usable partners since the last reading.
+    bool compatibilityRequested = false;
+    // The first partner's selector text as it stood when 相性診断 was pressed, converted when
+    // the reading starts; the number 1 until then.
+    Value firstPartner = Value::number(1);
+    // The second partner's number from the moment 相性診断 was pressed, in single precision:
+    // that value decides the record, so a typed 2.50000001 counts as 2.5 and reads record 2.
+    float secondPartner = 0;
 };
 
 // The five date-time values of a pass as the record holds them (texts for record 0).
@@ -46,9 +64,11 @@ struct PassPlan {
 struct ReadingPlan {
     bool compatibility = false;
     std::array<PassPlan, 2> passes;
-    std::string LabelA;
-    std::string LabelB;   // empty in a single reading
-    double astAfter = 0;  // ast when the reading ends
+    std::string firstLabel;   // the record of a single reading, or the first partner
+    std::string secondLabel;  // the second partner; empty in a single reading
+    // The chosen record once the reading is over: a compatibility reading leaves its second
+    // partner chosen, so the next press without a record button reads that partner alone.
+    double chosenRecordAfter = kNoRecord;
 };
 
 // A reading that cannot be made, with a Japanese message that says what to fix.

@@ -4,17 +4,18 @@
 
 namespace revo::reading {
 
-std::string DhText(double Dho) {
-    return Dho > 0 ? "+" : "-";
+std::string ZoneSignText(double zoneHours) {
+    return zoneHours > 0 ? "+" : "-";
 }
 
-std::string DmText(double Dmi) {
-    return Dmi == 0 ? "00" : SignedNumber(Dmi);
+std::string ZoneMinutesText(double zoneMinutes) {
+    return zoneMinutes == 0 ? "00" : SignedNumber(zoneMinutes);
 }
 
 std::array<std::string, 3> SettingsBoxTexts(const Settings& s) {
-    return {PlainNumber(s.b1 * 180 / sky::kProgramPi), PlainNumber(s.b2 * 180 / sky::kProgramPi),
-            PlainNumber(s.b3)};
+    return {PlainNumber(s.record0LabelAngle * 180 / sky::kProgramPi),
+            PlainNumber(s.record1LabelAngle * 180 / sky::kProgramPi),
+            PlainNumber(s.record2LabelNumber)};
 }
 
 }  // namespace revo::reading

@@ -1,5 +1,7 @@
-// The settings values of the optional settings file rovovira.dat (read in store/): b1, b2, b3,
-// je, Dho, Dmi and the choice of the precise sky, and the texts the program shows for them.
+// The settings values of the optional settings file rovovira.dat (read in store/): the three
+// values shown in the label boxes at start-up, the language of the names, the time zone of the
+// dates the user types and the choice of the precise sky; and the texts the program shows for
+// them.
 #pragma once
 
 #include <array>
@@ -11,21 +13,28 @@
 namespace revo::reading {
 
 struct Settings {
-    double b1 = sky::kProgramPi * 90 / 180;  // radians, shown in degrees in record 0's label box
-    double b2 = 0;                           // radians, shown in degrees in record 1's label box
-    double b3 = 20;                          // shown in record 2's label box
-    int je = 1;  // language column: 0 Japanese, 1 English/Latin (any other counts as 1)
-    double Dho = 9;
-    double Dmi = 0;
-    bool precise = false;  // seventh value 1: the precise sky
+    // Angles in radians, shown in degrees in the label boxes of records 0 and 1 until the
+    // record file fills the grid.
+    double record0LabelAngle = sky::kProgramPi * 90 / 180;
+    double record1LabelAngle = 0;
+    double record2LabelNumber = 20;  // shown in the label box of record 2
+    // The names of the bodies, signs and weekdays: 0 Japanese, 1 English and Latin (any other
+    // value of the file counts as 1).
+    int language = 1;
+    // The time zone of the dates the user types: hours east of Greenwich, signed, and minutes.
+    double zoneHours = 9;
+    double zoneMinutes = 0;
+    bool preciseSky = false;  // the seventh value 1: the positions of Swiss Ephemeris
 
-    sky::Zone zone() const { return sky::Zone{Dho, Dmi}; }
+    sky::Zone zone() const { return sky::Zone{zoneHours, zoneMinutes}; }
 };
 
-// "+" when Dho > 0, otherwise "-".
-std::string DhText(double Dho);
-// "00" when Dmi = 0, otherwise the signed number text of Dmi (" 30", "-30").
-std::string DmText(double Dmi);
+// The sign with which the zone is shown: "+" when the hours are above 0, otherwise "-" (so a
+// zone of 0 hours shows "-").
+std::string ZoneSignText(double zoneHours);
+// The minutes with which the zone is shown: "00" for 0, otherwise the signed number text
+// (" 30", "-30").
+std::string ZoneMinutesText(double zoneMinutes);
 // The texts shown in the label boxes of records 0, 1 and 2 ("90", "0", "20" by default).
 std::array<std::string, 3> SettingsBoxTexts(const Settings& s);
 

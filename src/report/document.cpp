@@ -107,8 +107,8 @@ class Document {
         : plan_(plan),
           language_(language),
           compat_(plan.compatibility),
-          firstLabel_(EscapeHtml(plan.LabelA)),
-          secondLabel_(compat_ ? EscapeHtml(plan.LabelB) : std::string()) {
+          firstLabel_(EscapeHtml(plan.firstLabel)),
+          secondLabel_(compat_ ? EscapeHtml(plan.secondLabel) : std::string()) {
         out_.reserve(compat_ ? 48 * 1024 : 40 * 1024);
     }
 

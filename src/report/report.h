@@ -39,6 +39,9 @@ std::string ComposeDocument(const reading::ReadingPlan& plan, int languageSettin
 // stand-ins so the name stays inside the folder.
 std::string ReportFileName(const reading::ReadingPlan& plan);
 
+// The message when no browser could show the document written at this path.
+std::string NoBrowserMessage(const std::string& path);
+
 // Writes the document to folder/name (a double quote, the document in CP932, a double quote,
 // CR LF) and asks the browser to show it. A link of that name is replaced by the document, and
 // what it points to is never written; a file that the name reaches under another letter case

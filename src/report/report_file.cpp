@@ -41,14 +41,15 @@ std::string FileNamePart(std::string_view label) {
 }
 
 std::string ReportFileName(const reading::ReadingPlan& plan) {
-    const double ast = plan.astAfter;
+    const double chosen = plan.chosenRecordAfter;
     std::string name;
-    if (ast == 1)
+    if (chosen == 0)
         name = "今日の星回り.htm";
-    else if (ast >= 2 && ast <= 7)
-        name = FileNamePart(plan.LabelA) + "の運勢.htm";
+    else if (chosen >= 1 && chosen <= 6)
+        name = FileNamePart(plan.firstLabel) + "の運勢.htm";
     if (plan.compatibility)
-        name = FileNamePart(plan.LabelA) + "と" + FileNamePart(plan.LabelB) + "との相性.htm";
+        name =
+            FileNamePart(plan.firstLabel) + "と" + FileNamePart(plan.secondLabel) + "との相性.htm";
     return name;  // empty when no record was chosen: such a reading has no file
 }
 
@@ -110,13 +111,14 @@ bool WriteReport(const ProgramFolder& folder, const std::string& name, const std
                      "リンクをレポートのファイルに置き換えました。",
                  kCaption);
     }
-    if (!shown) {
-        box.show("レポートを「" + path +
-                     "」に書き出しましたが、ブラウザーを開けませんでした。"
-                     "このファイルをブラウザーで開いてください。",
-                 kCaption);
-    }
+    if (!shown) box.show(NoBrowserMessage(path), kCaption);
     return true;
+}
+
+std::string NoBrowserMessage(const std::string& path) {
+    return "レポートを「" + path +
+           "」に書き出しましたが、ブラウザーを開けませんでした。"
+           "このファイルをブラウザーで開いてください。";
 }
 
 }  // namespace revo::report

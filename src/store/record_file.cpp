@@ -216,11 +216,11 @@ reading::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec, bo
         for (int f = 1; f <= kNumberFields; ++f) {
             const auto field = reader.next();
             if (!field) return records;
-            records.BirthData[r][f] = NumberCell(field->text);
+            records.birthNumbers[r][f] = NumberCell(field->text);
         }
         const auto field = reader.next();
         if (!field) return records;
-        records.RecordLabel[r] = LabelFromFile(field->text, codec);
+        records.labels[r] = LabelFromFile(field->text, codec);
         if (complete && r == kRecords) *complete = field->closed;
     }
     return records;
@@ -230,11 +230,11 @@ std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& cod
     std::string out;
     for (int r = 1; r <= kRecords; ++r) {
         for (int f = 1; f <= kNumberFields; ++f) {
-            if (const auto& cell = records.BirthData[r][f]) out += PlainNumber(*cell);
+            if (const auto& cell = records.birthNumbers[r][f]) out += PlainNumber(*cell);
             out += ',';
         }
         out += '"';
-        out += LabelForFile(records.RecordLabel[r], codec);
+        out += LabelForFile(records.labels[r], codec);
         out += "\"\r\n";
     }
     return out;

@@ -61,17 +61,17 @@ std::optional<double> NumberAt(const std::vector<std::string_view>& values, size
 reading::Settings ParseSettings(std::string_view utf8) {
     reading::Settings s;
     const std::vector<std::string_view> values = SplitValues(utf8);
-    if (auto n = NumberAt(values, 0)) s.b1 = *n;
-    if (auto n = NumberAt(values, 1)) s.b2 = *n;
-    if (auto n = NumberAt(values, 2)) s.b3 = *n;
+    if (auto n = NumberAt(values, 0)) s.record0LabelAngle = *n;
+    if (auto n = NumberAt(values, 1)) s.record1LabelAngle = *n;
+    if (auto n = NumberAt(values, 2)) s.record2LabelNumber = *n;
     if (auto n = NumberAt(values, 3)) {
         // Only the Japanese (0) and English (1) columns exist; any other value counts as 1.
         const double je = RoundHalfEven(*n);
-        s.je = je == 0 ? 0 : 1;
+        s.language = je == 0 ? 0 : 1;
     }
-    if (auto n = NumberAt(values, 4)) s.Dho = *n;
-    if (auto n = NumberAt(values, 5)) s.Dmi = *n;
-    if (auto n = NumberAt(values, 6)) s.precise = *n == 1;
+    if (auto n = NumberAt(values, 4)) s.zoneHours = *n;
+    if (auto n = NumberAt(values, 5)) s.zoneMinutes = *n;
+    if (auto n = NumberAt(values, 6)) s.preciseSky = *n == 1;
     return s;
 }
 

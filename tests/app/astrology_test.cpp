@@ -1,5 +1,7 @@
-// The main window driven as a user drives it: clicks, typing, the activation and whole readings,
-// on a temporary program folder with a fixed clock, a recording browser and message box.
+// The main window driven as a user drives it: its controls, their places and names, clicks and
+// typing that reach the window's behaviour, the drawing on the screen, the keyboard and screen
+// readers; on a temporary program folder with a fixed clock, a recording browser and message
+// box. What the behaviour does with the events is tested without a window in tests/session.
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
@@ -31,11 +33,20 @@
 #include "support/fake_files.h"
 #include "support/fakes.h"
 #include "support/record_files.h"
+#include "support/window_controls.h"
 
 namespace revo::app {
 namespace {
 
 using Phase = drawing::StartScreen::Phase;
+using reading::Field;
+using reading::kDay;
+using reading::kHour;
+using reading::kLabel;
+using reading::kMinute;
+using reading::kMonth;
+using reading::kYear;
+using session::Partner;
 
 // Records 2 and 5 labelled A and B, record 1 花子.
 const std::string& kRecordFile = testing::kWindowRecordFile;
@@ -78,22 +89,33 @@ class AstrologyTest : public ::testing::Test {
     Astrology& showActivated() {
         if (!window) make();
         window->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() != Phase::Idle; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return phase() != Phase::Idle; }));
         return *window;
     }
+    const session::Session& state() const { return window->session(); }
+    Phase phase() const { return state().startScreen().phase(); }
 
-    QLineEdit* text(int n) const {
-        auto* box = window->findChild<QLineEdit*>(QString("Text%1").arg(n));
-        EXPECT_NE(box, nullptr) << "Text" << n;
+    // The controls by their role.
+    QLineEdit* labelBox(int record) const {
+        auto* box = testing::labelBox(*window, record);
+        EXPECT_NE(box, nullptr) << "label box " << record;
         return box;
     }
-    QString textOf(int n) const { return text(n)->text(); }
-    QComboBox* combo(const char* name) const { return window->findChild<QComboBox*>(name); }
-    void click(const char* name) {
-        auto* button = window->findChild<QPushButton*>(name);
-        ASSERT_NE(button, nullptr) << name;
+    QLineEdit* numberBox(int record, Field field) const {
+        auto* box = testing::numberBox(*window, record, field);
+        EXPECT_NE(box, nullptr) << "number box " << record << " " << field;
+        return box;
+    }
+    QComboBox* selector(Partner partner) const {
+        return testing::partnerSelector(*window, partner);
+    }
+    static void click(QPushButton* button) {
+        ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    void clickRecord(int record) { click(testing::recordButton(*window, record)); }
+    void clickCompatibility() { click(testing::compatibilityButton(*window)); }
+    void clickReport() { click(testing::reportButton(*window)); }
     // Types as a user does, one key at a time; characters beyond Latin-1 arrive as an input
     // method delivers them, as key events that carry only their text.
     static void type(QWidget* w, const QString& s) {
@@ -133,49 +155,58 @@ TEST_F(AstrologyTest, ControlsHaveTheirNamesCaptionsAndPlacesInTwips) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Revororer♪"));
 
     struct Place {
-        const char* name;
+        QWidget* control;
         const char* caption;  // nullptr: not checked here
         int left, top, width, height;
     };
     const std::vector<Place> places = {
-        {"Label1",
+        {window->findChild<QLabel*>(kGridHeaderName),
          "番号\u3000\u3000分類\u3000\u3000\u3000\u3000\u3000\u3000年\u3000\u3000\u3000月\u3000"
          "\u3000"
          "日\u3000\u3000時\u3000分",
          0, 0, 3615, 255},
-        {"Command10", "0", 0, 240, 495, 255},
-        {"Command2", "1", 0, 480, 495, 255},
-        {"Command1", "5", 0, 1440, 495, 255},
-        {"Command6", "6", 0, 1680, 495, 255},
-        {"Text1", nullptr, 480, 240, 1095, 270},
-        {"Text42", "Text42", 480, 1680, 1095, 270},
-        {"Text4", nullptr, 1560, 240, 615, 270},
-        {"Text22", "Text22", 2160, 960, 375, 270},
-        {"Text33", "Text33", 2520, 1440, 375, 270},
-        {"Text29", "Text29", 2880, 1200, 375, 270},
-        {"Text40", "Text40", 3240, 1680, 375, 270},
-        {"Command8", "相性診断", 0, 2040, 975, 255},
-        {"Combo1", "1", 1080, 2040, 615, 300},
-        {"Combo2", "0", 1800, 2040, 615, 300},
-        {"Command7", "htm文書出力", 0, 2400, 1575, 375},
+        {testing::recordButton(*window, 0), "0", 0, 240, 495, 255},
+        {testing::recordButton(*window, 1), "1", 0, 480, 495, 255},
+        {testing::recordButton(*window, 5), "5", 0, 1440, 495, 255},
+        {testing::recordButton(*window, 6), "6", 0, 1680, 495, 255},
+        {labelBox(0), nullptr, 480, 240, 1095, 270},
+        {labelBox(6), "labelBox6", 480, 1680, 1095, 270},
+        {numberBox(0, kYear), nullptr, 1560, 240, 615, 270},
+        {numberBox(3, kMonth), "monthBox3", 2160, 960, 375, 270},
+        {numberBox(5, kDay), "dayBox5", 2520, 1440, 375, 270},
+        {numberBox(4, kHour), "hourBox4", 2880, 1200, 375, 270},
+        {numberBox(6, kMinute), "minuteBox6", 3240, 1680, 375, 270},
+        {testing::compatibilityButton(*window), "相性診断", 0, 2040, 975, 255},
+        {selector(Partner::First), "1", 1080, 2040, 615, 300},
+        {selector(Partner::Second), "0", 1800, 2040, 615, 300},
+        {testing::reportButton(*window), "htm文書出力", 0, 2400, 1575, 375},
     };
     for (const auto& p : places) {
-        SCOPED_TRACE(p.name);
-        auto* w = window->findChild<QWidget*>(p.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), QRect(p.left / 15, p.top / 15, p.width / 15, p.height / 15));
+        ASSERT_NE(p.control, nullptr);
+        SCOPED_TRACE(p.control->objectName().toStdString());
+        EXPECT_EQ(p.control->geometry(),
+                  QRect(p.left / 15, p.top / 15, p.width / 15, p.height / 15));
         if (!p.caption) continue;
         const QString caption = QString::fromUtf8(p.caption);
         QString shown;
-        if (auto* label = qobject_cast<QLabel*>(w)) shown = label->text();
-        if (auto* button = qobject_cast<QPushButton*>(w)) shown = button->text();
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) shown = edit->text();
-        if (auto* c = qobject_cast<QComboBox*>(w)) shown = c->currentText();
+        if (auto* label = qobject_cast<QLabel*>(p.control)) shown = label->text();
+        if (auto* button = qobject_cast<QPushButton*>(p.control)) shown = button->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(p.control)) shown = edit->text();
+        if (auto* c = qobject_cast<QComboBox*>(p.control)) shown = c->currentText();
         EXPECT_EQ(shown, caption);
     }
-    for (int n = 1; n <= 42; ++n) EXPECT_NE(text(n), nullptr);
+    // Seven records of a label and five numbers each, every box under a name of its own.
+    for (int r = 0; r <= 6; ++r)
+        for (int f = kYear; f <= kMinute; ++f) EXPECT_NE(numberBox(r, Field(f)), nullptr);
+    EXPECT_EQ(window->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(), 7 * 6);
+    // Nine buttons: the seven record buttons, the compatibility button and the report button.
+    EXPECT_EQ(window->findChildren<QPushButton*>().size(), 9);
+}
+
+TEST_F(AstrologyTest, HeaderFitsItsColumnsAndSelectorsListTheRecords) {
+    make();
     // The header names every column, 時 and 分 included: its whole text fits its width.
-    auto* header = window->findChild<QLabel*>("Label1");
+    auto* header = window->findChild<QLabel*>(kGridHeaderName);
     ASSERT_NE(header, nullptr);
     EXPECT_LE(QFontMetrics(header->font()).horizontalAdvance(header->text()), header->width());
     // It is the largest such size, down from the standard one: a pixel more would overrun.
@@ -187,13 +218,10 @@ TEST_F(AstrologyTest, ControlsHaveTheirNamesCaptionsAndPlacesInTwips) {
         larger.setPixelSize(chosen + 1);
         EXPECT_GT(QFontMetrics(larger).horizontalAdvance(header->text()), header->width());
     }
-    // Nine buttons: the seven record buttons, the compatibility button and the report button.
-    EXPECT_EQ(window->findChildren<QPushButton*>().size(), 9);
-    EXPECT_EQ(window->findChild<QWidget*>("Command9"), nullptr);
 
-    for (const char* name : {"Combo1", "Combo2"}) {
-        SCOPED_TRACE(name);
-        QComboBox* c = combo(name);
+    for (const Partner partner : {Partner::First, Partner::Second}) {
+        SCOPED_TRACE(PartnerName(partner).toStdString());
+        QComboBox* c = selector(partner);
         EXPECT_TRUE(c->isEditable());
         ASSERT_EQ(c->count(), 7);
         for (int i = 0; i <= 6; ++i) EXPECT_EQ(c->itemText(i), QString::number(i));
@@ -203,78 +231,66 @@ TEST_F(AstrologyTest, ControlsHaveTheirNamesCaptionsAndPlacesInTwips) {
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
-TEST_F(AstrologyTest, StartUpCoversTheScreenAndPutsThePresentMinuteIntoRecordZero) {
+TEST_F(AstrologyTest, StartUpCoversTheScreenAndShowsThePresentMinuteInRecordZero) {
     make();
     // The client area is the whole screen (what stays without a window manager), and the
     // window is maximised for a window manager to fit its frame onto the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(window->geometry(), screen);
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(window->ae(), screen.width() * 15.0);
-    EXPECT_EQ(window->BB(), screen.height() * 15.0);
+    EXPECT_EQ(state().clientWidthTwips(), screen.width() * 15.0);
+    EXPECT_EQ(state().clientHeightTwips(), screen.height() * 15.0);
     EXPECT_EQ(window->image().size(), screen.size() * window->devicePixelRatioF());
 
-    EXPECT_EQ(textOf(4), "2009");
-    EXPECT_EQ(textOf(5), "1");
-    EXPECT_EQ(textOf(6), "20");
-    EXPECT_EQ(textOf(7), "9");
-    EXPECT_EQ(textOf(8), "5");
-    EXPECT_EQ(window->today(), (reading::Today{"2009", "1", "20", "9", "5"}));
-    EXPECT_EQ(window->strMinu(), "05");
+    const std::vector<QString> now = {"2009", "1", "20", "9", "5"};
+    for (int f = kYear; f <= kMinute; ++f) EXPECT_EQ(numberBox(0, Field(f))->text(), now[f - 1]);
+    EXPECT_EQ(state().today(), (reading::Today{"2009", "1", "20", "9", "5"}));
+    EXPECT_EQ(state().minuteText(), "05");
 
-    // The settings' defaults in the label boxes of records 0, 1 and 2; only record 2's box
-    // stores its text as a label.
-    EXPECT_EQ(textOf(1), "90");
-    EXPECT_EQ(textOf(2), "0");
-    EXPECT_EQ(textOf(3), "20");
-    EXPECT_EQ(window->records().RecordLabel[1], "");
-    EXPECT_EQ(window->records().RecordLabel[2], "20");
+    // The settings' defaults in the label boxes of records 0, 1 and 2, shown from their start.
+    EXPECT_EQ(labelBox(0)->text(), "90");
+    EXPECT_EQ(labelBox(1)->text(), "0");
+    EXPECT_EQ(labelBox(2)->text(), "20");
+    EXPECT_EQ(labelBox(2)->cursorPosition(), 0);
+    EXPECT_EQ(state().records().labels[2], "20");
+    // The other boxes show their names until the record file fills them.
+    EXPECT_EQ(numberBox(1, kYear)->text(), "yearBox1");
+    EXPECT_EQ(labelBox(6)->text(), "labelBox6");
+    EXPECT_FALSE(state().records().birthNumbers[1][kYear].has_value());
 
-    const reading::Selection& sel = window->selection();
-    EXPECT_EQ(sel.ast, 0);
-    EXPECT_EQ(sel.ast0, 0);
-    EXPECT_EQ(sel.ast1, Value::number(1));
-    EXPECT_EQ(sel.ast2, 0.f);
-    EXPECT_EQ(combo("Combo1")->currentText(), "1");
-    EXPECT_EQ(combo("Combo2")->currentText(), "0");
+    EXPECT_EQ(selector(Partner::First)->currentText(), "1");
+    EXPECT_EQ(selector(Partner::Second)->currentText(), "0");
+    EXPECT_EQ(state().selection().firstPartner, Value::number(1));
+    EXPECT_EQ(state().selection().secondPartner, 0.f);
 
     // Nothing of the activation before the window is shown.
-    EXPECT_FALSE(window->activated());
+    EXPECT_FALSE(state().activated());
     EXPECT_TRUE(box.messages.empty());
-    EXPECT_EQ(window->startScreen().phase(), Phase::Idle);
-}
-
-TEST_F(AstrologyTest, StartUpShowsTheSettingsOfTheProgramFolder) {
-    writeFile("rovovira.dat", "0\r\n0.5\r\n33\r\n0\r\n-5\r\n30\r\n");
-    make();
-    EXPECT_EQ(window->settings().je, 0);
-    EXPECT_EQ(window->settings().Dho, -5);
-    EXPECT_EQ(textOf(1), "0");
-    EXPECT_EQ(textOf(3), "33");
-    EXPECT_EQ(window->records().RecordLabel[2], "33");
+    EXPECT_EQ(phase(), Phase::Idle);
 }
 
 // ---------------------------------------------------------------------------------------------
-// The boxes' change operations
+// What the user types reaches the window's behaviour
 
 TEST_F(AstrologyTest, NumberBoxesStoreTheLeadingNumberOfWhatIsTyped) {
     make();
-    struct Box {
-        int text, record, field;
+    struct Case {
+        int record;
+        Field field;
     };
-    for (const Box b : {Box{11, 1, 1}, Box{17, 2, 2}, Box{25, 3, 5}, Box{29, 4, 4}, Box{33, 5, 3},
-                        Box{36, 6, 1}}) {
-        SCOPED_TRACE(b.text);
-        QLineEdit* e = text(b.text);
-        EXPECT_FALSE(window->records().BirthData[b.record][b.field].has_value());
+    for (const Case c : {Case{1, kYear}, Case{2, kMonth}, Case{3, kMinute}, Case{4, kHour},
+                         Case{5, kDay}, Case{6, kYear}}) {
+        SCOPED_TRACE(BoxName({c.record, c.field}).toStdString());
+        QLineEdit* e = numberBox(c.record, c.field);
+        EXPECT_FALSE(state().records().birthNumbers[c.record][c.field].has_value());
         clearByKeys(e);
         type(e, QString::fromUtf8("1990年"));
         EXPECT_EQ(e->text(), QString::fromUtf8("1990年"));
-        EXPECT_EQ(window->records().BirthData[b.record][b.field], 1990.0);
+        EXPECT_EQ(state().records().birthNumbers[c.record][c.field], 1990.0);
         clearByKeys(e);
-        EXPECT_EQ(window->records().BirthData[b.record][b.field], 0.0);
+        EXPECT_EQ(state().records().birthNumbers[c.record][c.field], 0.0);
         type(e, "abc");
-        EXPECT_EQ(window->records().BirthData[b.record][b.field], 0.0);
+        EXPECT_EQ(state().records().birthNumbers[c.record][c.field], 0.0);
     }
 }
 
@@ -284,177 +300,120 @@ TEST_F(AstrologyTest, NumbersTypedThroughAnInputMethodAreStoredAsTheirNumbers) {
     writeFile("astrodata.dat", kRecordFile);
     showActivated();
     struct Case {
-        int text, field;
+        Field field;
         const char* typed;
         double stored;
     };
     for (const Case c :
-         {Case{11, 1, "１９９０", 1990}, Case{12, 2, "\u3000１２月", 12},
-          Case{13, 3, "３．５", 3.5}, Case{14, 4, "－５", -5}, Case{15, 5, "＋３０", 30}}) {
+         {Case{kYear, "１９９０", 1990}, Case{kMonth, "\u3000１２月", 12},
+          Case{kDay, "３．５", 3.5}, Case{kHour, "－５", -5}, Case{kMinute, "＋３０", 30}}) {
         SCOPED_TRACE(c.typed);
-        clearByKeys(text(c.text));
-        type(text(c.text), QString::fromUtf8(c.typed));
-        EXPECT_EQ(textOf(c.text), QString::fromUtf8(c.typed));
-        EXPECT_EQ(window->records().BirthData[1][c.field], c.stored);
+        clearByKeys(numberBox(1, c.field));
+        type(numberBox(1, c.field), QString::fromUtf8(c.typed));
+        EXPECT_EQ(numberBox(1, c.field)->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(state().records().birthNumbers[1][c.field], c.stored);
     }
     // Record 0 and the selectors read them too; the reading of record 1 saves the numbers.
-    text(4)->setText(QString::fromUtf8("２００９"));
-    combo("Combo1")->setEditText(QString::fromUtf8("１"));
-    combo("Combo2")->setEditText(QString::fromUtf8("\u3000０"));
-    click("Command8");
+    numberBox(0, kYear)->setText(QString::fromUtf8("２００９"));
+    selector(Partner::First)->setEditText(QString::fromUtf8("１"));
+    selector(Partner::Second)->setEditText(QString::fromUtf8("\u3000０"));
+    clickCompatibility();
     EXPECT_TRUE(box.messages.empty());
-    EXPECT_EQ(window->selection().ast2, 0.f);
-    click("Command7");
+    EXPECT_EQ(state().selection().secondPartner, 0.f);
+    clickReport();
     EXPECT_TRUE(box.messages.empty()) << box.messages.front().first;
     EXPECT_EQ(browser.paths.size(), 1u);
     EXPECT_EQ(recordLines().at(0), "1990,12,3.5,-5,30,\"花子\"");
 }
 
-TEST_F(AstrologyTest, MinuteBoxOfRecordZeroGivesStrMinu) {
+TEST_F(AstrologyTest, RecordZerosBoxesKeepTheirTextForTheReading) {
     make();
-    struct Case {
-        const char* typed;
-        const char* strMinu;
-    };
-    for (const Case c : {Case{"5", "05"}, Case{"45", "45"}, Case{" 7 ", "07"}, Case{"", "0"},
-                         Case{"07", "007"}, Case{"59", "59"}}) {
-        SCOPED_TRACE(c.typed);
-        text(8)->setText(c.typed);
-        EXPECT_EQ(window->today()[4], c.typed);
-        EXPECT_EQ(window->strMinu(), c.strMinu);
-    }
+    numberBox(0, kMinute)->setText(" 7 ");
+    EXPECT_EQ(state().today()[4], " 7 ");
+    EXPECT_EQ(state().minuteText(), "07");
+    clearByKeys(numberBox(0, kYear));
+    type(numberBox(0, kYear), QString::fromUtf8("今年"));
+    EXPECT_EQ(state().today()[0], "今年");
 }
 
 TEST_F(AstrologyTest, LabelBoxesStoreTheirTextAsTheRecordsLabel) {
     make();
-    const std::vector<std::pair<int, int>> boxes = {{3, 2}, {9, 3}, {10, 4}, {41, 5}, {42, 6}};
-    for (const auto& [n, record] : boxes) {
-        SCOPED_TRACE(n);
-        clearByKeys(text(n));
-        type(text(n), QString::fromUtf8("山田"));
-        EXPECT_EQ(window->records().RecordLabel[record], "山田");
-        text(n)->setText("x");  // the program's own changes count as well
-        EXPECT_EQ(window->records().RecordLabel[record], "x");
+    for (int record = 2; record <= 6; ++record) {
+        SCOPED_TRACE(record);
+        clearByKeys(labelBox(record));
+        type(labelBox(record), QString::fromUtf8("山田"));
+        EXPECT_EQ(state().records().labels[record], "山田");
+        labelBox(record)->setText("x");  // the program's own changes count as well
+        EXPECT_EQ(state().records().labels[record], "x");
     }
     // Record 1's box takes what the user types, not what the program puts there.
-    text(2)->setText("set");
-    EXPECT_EQ(window->records().RecordLabel[1], "");
-    clearByKeys(text(2));
-    type(text(2), QString::fromUtf8("花子"));
-    EXPECT_EQ(window->records().RecordLabel[1], "花子");
+    labelBox(1)->setText("set");
+    EXPECT_EQ(state().records().labels[1], "");
+    clearByKeys(labelBox(1));
+    type(labelBox(1), QString::fromUtf8("花子"));
+    EXPECT_EQ(state().records().labels[1], "花子");
     // Record 0's box only displays.
-    const reading::RecordStore before = window->records();
-    clearByKeys(text(1));
-    type(text(1), "x");
-    EXPECT_EQ(window->records(), before);
+    const reading::RecordStore before = state().records();
+    clearByKeys(labelBox(0));
+    type(labelBox(0), "x");
+    EXPECT_EQ(state().records(), before);
 }
 
 // ---------------------------------------------------------------------------------------------
-// The selection state
+// The buttons and the selectors
 
 TEST_F(AstrologyTest, RecordButtonsOnlyChooseTheRecord) {
     showActivated();
-    const QImage before = window->image();
-    struct Button {
-        const char* name;
-        double ast;
-    };
-    for (const Button b : {Button{"Command10", 1}, Button{"Command2", 2}, Button{"Command3", 3},
-                           Button{"Command4", 4}, Button{"Command5", 5}, Button{"Command1", 6},
-                           Button{"Command6", 7}}) {
-        SCOPED_TRACE(b.name);
-        click(b.name);
-        EXPECT_EQ(window->selection().ast, b.ast);
-        EXPECT_EQ(window->selection().ast0, 0);
+    for (int record = 0; record <= 6; ++record) {
+        SCOPED_TRACE(record);
+        clickRecord(record);
+        EXPECT_EQ(state().selection().chosenRecord, record);
+        EXPECT_FALSE(state().selection().compatibilityRequested);
     }
-    click("Command3");
-    click("Command10");
-    EXPECT_EQ(window->selection().ast, 1);
+    clickRecord(2);
+    clickRecord(0);
+    EXPECT_EQ(state().selection().chosenRecord, 0);
     EXPECT_TRUE(browser.paths.empty());
     EXPECT_EQ(filesInFolder(), QStringList{});
-    EXPECT_TRUE(window->startScreen().twinkling());
+    EXPECT_TRUE(state().startScreen().twinkling());
 }
 
-TEST_F(AstrologyTest, CompatibilityButtonTakesBothSelectorsAndOutlivesRecordButtons) {
+TEST_F(AstrologyTest, CompatibilityButtonTakesBothSelectors) {
     make();
-    combo("Combo1")->setCurrentIndex(2);
-    combo("Combo2")->setCurrentIndex(5);
-    click("Command8");
-    EXPECT_EQ(window->selection().ast0, 1);
-    EXPECT_EQ(window->selection().ast1, Value::text("2"));
-    EXPECT_EQ(window->selection().ast2, 5.f);
-    click("Command4");
-    EXPECT_EQ(window->selection().ast0, 1);
-    EXPECT_EQ(window->selection().ast, 4);
+    selector(Partner::First)->setCurrentIndex(2);
+    selector(Partner::Second)->setCurrentIndex(5);
+    clickCompatibility();
+    EXPECT_TRUE(state().selection().compatibilityRequested);
+    EXPECT_EQ(state().selection().firstPartner, Value::text("2"));
+    EXPECT_EQ(state().selection().secondPartner, 5.f);
+    clickRecord(3);
+    EXPECT_TRUE(state().selection().compatibilityRequested);
+    EXPECT_EQ(state().selection().chosenRecord, 3);
 
     // Typed texts: the first partner is taken as typed, the second as its number.
-    combo("Combo1")->setEditText(" 3 ");
-    combo("Combo2")->setEditText(" 1.5 ");
-    click("Command8");
-    EXPECT_EQ(window->selection().ast1, Value::text(" 3 "));
-    EXPECT_EQ(window->selection().ast2, 1.5f);
+    selector(Partner::First)->setEditText(" 3 ");
+    selector(Partner::Second)->setEditText(" 1.5 ");
+    clickCompatibility();
+    EXPECT_EQ(state().selection().firstPartner, Value::text(" 3 "));
+    EXPECT_EQ(state().selection().secondPartner, 1.5f);
     EXPECT_TRUE(box.messages.empty());
-}
 
-// A partner that is not a number is refused when 相性診断 is pressed: nothing is requested, so
-// the report button never finds a request it cannot read.
-TEST_F(AstrologyTest, PartnerThatIsNoNumberIsRefusedWithAMessage) {
-    make();
-    struct Case {
-        const char* selector;
-        const char* typed;
-        const char* message;
-    };
-    const char* const first =
-        "相性診断の1人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
-    const char* const second =
-        "相性診断の2人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
-    for (const Case c :
-         {Case{"Combo1", "x", first}, Case{"Combo1", "", first}, Case{"Combo1", "2人目", first},
-          Case{"Combo2", "abc", second}, Case{"Combo2", "", second}, Case{"Combo2", "5年", second},
-          Case{"Combo2", "1e300", second}}) {
-        SCOPED_TRACE(std::string(c.selector) + " " + c.typed);
-        box.messages.clear();
-        combo("Combo1")->setEditText("1");
-        combo("Combo2")->setEditText("0");
-        combo(c.selector)->setEditText(c.typed);
-        click("Command8");
-        ASSERT_EQ(box.messages.size(), 1u);
-        EXPECT_EQ(box.messages[0].first, c.message);
-        EXPECT_EQ(box.messages[0].second, "Revororer♪");
-        EXPECT_EQ(window->selection().ast0, 0);
-        EXPECT_EQ(window->selection().ast1, Value::number(1));
-        EXPECT_EQ(window->selection().ast2, 0.f);
-    }
-}
-
-TEST_F(AstrologyTest, RefusedFirstPartnerLeavesNoRequestBehind) {
-    writeFile("astrodata.dat", kRecordFile);
-    showActivated();
-    combo("Combo1")->setEditText("x");
-    click("Command8");
+    // A partner that is not a number: refused with its message, in the program's caption.
+    selector(Partner::First)->setEditText("x");
+    clickCompatibility();
     ASSERT_EQ(box.messages.size(), 1u);
-    // A record button and the report button read that record.
-    click("Command4");
-    click("Command7");
-    EXPECT_EQ(browser.paths, std::vector<std::string>{(dir.path() + "/Cの運勢.htm").toStdString()});
-    // Mended, and requested again: the compatibility reading.
-    combo("Combo1")->setEditText("2");
-    combo("Combo2")->setEditText("5");
-    click("Command8");
-    click("Command7");
-    ASSERT_EQ(browser.paths.size(), 2u);
-    EXPECT_EQ(browser.paths[1], (dir.path() + "/AとBとの相性.htm").toStdString());
-    EXPECT_EQ(box.messages.size(), 1u);
+    EXPECT_EQ(box.messages[0].first,
+              "相性診断の1人目の番号に数値を入力してから、もう一度「相性診断」を押してください。");
+    EXPECT_EQ(box.messages[0].second, "Revororer♪");
 }
 
 // Return in an editable selector chooses the typed text for this time; the list keeps its
 // seven entries.
 TEST_F(AstrologyTest, SelectorsKeepTheirSevenEntries) {
     make();
-    for (const char* name : {"Combo1", "Combo2"}) {
-        SCOPED_TRACE(name);
-        QComboBox* c = combo(name);
+    for (const Partner partner : {Partner::First, Partner::Second}) {
+        SCOPED_TRACE(PartnerName(partner).toStdString());
+        QComboBox* c = selector(partner);
         for (const char* typed : {"9", "3", "x"}) {
             c->lineEdit()->selectAll();
             type(c->lineEdit(), typed);
@@ -469,45 +428,41 @@ TEST_F(AstrologyTest, SelectorsKeepTheirSevenEntries) {
 // ---------------------------------------------------------------------------------------------
 // The activation
 
-TEST_F(AstrologyTest, ActivationWithoutRecordFileSaysSoAndLeavesTheGrid) {
+TEST_F(AstrologyTest, ActivationWithoutRecordFileSaysSoInAMessage) {
     showActivated();
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
     EXPECT_EQ(box.messages[0].second, "Revororer♪");
-    EXPECT_EQ(window->selection().ast, 0);
-    EXPECT_EQ(textOf(1), "90");
-    EXPECT_EQ(textOf(2), "0");
-    EXPECT_EQ(textOf(11), "Text11");
-    EXPECT_EQ(textOf(42), "Text42");
-    EXPECT_FALSE(window->records().BirthData[1][1].has_value());
-    EXPECT_TRUE(window->startScreen().twinkling());
+    EXPECT_EQ(labelBox(0)->text(), "90");
+    EXPECT_EQ(numberBox(1, kYear)->text(), "yearBox1");
+    EXPECT_EQ(labelBox(6)->text(), "labelBox6");
+    EXPECT_TRUE(state().startScreen().twinkling());
 }
 
+// The record file in CP932 on the disk, its labels and numbers in the boxes.
 TEST_F(AstrologyTest, ActivationFillsTheGridFromTheRecordFile) {
     writeFile("astrodata.dat", kRecordFile);
     showActivated();
     EXPECT_TRUE(box.messages.empty());
-    EXPECT_EQ(window->selection().ast, 1);
-    EXPECT_EQ(textOf(1), QString::fromUtf8("今日の星回り"));
+    EXPECT_EQ(state().selection().chosenRecord, 0);
+    EXPECT_EQ(labelBox(0)->text(), QString::fromUtf8("今日の星回り"));
     // A label wider than its box shows its beginning.
-    EXPECT_EQ(text(1)->cursorPosition(), 0);
+    EXPECT_EQ(labelBox(0)->cursorPosition(), 0);
 
-    EXPECT_EQ(textOf(2), QString::fromUtf8("花子"));
-    EXPECT_EQ(window->records().RecordLabel[1], "花子");
+    EXPECT_EQ(labelBox(1)->text(), QString::fromUtf8("花子"));
+    EXPECT_EQ(state().records().labels[1], "花子");
     const std::vector<QString> record1 = {" 1985", " 5", " 3", " 14", " 30"};
-    for (int f = 0; f < 5; ++f) EXPECT_EQ(textOf(11 + f), record1[f]) << f;
-    EXPECT_EQ(window->records().BirthData[1][1], 1985.0);
-    EXPECT_EQ(window->records().BirthData[1][5], 30.0);
+    for (int f = kYear; f <= kMinute; ++f)
+        EXPECT_EQ(numberBox(1, Field(f))->text(), record1[f - 1]) << f;
+    EXPECT_EQ(state().records().birthNumbers[1][kYear], 1985.0);
 
-    EXPECT_EQ(textOf(3), "A");
-    EXPECT_EQ(window->records().RecordLabel[2], "A");
-    EXPECT_EQ(textOf(41), "B");
-    EXPECT_EQ(textOf(35), " 59");
+    EXPECT_EQ(labelBox(2)->text(), "A");
+    EXPECT_EQ(labelBox(5)->text(), "B");
+    EXPECT_EQ(numberBox(5, kMinute)->text(), " 59");
     // Empty fields come back as zeros, the empty label as an empty box.
-    EXPECT_EQ(textOf(10), "");
-    for (int n = 26; n <= 30; ++n) EXPECT_EQ(textOf(n), " 0") << n;
-    for (int f = 1; f <= 5; ++f) EXPECT_EQ(window->records().BirthData[4][f], 0.0) << f;
-    EXPECT_TRUE(window->startScreen().twinkling());
+    EXPECT_EQ(labelBox(4)->text(), "");
+    for (int f = kYear; f <= kMinute; ++f) EXPECT_EQ(numberBox(4, Field(f))->text(), " 0") << f;
+    EXPECT_TRUE(state().startScreen().twinkling());
 }
 
 TEST_F(AstrologyTest, ActivationHappensOnce) {
@@ -520,55 +475,18 @@ TEST_F(AstrologyTest, ActivationHappensOnce) {
     QApplication::sendEvent(window.get(), &activate);
     QTest::qWait(50);
     EXPECT_EQ(box.messages.size(), 1u);
-    EXPECT_EQ(textOf(11), "Text11");
-    EXPECT_EQ(window->selection().ast, 0);
-}
-
-TEST_F(AstrologyTest, RecordFileThatCannotBeReadIsNotOverwrittenByAReading) {
-    writeFile("astrodata.dat", kRecordFile);
-    // The disk, except that the record file cannot be read (as a file the user may not read).
-    testing::FakeFiles unreadable(&files);
-    unreadable.unreadable.insert(InFolder(folder(), "astrodata.dat"));
-    window = std::make_unique<Astrology>(
-        Services{clock, random, browser, box, unreadable, codec, folder()});
-    showActivated();
-    ASSERT_EQ(box.messages.size(), 1u);  // it could not be read
-    click("Command10");
-    click("Command7");
-    // The reading is made, but the file keeps the records it holds, and the user is told.
-    EXPECT_TRUE(readFile("今日の星回り.htm").has_value());
-    EXPECT_EQ(readFile("astrodata.dat"), kRecordFile);
-    ASSERT_EQ(box.messages.size(), 2u);
-    EXPECT_NE(box.messages[1].first.find("astrodata.dat"), std::string::npos);
-    window.reset();
-}
-
-TEST_F(AstrologyTest, FolderThatCannotBeWrittenStillSavesTheRecordFileThere) {
-    writeFile("astrodata.dat", kRecordFile);
-    // Nothing new can be made in the folder; the record file in it can be rewritten.
-    testing::FakeFiles readOnlyFolder(&files);
-    readOnlyFolder.folderNotWritable = true;
-    window = std::make_unique<Astrology>(
-        Services{clock, random, browser, box, readOnlyFolder, codec, folder()});
-    showActivated();
-    text(11)->setText("1999");
-    click("Command2");
-    click("Command7");
-    EXPECT_EQ(recordLines().at(0).substr(0, 5), "1999,");
-    EXPECT_FALSE(readFile("花子の運勢.htm").has_value());  // a new file: refused, and told
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find("書き込めません"), std::string::npos);
-    window.reset();
+    EXPECT_EQ(numberBox(1, kYear)->text(), "yearBox1");
+    EXPECT_EQ(state().selection().chosenRecord, reading::kNoRecord);
 }
 
 TEST_F(AstrologyTest, Utf8RecordFileShowsItsLabelsAndIsKeptByTheFirstReading) {
     const std::string utf8 = "1985,5,3,14,30,\"花子\"\r\n";  // as a modern editor saves it
     writeFile("astrodata.dat", utf8);
     showActivated();
-    EXPECT_EQ(textOf(2), "花子");
+    EXPECT_EQ(labelBox(1)->text(), "花子");
     EXPECT_TRUE(box.messages.empty());
-    click("Command2");
-    click("Command7");
+    clickRecord(1);
+    clickReport();
     EXPECT_EQ(readFile("astrodata.dat.bak"), utf8);
     EXPECT_EQ(recordLines().at(0), "1985,5,3,14,30,\"花子\"");  // now in CP932
     ASSERT_EQ(box.messages.size(), 1u);
@@ -576,174 +494,45 @@ TEST_F(AstrologyTest, Utf8RecordFileShowsItsLabelsAndIsKeptByTheFirstReading) {
     EXPECT_TRUE(readFile("花子の運勢.htm").has_value());
 }
 
-TEST_F(AstrologyTest, RecordFileChangedWhileTheProgramRunsIsKeptByTheNextReading) {
-    writeFile("astrodata.dat", kRecordFile);
-    showActivated();
-    click("Command10");
-    click("Command7");
-    ASSERT_TRUE(box.messages.empty());
-    const std::string edited = "1999,1,1,0,0,\"elsewhere\"\r\n";
-    writeFile("astrodata.dat", edited);  // another program writes the file
-    click("Command7");
-    EXPECT_EQ(readFile("astrodata.dat.bak"), edited);
-    EXPECT_EQ(recordLines().at(1), "1970,12,24,6,15,\"A\"");  // the grid's records
-    ASSERT_EQ(box.messages.size(), 1u);
-}
-
 // ---------------------------------------------------------------------------------------------
-// Whole readings
-
-TEST_F(AstrologyTest, ReadingOfTodaysSky) {
-    showActivated();
-    click("Command10");
-    click("Command7");
-    const std::string document = (dir.path() + "/今日の星回り.htm").toStdString();
-    EXPECT_EQ(browser.paths, std::vector<std::string>{document});
-    const auto bytes = readFile("今日の星回り.htm");
-    ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(bytes->front(), '"');
-    // Without a record file the first reading creates it, all six records.
-    EXPECT_EQ(recordLines().size(), 6u);
-    EXPECT_EQ(recordLines()[1], ",,,,,\"20\"");
-    EXPECT_EQ(window->selection().ast, 1);
-    EXPECT_EQ(window->selection().ast0, 0);
-    EXPECT_EQ(window->strMinu(), "05");
-    EXPECT_EQ(box.messages.size(), 1u);  // only the missing-file message
-}
-
-TEST_F(AstrologyTest, EditedLabelIsUsedAndSavedByTheNextReading) {
-    writeFile("astrodata.dat", kRecordFile);
-    showActivated();
-    clearByKeys(text(9));
-    type(text(9), QString::fromUtf8("山田"));
-    click("Command4");
-    click("Command7");
-    EXPECT_EQ(browser.paths,
-              std::vector<std::string>{(dir.path() + "/山田の運勢.htm").toStdString()});
-    EXPECT_TRUE(readFile("山田の運勢.htm").has_value());
-    const auto lines = recordLines();
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "1985,5,3,14,30,\"花子\"");
-    EXPECT_EQ(lines[2], "1980,5,3,14,5,\"山田\"");
-    EXPECT_EQ(lines[3], "0,0,0,0,0,\"\"");  // the empty fields, now zeros
-    EXPECT_EQ(window->selection().ast, 4);
-    EXPECT_EQ(window->selection().ast0, 0);
-    EXPECT_TRUE(box.messages.empty());
-}
+// Whole readings through the window, on the disk
 
 TEST_F(AstrologyTest, CompatibilityReadingThenTheSecondPartnerAlone) {
     writeFile("astrodata.dat", kRecordFile);
     showActivated();
-    combo("Combo1")->setCurrentIndex(2);
-    combo("Combo2")->setCurrentIndex(5);
-    click("Command8");
-    click("Command7");
+    selector(Partner::First)->setCurrentIndex(2);
+    selector(Partner::Second)->setCurrentIndex(5);
+    clickCompatibility();
+    clickReport();
     EXPECT_EQ(browser.paths,
               std::vector<std::string>{(dir.path() + "/AとBとの相性.htm").toStdString()});
-    EXPECT_TRUE(readFile("AとBとの相性.htm").has_value());
-    EXPECT_EQ(window->selection().ast, 6);
-    EXPECT_EQ(window->selection().ast0, 0);
+    const auto document = readFile("AとBとの相性.htm");
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->front(), '"');
+    EXPECT_EQ(state().selection().chosenRecord, 5);
+    EXPECT_FALSE(state().selection().compatibilityRequested);
+    EXPECT_EQ(recordLines().at(0), "1985,5,3,14,30,\"花子\"");
     EXPECT_EQ(recordLines().at(3), "0,0,0,0,0,\"\"");
 
-    // The record file is rewritten by every reading. (Had another program changed it instead,
-    // it would have been kept as astrodata.dat.bak first, with a message.)
     ASSERT_TRUE(QFile::remove(path("astrodata.dat")));
-    click("Command7");
+    clickReport();
     ASSERT_EQ(browser.paths.size(), 2u);
     EXPECT_EQ(browser.paths[1], (dir.path() + "/Bの運勢.htm").toStdString());
     EXPECT_EQ(recordLines().size(), 6u);
-    EXPECT_EQ(window->selection().ast, 6);
     EXPECT_TRUE(box.messages.empty());
 }
 
-// A refused reading shows its message and leaves everything as it was.
-TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
-    struct Case {
-        const char* name;
-        bool recordFile;
-        std::function<void(AstrologyTest&)> setUp;
-        const char* hint;  // a word of the message that names what to fix
-    };
-    // What the user mends after reading the message: the box it names, or a record button.
-    const std::map<std::string, std::function<void(AstrologyTest&)>> mend = {
-        {"年", [](AstrologyTest& t) { t.text(4)->setText("2009"); }},
-        {"番号3の年", [](AstrologyTest& t) { t.text(21)->setText("1980"); }},
-        {"番号3の時", [](AstrologyTest& t) { t.text(24)->setText("14"); }},
-        {"月", [](AstrologyTest& t) { t.text(22)->setText("5"); }},
-        {"番号", [](AstrologyTest& t) { t.click("Command10"); }},
-    };
-    const std::vector<Case> cases = {
-        {"year of record 0 empty", false,
-         [](AstrologyTest& t) {
-             t.click("Command10");
-             t.text(4)->setText("");
-         },
-         "年"},
-        {"year of record 0 free text", true,
-         [](AstrologyTest& t) {
-             clearByKeys(t.text(4));
-             type(t.text(4), QString::fromUtf8("今年"));
-         },
-         "年"},
-        {"a number of another record too large for the record file", true,
-         [](AstrologyTest& t) {
-             t.click("Command2");
-             clearByKeys(t.text(21));
-             type(t.text(21), "1e400");
-         },
-         "番号3の年"},
-        {"a record's own hour too large", true,
-         [](AstrologyTest& t) {
-             clearByKeys(t.text(24));
-             type(t.text(24), "1e400");
-             t.click("Command4");
-         },
-         "番号3の時"},
-        {"month 13 in a record", true,
-         [](AstrologyTest& t) {
-             clearByKeys(t.text(22));
-             type(t.text(22), "13");
-             t.click("Command4");
-         },
-         "月"},
-        {"nothing chosen", false, [](AstrologyTest&) {}, "番号"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        window.reset();
-        box.messages.clear();
-        browser.paths.clear();
-        for (const QString& f : filesInFolder()) QFile::remove(path(f));
-        if (c.recordFile) writeFile("astrodata.dat", kRecordFile);
-        showActivated();
-        c.setUp(*this);
-        const reading::Selection before = window->selection();
-        const reading::RecordStore records = window->records();
-        const std::size_t shown = box.messages.size();
-
-        click("Command7");
-        ASSERT_EQ(box.messages.size(), shown + 1);
-        EXPECT_NE(box.messages.back().first.find(c.hint), std::string::npos)
-            << box.messages.back().first;
-        EXPECT_EQ(box.messages.back().second, "Revororer♪");
-        EXPECT_TRUE(browser.paths.empty());
-        EXPECT_EQ(filesInFolder(), c.recordFile ? QStringList{"astrodata.dat"} : QStringList{});
-        if (c.recordFile) {
-            EXPECT_EQ(readFile("astrodata.dat"), kRecordFile);
-        }
-        EXPECT_EQ(window->selection().ast, before.ast);
-        EXPECT_EQ(window->selection().ast0, before.ast0);
-        EXPECT_EQ(window->records(), records);
-        // Nothing was read, so the start screen goes on.
-        EXPECT_TRUE(window->startScreen().twinkling());
-
-        // Once the user has mended what the message names, the next press reads.
-        mend.at(c.hint)(*this);
-        click("Command7");
-        EXPECT_EQ(box.messages.size(), shown + 1) << box.messages.back().first;
-        EXPECT_EQ(browser.paths.size(), 1u);
-        EXPECT_EQ(recordLines().size(), 6u);
-    }
+// A refused reading's message reaches the user in the program's caption.
+TEST_F(AstrologyTest, RefusedReadingShowsItsMessage) {
+    showActivated();
+    box.messages.clear();
+    clickReport();  // nothing chosen
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_EQ(box.messages[0].first,
+              "番号ボタンで記録を選んでから「htm文書出力」を押してください。");
+    EXPECT_EQ(box.messages[0].second, "Revororer♪");
+    EXPECT_TRUE(browser.paths.empty());
+    EXPECT_TRUE(state().startScreen().twinkling());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -751,14 +540,14 @@ TEST_F(AstrologyTest, RefusedReadingsWriteNothing) {
 
 TEST_F(AstrologyTest, ReadingDuringTheTwinklingEndsItAndTheWheelStays) {
     showActivated();
-    ASSERT_TRUE(window->startScreen().twinkling());
+    ASSERT_TRUE(state().startScreen().twinkling());
     const QImage starField = window->image().copy();
-    click("Command10");
-    EXPECT_TRUE(window->startScreen().twinkling());  // a record button changes nothing
-    click("Command7");
+    clickRecord(0);
+    EXPECT_TRUE(state().startScreen().twinkling());  // a record button changes nothing
+    clickReport();
     const QImage wheel = window->image().copy();
     EXPECT_NE(wheel, starField);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() == Phase::Ended; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return phase() == Phase::Ended; }));
     QTest::qWait(30);
     EXPECT_EQ(window->image(), wheel);
 }
@@ -766,9 +555,9 @@ TEST_F(AstrologyTest, ReadingDuringTheTwinklingEndsItAndTheWheelStays) {
 TEST_F(AstrologyTest, TwinklingEndsAfterFiveSeconds) {
     showActivated();
     QTest::qWait(30);
-    EXPECT_TRUE(window->startScreen().twinkling());
+    EXPECT_TRUE(state().startScreen().twinkling());
     clock.advance(5.5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() == Phase::Ended; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return phase() == Phase::Ended; }));
     const QImage finished = window->image().copy();
     QTest::qWait(30);
     EXPECT_EQ(window->image(), finished);
@@ -779,6 +568,7 @@ TEST_F(AstrologyTest, ClosingDuringTheStartScreenEndsAtOnceAndWritesNothing) {
     showActivated();
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(state().closed());
     const QImage atClose = window->image().copy();
     QTest::qWait(30);
     EXPECT_EQ(window->image(), atClose);  // no more frames
@@ -791,14 +581,14 @@ TEST_F(AstrologyTest, ClosingBeforeTheActivationRunsSkipsIt) {
     window->show();
     window->close();
     QTest::qWait(30);
-    EXPECT_FALSE(window->activated());
+    EXPECT_FALSE(state().activated());
     EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(AstrologyTest, WindowShowsItsDrawingUnderTheControlsAndKeepsItOnResize) {
     showActivated();
-    click("Command10");
-    click("Command7");  // the wheel, which stays
+    clickRecord(0);
+    clickReport();  // the wheel, which stays
     const QImage drawn = window->image().copy();
     const qreal dpr = window->devicePixelRatioF();
     // A point below the controls, where only the drawing is.
@@ -821,8 +611,8 @@ TEST_F(AstrologyTest, ShownMaximisedWithItsFrameOnTheScreen) {
     showActivated();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(available.contains(window->frameGeometry())) << window->frameGeometry().x();
-    EXPECT_EQ(window->ae(), window->width() * 15.0);
-    EXPECT_EQ(window->BB(), window->height() * 15.0);
+    EXPECT_EQ(state().clientWidthTwips(), window->width() * 15.0);
+    EXPECT_EQ(state().clientHeightTwips(), window->height() * 15.0);
     EXPECT_EQ(window->image().size(), window->size() * window->devicePixelRatioF());
 }
 
@@ -849,25 +639,25 @@ int ColourCount(const QImage& image, double gx, double gy, double gw, double gh,
 TEST_F(AstrologyTest, NewSizeDrawsTheLastWheelAfresh) {
     writeFile("astrodata.dat", kRecordFile);
     showActivated();
-    combo("Combo1")->setCurrentIndex(2);
-    combo("Combo2")->setCurrentIndex(5);
-    click("Command8");
-    click("Command7");
-    ASSERT_TRUE(window->lastPlan().has_value());
+    selector(Partner::First)->setCurrentIndex(2);
+    selector(Partner::Second)->setCurrentIndex(5);
+    clickCompatibility();
+    clickReport();
+    ASSERT_TRUE(state().lastReading().has_value());
     const auto saved = readFile("astrodata.dat");
     const QStringList files = filesInFolder();
-    const std::string minute = window->strMinu();
+    const std::string minute = state().minuteText();
 
     for (const QSize size : {QSize(700, 500), QSize(1000, 760), window->size()}) {
         SCOPED_TRACE(size.width());
         window->resize(size);
         ASSERT_EQ(window->size(), size);
-        EXPECT_EQ(window->ae(), size.width() * 15.0);
-        EXPECT_EQ(window->BB(), size.height() * 15.0);
+        EXPECT_EQ(state().clientWidthTwips(), size.width() * 15.0);
+        EXPECT_EQ(state().clientHeightTwips(), size.height() * 15.0);
         // The same picture as both passes drawn on a fresh surface of that size.
         platform::ImageSurface fresh(size, window->devicePixelRatioF());
-        drawing::DrawWheel(fresh, 1, *window->lastPlan(), window->settings());
-        drawing::DrawWheel(fresh, 2, *window->lastPlan(), window->settings());
+        drawing::DrawWheel(fresh, 1, *state().lastReading(), state().settings());
+        drawing::DrawWheel(fresh, 2, *state().lastReading(), state().settings());
         EXPECT_EQ(window->image(), fresh.image());
         // Both captions, and the corner far from the controls holds the gradient.
         EXPECT_GT(ColourCount(window->image(), 3900, 202, 8000, 200, QColor(255, 56, 156)), 20);
@@ -880,15 +670,37 @@ TEST_F(AstrologyTest, NewSizeDrawsTheLastWheelAfresh) {
     EXPECT_EQ(readFile("astrodata.dat"), saved);
     EXPECT_EQ(filesInFolder(), files);
     EXPECT_EQ(browser.paths.size(), 1u);
-    EXPECT_EQ(window->strMinu(), minute);
+    EXPECT_EQ(state().minuteText(), minute);
     EXPECT_TRUE(box.messages.empty());
+}
+
+// A reading's message (here: the record file kept as another program changed it) comes when
+// both charts are on the window, not in front of the second one still to come.
+TEST_F(AstrologyTest, MessageOfAReadingComesWithBothChartsOnTheWindow) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    writeFile("astrodata.dat", "1999,1,1,0,0,\"elsewhere\"\r\n");  // another program's
+    int pinkShown = 0, greenShown = 0;
+    box.whileShown = [&](const std::string&) {
+        const QImage shown = window->grab().toImage();
+        pinkShown = ColourCount(shown, 3900, 202, 8000, 200, QColor(255, 56, 156));
+        greenShown = ColourCount(shown, 3900, 402, 8000, 200, QColor(156, 255, 56));
+    };
+    selector(Partner::First)->setCurrentIndex(2);
+    selector(Partner::Second)->setCurrentIndex(5);
+    clickCompatibility();
+    clickReport();
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
+    EXPECT_GT(pinkShown, 20);
+    EXPECT_GT(greenShown, 20);
 }
 
 // Before any reading, a new size shows the start screen's still picture at that size, and it
 // goes on twinkling.
 TEST_F(AstrologyTest, NewSizeDuringTheStartScreenRedrawsItsPicture) {
     showActivated();
-    ASSERT_TRUE(window->startScreen().twinkling());
+    ASSERT_TRUE(state().startScreen().twinkling());
     const QSize size(800, 600);
     window->resize(size);
     const QImage& image = window->image();
@@ -899,9 +711,9 @@ TEST_F(AstrologyTest, NewSizeDuringTheStartScreenRedrawsItsPicture) {
     const QColor corner = image.pixelColor(image.width() - 2, image.height() - 2);
     EXPECT_EQ(corner.red(), 0);
     EXPECT_GT(corner.blue(), 100);
-    EXPECT_TRUE(window->startScreen().twinkling());
+    EXPECT_TRUE(state().startScreen().twinkling());
     clock.advance(5.5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() == Phase::Ended; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return phase() == Phase::Ended; }));
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
@@ -911,12 +723,12 @@ TEST_F(AstrologyTest, NewSizeDuringTheStartScreenRedrawsItsPicture) {
 TEST_F(AstrologyTest, ReturnAndEnterPressTheFocusedButton) {
     writeFile("astrodata.dat", kRecordFile);
     showActivated();
-    auto* recordButton = window->findChild<QPushButton*>("Command4");
+    auto* recordButton = testing::recordButton(*window, 3);
     recordButton->setFocus();
     QTest::keyClick(recordButton, Qt::Key_Return);
-    EXPECT_EQ(window->selection().ast, 4);
+    EXPECT_EQ(state().selection().chosenRecord, 3);
 
-    auto* reportButton = window->findChild<QPushButton*>("Command7");
+    auto* reportButton = testing::reportButton(*window);
     reportButton->setFocus();
     QTest::keyClick(reportButton, Qt::Key_Return);
     ASSERT_EQ(browser.paths.size(), 1u);
@@ -924,17 +736,17 @@ TEST_F(AstrologyTest, ReturnAndEnterPressTheFocusedButton) {
     QTest::keyClick(reportButton, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(browser.paths.size(), 2u);
 
-    combo("Combo1")->setEditText("2");
-    combo("Combo2")->setEditText("5");
-    auto* compatibilityButton = window->findChild<QPushButton*>("Command8");
+    selector(Partner::First)->setEditText("2");
+    selector(Partner::Second)->setEditText("5");
+    auto* compatibilityButton = testing::compatibilityButton(*window);
     compatibilityButton->setFocus();
     QTest::keyClick(compatibilityButton, Qt::Key_Return);
-    EXPECT_EQ(window->selection().ast0, 1);
+    EXPECT_TRUE(state().selection().compatibilityRequested);
     QTest::keyClick(reportButton, Qt::Key_Space);
     ASSERT_EQ(browser.paths.size(), 3u);
     EXPECT_EQ(browser.paths[2], (dir.path() + "/AとBとの相性.htm").toStdString());
     // Return in a box makes no reading.
-    QTest::keyClick(text(21), Qt::Key_Return);
+    QTest::keyClick(numberBox(3, kYear), Qt::Key_Return);
     EXPECT_EQ(browser.paths.size(), 3u);
 }
 
@@ -945,9 +757,10 @@ TEST_F(AstrologyTest, TheFocusIsShownAroundTheControl) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto* ring = window->findChild<QWidget*>("FocusRing");
     ASSERT_NE(ring, nullptr);
-    for (const char* name : {"Command7", "Text21", "Combo2", "Command10"}) {
-        SCOPED_TRACE(name);
-        auto* control = window->findChild<QWidget*>(name);
+    for (QWidget* control :
+         std::vector<QWidget*>{testing::reportButton(*window), numberBox(3, kYear),
+                               selector(Partner::Second), testing::recordButton(*window, 0)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
         control->setFocus(Qt::TabFocusReason);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ring->isVisible(); }));
         EXPECT_TRUE(ring->geometry().contains(control->geometry()));
@@ -973,21 +786,26 @@ TEST_F(AstrologyTest, ControlsHaveJapaneseNamesForScreenReaders) {
         QAccessibleInterface* a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
         return a ? a->text(QAccessible::Name).toStdString() : std::string();
     };
-    const std::vector<std::pair<const char*, const char*>> names = {
-        {"Text21", "記録 3 の年"},     {"Text22", "記録 3 の月"},
-        {"Text40", "記録 6 の分"},     {"Text4", "記録 0 の年"},
-        {"Text9", "記録 3 の分類"},    {"Text1", "記録 0 の分類"},
-        {"Command4", "記録 3 を選ぶ"}, {"Command10", "記録 0（今日の星回り）を選ぶ"},
-        {"Command8", "相性診断"},      {"Command7", "htm文書出力"},
+    const std::vector<std::pair<QWidget*, const char*>> names = {
+        {numberBox(3, kYear), "記録 3 の年"},
+        {numberBox(3, kMonth), "記録 3 の月"},
+        {numberBox(6, kMinute), "記録 6 の分"},
+        {numberBox(0, kYear), "記録 0 の年"},
+        {labelBox(3), "記録 3 の分類"},
+        {labelBox(0), "記録 0 の分類"},
+        {testing::recordButton(*window, 3), "記録 3 を選ぶ"},
+        {testing::recordButton(*window, 0), "記録 0（今日の星回り）を選ぶ"},
+        {testing::compatibilityButton(*window), "相性診断"},
+        {testing::reportButton(*window), "htm文書出力"},
     };
-    for (const auto& [object, expected] : names)
-        EXPECT_EQ(name(window->findChild<QWidget*>(object)), expected) << object;
+    for (const auto& [control, expected] : names)
+        EXPECT_EQ(name(control), expected) << control->objectName().toStdString();
     EXPECT_EQ(name(window.get()), "Revororer♪");
     // A selector: on Linux the screen reader's name of a combo box is its text, so the name
     // is carried by its text field (the child the reader lands on) and by its description.
-    for (const auto& [object, expected] :
-         {std::pair{"Combo1", "相性診断の1人目"}, std::pair{"Combo2", "相性診断の2人目"}}) {
-        QComboBox* c = combo(object);
+    for (const auto& [partner, expected] : {std::pair{Partner::First, "相性診断の1人目"},
+                                            std::pair{Partner::Second, "相性診断の2人目"}}) {
+        QComboBox* c = selector(partner);
         EXPECT_EQ(c->accessibleName().toStdString(), expected);
         EXPECT_EQ(name(c->lineEdit()), expected);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);

@@ -76,11 +76,11 @@ int main(int argc, char** argv) {
 
     window.show();
     window.resize(1280, 800);  // the size of the screenshot
-    if (!QTest::qWaitFor([&] { return window.activated(); })) return 1;
-    window.findChild<QComboBox*>("Combo1")->setCurrentIndex(1);
-    window.findChild<QComboBox*>("Combo2")->setCurrentIndex(0);
-    QTest::mouseClick(window.findChild<QPushButton*>("Command8"), Qt::LeftButton);
-    QTest::mouseClick(window.findChild<QPushButton*>("Command7"), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return window.session().activated(); })) return 1;
+    window.findChild<QComboBox*>("firstPartner")->setCurrentIndex(1);
+    window.findChild<QComboBox*>("secondPartner")->setCurrentIndex(0);
+    QTest::mouseClick(window.findChild<QPushButton*>("compatibilityButton"), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton*>("reportButton"), Qt::LeftButton);
 
     window.findChild<QAction*>("saveChart")->trigger();
     window.findChild<QAction*>("printChart")->trigger();

@@ -111,7 +111,7 @@ class ChartTest : public ::testing::Test {
             Services{clock, random, browser, box, files, codec, folder()});
         window->setChartDialogs(dialogs);
         window->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->activated(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->session().activated(); }));
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return *window;
@@ -122,10 +122,10 @@ class ChartTest : public ::testing::Test {
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void compatibilityReadingOfAAndB() {
-        window->findChild<QComboBox*>("Combo1")->setCurrentIndex(2);
-        window->findChild<QComboBox*>("Combo2")->setCurrentIndex(5);
-        click("Command8");
-        click("Command7");
+        window->findChild<QComboBox*>("firstPartner")->setCurrentIndex(2);
+        window->findChild<QComboBox*>("secondPartner")->setCurrentIndex(5);
+        click("compatibilityButton");
+        click("reportButton");
     }
     QAction* action(const char* name) const {
         auto* a = window->findChild<QAction*>(name);
@@ -180,7 +180,7 @@ TEST_F(ChartTest, ActionsAreOfferedOnTheDrawingAndWaitForTheFirstReading) {
 
     // Before any reading the keys do nothing; a refused reading changes nothing either.
     QGuiApplication::clipboard()->setText("before");
-    click("Command7");                   // nothing chosen: refused
+    click("reportButton");               // nothing chosen: refused
     ASSERT_EQ(box.messages.size(), 2u);  // the missing record file, the refusal
     for (Qt::Key key : {Qt::Key_S, Qt::Key_P, Qt::Key_C}) press(key);
     EXPECT_TRUE(dialogs.proposals.empty());
@@ -188,8 +188,8 @@ TEST_F(ChartTest, ActionsAreOfferedOnTheDrawingAndWaitForTheFirstReading) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     for (const auto& e : expected) EXPECT_FALSE(action(e.name)->isEnabled()) << e.name;
 
-    click("Command10");
-    click("Command7");
+    click("recordButton0");
+    click("reportButton");
     for (const auto& e : expected) EXPECT_TRUE(action(e.name)->isEnabled()) << e.name;
     press(Qt::Key_S);
     EXPECT_EQ(dialogs.proposals.size(), 1u);
@@ -237,8 +237,8 @@ TEST_F(ChartTest, RightClickOnTheDrawingOffersTheActions) {
     EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存… (disabled)"),
                                        QString::fromUtf8("印刷… (disabled)"),
                                        QString::fromUtf8("図をコピー (disabled)")}));
-    click("Command2");
-    click("Command7");
+    click("recordButton1");
+    click("reportButton");
     EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存…"), QString::fromUtf8("印刷…"),
                                        QString::fromUtf8("図をコピー")}));
 }
@@ -346,23 +346,23 @@ TEST_F(ChartTest, ProposedNameIsTheReadingsOwnWithPng) {
     const std::vector<Case> cases = {
         {"today's sky",
          [](ChartTest& t) {
-             t.click("Command10");
-             t.click("Command7");
+             t.click("recordButton0");
+             t.click("reportButton");
          },
          "今日の星回り.png"},
         {"a person",
          [](ChartTest& t) {
-             t.click("Command2");
-             t.click("Command7");
+             t.click("recordButton1");
+             t.click("reportButton");
          },
          "花子の運勢.png"},
         {"a compatibility reading", [](ChartTest& t) { t.compatibilityReadingOfAAndB(); },
          "AとBとの相性.png"},
         {"a label that names a folder",
          [](ChartTest& t) {
-             t.window->findChild<QLineEdit*>("Text9")->setText("../x:y");
-             t.click("Command4");
-             t.click("Command7");
+             t.window->findChild<QLineEdit*>("labelBox3")->setText("../x:y");
+             t.click("recordButton3");
+             t.click("reportButton");
          },
          "..／x：yの運勢.png"},
     };
@@ -523,8 +523,8 @@ TEST_F(ChartTest, SavedSvgHoldsTheWholeWheelAsTextAndCircles) {
 
 TEST_F(ChartTest, SvgOfLabelsWithMarkupCharactersStillParses) {
     show();
-    window->findChild<QLineEdit*>("Text3")->setText("<b>&amp;\"A\"");
-    window->findChild<QLineEdit*>("Text41")->setText("]]></svg>&");
+    window->findChild<QLineEdit*>("labelBox2")->setText("<b>&amp;\"A\"");
+    window->findChild<QLineEdit*>("labelBox5")->setText("]]></svg>&");
     compatibilityReadingOfAAndB();
     dialogs.saveAnswer = ChartFile{path("chart.svg"), ChartFormat::Svg};
     action("saveChart")->trigger();

@@ -72,12 +72,9 @@ TEST_P(ImageStar, SolidBlockOfItsGrey) {
     ImageSurface s(QSize(400, 300));
     s.setBackColor({0, 0, 0});
     s.clear();
-    FixedClock clock;
-    SequenceRandom random;
-    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips());
     const double x = 3000, y = 2250;
-    screen.setStar(1, x, y, c.brightness);
-    screen.DrawStar(1, false);
+    const Star star{x, y, c.brightness};
+    DrawStar(s, star, false);
 
     const double size = std::sqrt(c.brightness / 256);
     auto pixel = [](double twips) { return static_cast<int>(std::floor(twips / 15 + 0.5)); };
@@ -101,7 +98,7 @@ TEST_P(ImageStar, SolidBlockOfItsGrey) {
     EXPECT_EQ(lit, static_cast<int>(xs.size() * ys.size()));
 
     // Blotting it out leaves a black block in its place.
-    screen.DrawStar(1, true);
+    DrawStar(s, star, true);
     for (int py : ys)
         for (int px : xs) EXPECT_EQ(img.pixel(px, py), qRgb(0, 0, 0));
 }
@@ -121,11 +118,7 @@ TEST(ImageStar, BrightestStarCoversItsFullExtent) {
     ImageSurface s(QSize(400, 300));
     s.setBackColor({0, 0, 0});
     s.clear();
-    FixedClock clock;
-    SequenceRandom random;
-    StartScreen screen(s, clock, random, s.widthTwips(), s.heightTwips());
-    screen.setStar(1, 3000, 2250, 200000);
-    screen.DrawStar(1, false);
+    DrawStar(s, Star{3000, 2250, 200000}, false);
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
     const QImage& img = s.image();
     for (int py = 0; py < img.height(); ++py)

@@ -64,8 +64,7 @@ TEST(StartScreen, TitleTextsAndColours) {
     RecordingSurface s(12000, 8600);
     FixedClock clock;
     SequenceRandom random;
-    StartScreen screen(s, clock, random, 6000, 4300);
-    screen.DrawTitle();
+    DrawStartTitle(s, 6000, 4300);
     const auto texts = s.texts();
     const std::vector<std::string> expected = {
         kTitle,
@@ -106,13 +105,13 @@ TEST(StartScreen, StarTableIsFilledXYBrightnessInTurn) {
     StartScreen screen(s, clock, random, 12000, 8600);
     screen.paint();
     const auto& t = screen.stars();
-    EXPECT_NEAR(t[1][1], 1200, 1e-9);
-    EXPECT_NEAR(t[1][2], 1720, 1e-9);
-    EXPECT_NEAR(t[1][3], 100, 1e-9);
-    EXPECT_NEAR(t[2][1], 4800, 1e-9);
-    EXPECT_NEAR(t[2][2], 860, 1e-9);
-    EXPECT_NEAR(t[2][3], 150, 1e-9);
-    EXPECT_EQ(t[0], (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_NEAR(t[1].x, 1200, 1e-9);
+    EXPECT_NEAR(t[1].y, 1720, 1e-9);
+    EXPECT_NEAR(t[1].brightness, 100, 1e-9);
+    EXPECT_NEAR(t[2].x, 4800, 1e-9);
+    EXPECT_NEAR(t[2].y, 860, 1e-9);
+    EXPECT_NEAR(t[2].brightness, 150, 1e-9);
+    EXPECT_EQ(t[0], Star{});
 }
 
 TEST(StartScreen, BrightnessIsCapped) {
@@ -126,7 +125,7 @@ TEST(StartScreen, BrightnessIsCapped) {
         SequenceRandom random({0.5, 0.5, c.u});
         StartScreen screen(s, clock, random, 12000, 8600);
         screen.paint();
-        EXPECT_DOUBLE_EQ(screen.stars()[1][3], c.brightness) << c.u;
+        EXPECT_DOUBLE_EQ(screen.stars()[1].brightness, c.brightness) << c.u;
     }
 }
 
@@ -147,14 +146,11 @@ class StarShape : public ::testing::TestWithParam<StarCase> {};
 TEST_P(StarShape, BlockOfPointsSixTwipsApart) {
     const StarCase c = GetParam();
     RecordingSurface s;
-    FixedClock clock;
-    SequenceRandom random;
-    StartScreen screen(s, clock, random, 12000, 8600);
-    screen.setStar(1, 3000, 2000, c.brightness);
+    const Star star{3000, 2000, c.brightness};
     for (bool black : {false, true}) {
         SCOPED_TRACE(black);
         s.calls.clear();
-        screen.DrawStar(1, black);
+        DrawStar(s, star, black);
         const auto points = s.only(Op::Point);
         ASSERT_EQ(points.size(), static_cast<std::size_t>(c.rows * c.cols));
         const double size = std::sqrt(c.brightness / 256);
@@ -192,16 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartScreen, PointsLeftOfOrAboveTheWindowAreLeftOut) {
     RecordingSurface s;
-    FixedClock clock;
-    SequenceRandom random;
-    StartScreen screen(s, clock, random, 12000, 8600);
-    screen.setStar(1, 3, 3000, 1000);  // 2 rows x 3 columns, two columns left of x = 0
-    screen.DrawStar(1, false);
+    DrawStar(s, Star{3, 3000, 1000}, false);  // 2 rows x 3 columns, two columns left of x = 0
     const auto points = s.only(Op::Point);
     ASSERT_EQ(points.size(), 2u);
     for (const auto& p : points) EXPECT_GE(p.x1, 0);
     s.calls.clear();
-    screen.DrawStar(0, false);  // star 0 at (-6, -6)
+    FixedClock clock;
+    SequenceRandom random;
+    StartScreen screen(s, clock, random, 12000, 8600);
+    DrawStar(s, screen.stars()[0], false);  // the unfilled star 0, its point at (-6, -6)
     EXPECT_TRUE(s.calls.empty());
 }
 
@@ -239,7 +234,7 @@ TEST_P(Twinkling, EndsByTimeOrByAReading) {
         // The window's events between two frames.
         clock.advance(1);
         if (frames == 3 && c.during == During::Reading) {
-            screen.stop();
+            screen.readingStarted();
             screen.wheelDrawn();
         }
     }
@@ -301,7 +296,7 @@ TEST(StartScreen, WheelDrawnBeforeActivationSkipsTheTwinkling) {
         SequenceRandom random({0.5});
         StartScreen screen(s, clock, random, 12000, 8600);
         screen.wheelDrawn();
-        if (stopped) screen.stop();
+        if (stopped) screen.readingStarted();
         screen.paint();
         s.calls.clear();
         screen.frame();
@@ -317,7 +312,7 @@ TEST(StartScreen, ReadingBeforeTheFirstFrameEndsItWithNothingMore) {
     SequenceRandom random({0.5});
     StartScreen screen(s, clock, random, 12000, 8600);
     screen.paint();
-    screen.stop();
+    screen.readingStarted();
     screen.wheelDrawn();
     s.calls.clear();
     screen.frame();
@@ -374,8 +369,8 @@ TEST(StartScreen, NewSizeRedrawsTheStillPictureAndKeepsTwinkling) {
     // Every star, lit, at its place in the new size (a dim star's point lies a few twips up
     // and left of it).
     for (int i = 1; i <= 1000; ++i) {
-        EXPECT_EQ(screen.stars()[i][1], 1500) << i;
-        EXPECT_EQ(screen.stars()[i][2], 2150) << i;
+        EXPECT_EQ(screen.stars()[i].x, 1500) << i;
+        EXPECT_EQ(screen.stars()[i].y, 2150) << i;
     }
     const auto points = s.only(Op::Point);
     ASSERT_EQ(points.size(), 1000u);

@@ -42,7 +42,7 @@ reading::PassPlan Pass(const reading::ChartValues& values, int weekday, double f
 reading::ReadingPlan Single(const reading::PassPlan& p, const std::string& label = "今日の星回り") {
     reading::ReadingPlan plan;
     plan.passes = {p, p};
-    plan.LabelA = label;
+    plan.firstLabel = label;
     return plan;
 }
 
@@ -50,8 +50,8 @@ reading::ReadingPlan Compatibility() {
     reading::ReadingPlan plan;
     plan.compatibility = true;
     plan.passes = {Pass(PersonValues(), 6, 10), Pass(TodayValues(), 2, 20)};
-    plan.LabelA = "花子";
-    plan.LabelB = "今日の星回り";
+    plan.firstLabel = "花子";
+    plan.secondLabel = "今日の星回り";
     return plan;
 }
 
@@ -177,8 +177,8 @@ TEST(WheelCaption, ZonePart) {
     };
     for (const auto& c : cases) {
         reading::Settings st;
-        st.Dho = c.zoneHours;
-        st.Dmi = c.zoneMinutes;
+        st.zoneHours = c.zoneHours;
+        st.zoneMinutes = c.zoneMinutes;
         const std::string caption = WheelCaption("x", PersonValues(), 0, "05", st);
         const std::string ending = c.ending;
         ASSERT_GE(caption.size(), ending.size());
@@ -265,7 +265,7 @@ TEST(Wheel, LanguageColumnChoosesTheNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.languageSetting);
         reading::Settings st;
-        st.je = c.languageSetting;
+        st.language = c.languageSetting;
         RecordingSurface s;
         DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), st);
         EXPECT_EQ(TextsNamed(s, c.sun).size(), 1u);
@@ -321,7 +321,7 @@ TEST(Wheel, PreciseSkyIsNamedBelowTheNoteOnlyWhenUsed) {
     for (bool precise : {false, true}) {
         SCOPED_TRACE(precise);
         reading::Settings st;
-        st.precise = precise;
+        st.preciseSky = precise;
         RecordingSurface s;
         DrawWheel(s, 1, Single(Pass(TodayValues(), 2)), st);
         std::vector<Call> lines;

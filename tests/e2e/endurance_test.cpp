@@ -22,6 +22,7 @@
 #include "store/record_file.h"
 #include "support/fake_files.h"
 #include "support/fakes.h"
+#include "support/window_controls.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define REVO_UNDER_ASAN 1
@@ -74,11 +75,15 @@ class Endurance : public ::testing::Test {
         window = std::make_unique<Astrology>(
             Services{clock, random, browser, box, files, codec, folder});
         window->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->startScreen().phase() != Phase::Idle; }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window->session().startScreen().phase() != Phase::Idle; }));
         return *window;
     }
 
-    QLineEdit* text(int n) const { return window->findChild<QLineEdit*>(QString("Text%1").arg(n)); }
+    QLineEdit* labelBox(int record) const { return testing::labelBox(*window, record); }
+    QLineEdit* numberBox(int record, int field) const {
+        return testing::numberBox(*window, record, static_cast<reading::Field>(field));
+    }
     QComboBox* combo(const char* name) const { return window->findChild<QComboBox*>(name); }
     void click(const char* name) {
         auto* button = window->findChild<QPushButton*>(name);
@@ -97,14 +102,6 @@ class Endurance : public ::testing::Test {
     std::unique_ptr<Astrology> window;
 };
 
-// The label boxes and the year boxes of records 1..6 (the month, day, hour and minute boxes
-// follow each year box).
-constexpr int kLabelBox[7] = {0, 2, 3, 9, 10, 41, 42};
-constexpr int kYearBox[7] = {0, 11, 16, 21, 26, 31, 36};
-// The record buttons of records 0..6.
-const char* const kRecordButton[7] = {"Command10", "Command2", "Command3", "Command4",
-                                      "Command5",  "Command1", "Command6"};
-
 TEST_F(Endurance, AThousandReadingsKeepTheRecordFileIntactAndTheMemoryFlat) {
     // About 10 ms a reading, 25 ms under AddressSanitizer, on a desktop machine.
     const int readings = 1000;
@@ -122,26 +119,26 @@ TEST_F(Endurance, AThousandReadingsKeepTheRecordFileIntactAndTheMemoryFlat) {
         SCOPED_TRACE(i);
         // Change one record: a new label (records 2..6 take it at once), date and time.
         const int r = 1 + i % 6;
-        if (r >= 2)
-            text(kLabelBox[r])->setText(labels[static_cast<std::size_t>(i) % labels.size()]);
+        if (r >= 2) labelBox(r)->setText(labels[static_cast<std::size_t>(i) % labels.size()]);
         const int date[5] = {1900 + i % 200, 1 + i % 12, 1 + i % 28, i % 24, i % 60};
-        for (int f = 0; f < 5; ++f) text(kYearBox[r] + f)->setText(QString::number(date[f]));
+        for (int f = 0; f < 5; ++f) numberBox(r, f + 1)->setText(QString::number(date[f]));
 
         // Every third reading compares two records, the others read one.
         if (i % 3 == 2) {
-            combo("Combo1")->setEditText(QString::number(i % 7));
-            combo("Combo2")->setEditText(QString::number((i + 3) % 7));
-            click("Command8");
+            combo("firstPartner")->setEditText(QString::number(i % 7));
+            combo("secondPartner")->setEditText(QString::number((i + 3) % 7));
+            click("compatibilityButton");
         } else {
-            click(kRecordButton[i % 7]);
+            click(app::RecordButtonName(i % 7).toUtf8().constData());
         }
         const std::size_t shown = browser.paths.size();
-        click("Command7");
+        click("reportButton");
         ASSERT_EQ(browser.paths.size(), shown + 1) << "no document shown";
 
         const auto onDisk = recordFileOnDisk();
         ASSERT_TRUE(onDisk.has_value());
-        ASSERT_EQ(*onDisk, window->records()) << "the record file differs from the records";
+        ASSERT_EQ(*onDisk, window->session().records())
+            << "the record file differs from the records";
         if (i + 1 == 100) rssAfterWarmUp = ResidentKb();
     }
     EXPECT_TRUE(box.messages.empty()) << box.messages.front().first;
@@ -188,13 +185,13 @@ TEST_F(Endurance, ABrokenRecordFileStillLetsTheWindowStartAndShow) {
 
         showActivated(disk);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(window->activated());
+        EXPECT_TRUE(window->session().activated());
 
-        click("Command10");
-        click("Command7");
+        click("recordButton0");
+        click("reportButton");
         const auto onDisk = recordFileOnDisk();
         ASSERT_TRUE(onDisk.has_value());
-        EXPECT_EQ(*onDisk, window->records());
+        EXPECT_EQ(*onDisk, window->session().records());
         window.reset();
     }
 }
@@ -219,8 +216,8 @@ TEST_P(UnwritableFolder, ReadingsShowTheirMessagesAndTheRecordsStayInMemory) {
     FileSystem& files = how == std::string("refused") ? static_cast<FileSystem&>(refusing) : disk;
     showActivated(files);
     ASSERT_TRUE(box.messages.empty());
-    const reading::RecordStore loaded = window->records();
-    ASSERT_EQ(loaded.RecordLabel[1], "花子");
+    const reading::RecordStore loaded = window->session().records();
+    ASSERT_EQ(loaded.labels[1], "花子");
 
     if (how == std::string("replaced")) {
         // The folder gives way to a plain file of the same name: no one, root included, can
@@ -232,26 +229,27 @@ TEST_P(UnwritableFolder, ReadingsShowTheirMessagesAndTheRecordsStayInMemory) {
 
     struct Step {
         const char* what;
-        const char* button;  // the record button, or Command8 for a compatibility reading
+        const char* button;  // the record button, or 相性診断 for a compatibility reading
     };
-    const std::vector<Step> steps = {
-        {"today", "Command10"}, {"record 1", "Command2"}, {"compatibility", "Command8"}};
+    const std::vector<Step> steps = {{"today", "recordButton0"},
+                                     {"record 1", "recordButton1"},
+                                     {"compatibility", "compatibilityButton"}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         const std::size_t messages = box.messages.size();
         click(s.button);
-        click("Command7");
+        click("reportButton");
         EXPECT_GT(box.messages.size(), messages) << "a failed reading told the user nothing";
         EXPECT_TRUE(browser.paths.empty()) << "the browser was asked for a file not written";
-        EXPECT_EQ(window->records(), loaded);
+        EXPECT_EQ(window->session().records(), loaded);
         EXPECT_TRUE(window->isVisible());
     }
     // An edit after the failures is kept in memory, and the next reading fails as politely.
-    text(16)->setText("1999");
-    click("Command3");
-    click("Command7");
-    EXPECT_EQ(window->records().BirthData[2][1], 1999.0);
-    EXPECT_EQ(window->records().RecordLabel, loaded.RecordLabel);
+    numberBox(2, reading::kYear)->setText("1999");
+    click("recordButton2");
+    click("reportButton");
+    EXPECT_EQ(window->session().records().birthNumbers[2][1], 1999.0);
+    EXPECT_EQ(window->session().records().labels, loaded.labels);
     if (how == std::string("refused")) {
         EXPECT_GT(refusing.refused, 0);
     }

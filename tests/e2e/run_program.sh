@@ -12,11 +12,17 @@
 #   MODE     readings     three readings (single, single after an edit, compatibility) after
 #                         the start screen, checking the documents, the browser calls and the
 #                         rewritten record file
+#            refused-request  相性診断 for records 3 and 4, then 相性診断 again with a first
+#                         partner that is no number: its message, dismissed with Return, and the
+#                         reading of record 1 after it is record 1's, not the earlier pair's
 #            close        the window closed during the start screen: the process ends at once
 #            first-start  no record file: the message is dismissed with Return, a reading
 #                         during the start screen writes the document and a new record file
 #            no-browser   no browser to be found: the reading tells so in a message, dismissed
 #                         with Return, and still writes the document and saves the records
+#            broken-browser  an xdg-open that is there but does not start: the reading tells so
+#                         in the message of a missing browser, after the reading, dismissed with
+#                         Return
 #            menu         started as the menu entry's Exec line says, from another folder: the
 #                         first start makes the user's data folder and keeps the record file and
 #                         the document there; the next start reads the record file from there
@@ -67,9 +73,11 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
     # socket of a new server started under the same number.
     case "$mode" in
         readings) first=120 ;;
+        refused-request) first=320 ;;
         close) first=140 ;;
         first-start) first=160 ;;
         no-browser) first=180 ;;
+        broken-browser) first=340 ;;
         menu) first=200 ;;
         second-window) first=220 ;;
         window-manager) first=260 ;;
@@ -227,6 +235,8 @@ record_button() { click 0 $((240 + 240 * $1)) 495 255; }
 year_box() { type_into 1560 $((240 + 240 * $1)) 615 270 "$2"; }
 report_button() { click 0 2400 1575 375; }
 compatibility_button() { click 0 2040 975 255; }
+first_partner() { type_into 1080 2040 615 300 "$1"; }
+second_partner() { type_into 1800 2040 615 300 "$1"; }
 
 close_window() {
     if [ -n "$xtool" ]; then
@@ -397,8 +407,8 @@ readings)
     check_saved_record_file "$dir/expected"
 
     # Compatibility of record 4 (能登) with record 1 (花子).
-    type_into 1080 2040 615 300 4
-    type_into 1800 2040 615 300 1
+    first_partner 4
+    second_partner 1
     compatibility_button
     reading 3 "$noto_hanako_doc" "$noto" "$hanako"
     # Both charts: the second one's green caption at grid (3900, 402).
@@ -414,6 +424,26 @@ readings)
         -e "$noto_hanako_doc" || true)
     [ -z "$extra" ] || fail "unexpected files in the program folder: $extra"
     [ -z "$(ls -A "$dir/home")" ] || fail "a start from a terminal wrote into the home folder"
+    check_ends_within 5000
+    ;;
+refused-request)
+    record_file 1990 "" >"$dir/astrodata.dat"
+    start_program
+    find_main_window
+    # The pair 山田 and 能登 is requested, then a pair whose first partner is no number.
+    first_partner 3
+    second_partner 4
+    compatibility_button
+    first_partner x
+    compatibility_button
+    dismiss_message "no message about the first partner"
+    # That refusal withdrew the earlier request: record 1 alone is read.
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    yamada_noto_doc=$(bytes '\xe5\xb1\xb1\xe7\x94\xb0\xe3\x81\xa8\xe8\x83\xbd\xe7\x99\xbb\xe3\x81\xa8\xe3\x81\xae\xe7\x9b\xb8\xe6\x80\xa7.htm')
+    [ ! -e "$folder/$yamada_noto_doc" ] || fail "the earlier pair's reading was made"
+    record_file 1990 0 >"$dir/expected"
+    check_saved_record_file "$dir/expected"
     check_ends_within 5000
     ;;
 close)
@@ -552,6 +582,24 @@ no-browser)
     record_button 1
     report_button
     dismiss_message "no message about the browser"
+    check_document "$hanako_doc" "$hanako"
+    record_file 1990 0 >"$dir/expected"
+    check_record_file "$dir/expected"
+    check_ends_within 5000
+    ;;
+broken-browser)
+    # The only xdg-open on PATH cannot run: its interpreter is missing. The program asks it from
+    # its event loop, after the reading, and learns only then that it did not start.
+    mkdir "$dir/broken"
+    printf '#!/nonexistent/interpreter\n' >"$dir/broken/xdg-open"
+    chmod +x "$dir/broken/xdg-open"
+    program_path="$dir/broken"
+    record_file 1990 "" >"$dir/astrodata.dat"
+    start_program
+    find_main_window
+    record_button 1
+    report_button
+    dismiss_message "no message about the browser that did not start"
     check_document "$hanako_doc" "$hanako"
     record_file 1990 0 >"$dir/expected"
     check_record_file "$dir/expected"

@@ -29,16 +29,16 @@ using reading::Today;
 using store::ParseSettings;
 
 SkyKind KindOf(const Settings& s) {
-    return s.precise ? SkyKind::Precise : SkyKind::Model;
+    return s.preciseSky ? SkyKind::Precise : SkyKind::Model;
 }
 
 // A single reading of record 1.
 PlanOutcome ReadRecord1(const DateTime& dt, const Settings& s) {
     RecordStore store;
-    store.BirthData[1] = {std::nullopt, dt.year, dt.month, dt.day, dt.hour, dt.minute};
-    store.RecordLabel[1] = "花子";
+    store.birthNumbers[1] = {std::nullopt, dt.year, dt.month, dt.day, dt.hour, dt.minute};
+    store.labels[1] = "花子";
     Selection sel;
-    sel.ast = 2;
+    sel.chosenRecord = 1;
     return PlanReading(sel, Today{"2024", "3", "1", "0", "0"}, store, s.zone(), KindOf(s));
 }
 
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PreciseReading, YearOutsideTheEphemerisRefusesTheReading) {
     Settings s;
-    s.precise = true;
+    s.preciseSky = true;
     const PlanOutcome out = ReadRecord1({3500, 1, 1, 0, 0}, s);
     const auto* refusal = std::get_if<Refusal>(&out);
     ASSERT_NE(refusal, nullptr);

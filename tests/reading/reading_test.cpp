@@ -28,8 +28,8 @@ RecordStore SampleStore() {
                                 {1960, 7, 7, 7, 7}};
     const char* labels[] = {"太郎", "花子", "三郎", "四郎", "五月"};
     for (int r = 1; r <= 5; ++r) {
-        for (int f = 1; f <= 5; ++f) store.BirthData[r][f] = dates[r - 1][f - 1];
-        store.RecordLabel[r] = labels[r - 1];
+        for (int f = 1; f <= 5; ++f) store.birthNumbers[r][f] = dates[r - 1][f - 1];
+        store.labels[r] = labels[r - 1];
     }
     // Record 6 was never filled in: empty cells and an empty label.
     return store;
@@ -41,8 +41,8 @@ ChartValues ValuesOf(int record, const Today& today, const RecordStore& store) {
     for (int k = 0; k < 5; ++k) {
         if (record == 0) {
             v[k] = Value::text(today[k]);
-        } else if (record > 0 && store.BirthData[record][k + 1]) {
-            v[k] = Value::number(*store.BirthData[record][k + 1]);
+        } else if (record > 0 && store.birthNumbers[record][k + 1]) {
+            v[k] = Value::number(*store.birthNumbers[record][k + 1]);
         }
     }
     return v;
@@ -53,20 +53,20 @@ DateTime NumbersOf(const ChartValues& v) {
             *v[4].toNumber()};
 }
 
-Selection Single(double ast) {
-    return Selection{ast, 0, Value::number(1), 0};
+Selection Single(double chosenRecord) {
+    return Selection{chosenRecord, false, Value::number(1), 0};
 }
-Selection Pair(Value ast1, float ast2) {
-    return Selection{0, 1, std::move(ast1), ast2};
+Selection Pair(Value firstPartner, float secondPartner) {
+    return Selection{kNoRecord, true, std::move(firstPartner), secondPartner};
 }
 
 struct PlanCase {
     const char* name;
     Selection sel;
     int record1, record2;  // -1: nothing loaded
-    const char* LabelA;
-    const char* LabelB = "";  // a single reading has none
-    double astAfter;
+    const char* firstLabel;
+    const char* secondLabel = "";  // a single reading has none
+    double chosenRecordAfter;
 };
 
 class PlanReadingTest : public testing::TestWithParam<PlanCase> {};
@@ -78,10 +78,10 @@ TEST_P(PlanReadingTest, ChoosesTheRecordsOfBothPasses) {
     ASSERT_TRUE(std::holds_alternative<ReadingPlan>(outcome)) << std::get<Refusal>(outcome).message;
     const ReadingPlan& plan = std::get<ReadingPlan>(outcome);
 
-    EXPECT_EQ(plan.compatibility, c.sel.ast0 == 1);
-    EXPECT_EQ(plan.LabelA, c.LabelA);
-    EXPECT_EQ(plan.LabelB, c.LabelB);
-    EXPECT_EQ(plan.astAfter, c.astAfter);
+    EXPECT_EQ(plan.compatibility, c.sel.compatibilityRequested);
+    EXPECT_EQ(plan.firstLabel, c.firstLabel);
+    EXPECT_EQ(plan.secondLabel, c.secondLabel);
+    EXPECT_EQ(plan.chosenRecordAfter, c.chosenRecordAfter);
 
     // A pass that loads nothing keeps the previous pass's values (all empty before the first).
     ChartValues expected{};
@@ -93,8 +93,8 @@ TEST_P(PlanReadingTest, ChoosesTheRecordsOfBothPasses) {
         if (records[pass] >= 0) {
             expected = ValuesOf(records[pass], kToday, store);
             ASSERT_TRUE(p.label.has_value());
-            EXPECT_EQ(*p.label, records[pass] == 0 ? std::string(kTodayLabel)
-                                                   : store.RecordLabel[records[pass]]);
+            EXPECT_EQ(*p.label,
+                      records[pass] == 0 ? std::string(kTodayLabel) : store.labels[records[pass]]);
         } else {
             EXPECT_FALSE(p.label.has_value());
         }
@@ -115,110 +115,110 @@ TEST_P(PlanReadingTest, ChoosesTheRecordsOfBothPasses) {
 
 const PlanCase kPlanCases[] = {
     PlanCase{.name = "Today",
-             .sel = Single(1),
+             .sel = Single(0),
              .record1 = 0,
              .record2 = 0,
-             .LabelA = "今日の星回り",
-             .astAfter = 1},
+             .firstLabel = "今日の星回り",
+             .chosenRecordAfter = 0},
     PlanCase{.name = "OnePerson",
-             .sel = Single(4),
+             .sel = Single(3),
              .record1 = 3,
              .record2 = 3,
-             .LabelA = "三郎",
-             .astAfter = 4},
-    PlanCase{.name = "FractionalAstRoundsHalfToEven",
-             .sel = Single(2.5),
+             .firstLabel = "三郎",
+             .chosenRecordAfter = 3},
+    PlanCase{.name = "FractionalRecordRoundsHalfToEven",
+             .sel = Single(1.5),
              .record1 = 2,
              .record2 = 2,
-             .LabelA = "花子",
-             .astAfter = 2.5},
+             .firstLabel = "花子",
+             .chosenRecordAfter = 1.5},
     PlanCase{.name = "EmptyRecordIsTheZeroDate",
-             .sel = Single(7),
+             .sel = Single(6),
              .record1 = 6,
              .record2 = 6,
-             .LabelA = "",
-             .astAfter = 7},
-    PlanCase{.name = "OtherCompatibilityFlagIsSingle",
-             .sel = Selection{5, 2, Value::text("1"), 3},
+             .firstLabel = "",
+             .chosenRecordAfter = 6},
+    PlanCase{.name = "PartnersWithoutARequestAreNotRead",
+             .sel = Selection{4, false, Value::text("1"), 3},
              .record1 = 4,
              .record2 = 4,
-             .LabelA = "四郎",
-             .astAfter = 5},
+             .firstLabel = "四郎",
+             .chosenRecordAfter = 4},
     PlanCase{.name = "PartnersTwoAndFive",
              .sel = Pair(Value::text("2"), 5),
              .record1 = 2,
              .record2 = 5,
-             .LabelA = "花子",
-             .LabelB = "五月",
-             .astAfter = 6},
+             .firstLabel = "花子",
+             .secondLabel = "五月",
+             .chosenRecordAfter = 5},
     PlanCase{.name = "FirstPartnerZeroIsToday",
              .sel = Pair(Value::text("0"), 3),
              .record1 = 0,
              .record2 = 3,
-             .LabelA = "今日の星回り",
-             .LabelB = "三郎",
-             .astAfter = 4},
+             .firstLabel = "今日の星回り",
+             .secondLabel = "三郎",
+             .chosenRecordAfter = 3},
     PlanCase{.name = "SecondPartnerZeroIsToday",
              .sel = Pair(Value::text("4"), 0),
              .record1 = 4,
              .record2 = 0,
-             .LabelA = "四郎",
-             .LabelB = "今日の星回り",
-             .astAfter = 1},
+             .firstLabel = "四郎",
+             .secondLabel = "今日の星回り",
+             .chosenRecordAfter = 0},
     PlanCase{.name = "SamePartnerTwice",
              .sel = Pair(Value::text("4"), 4),
              .record1 = 4,
              .record2 = 4,
-             .LabelA = "四郎",
-             .LabelB = "四郎",
-             .astAfter = 5},
+             .firstLabel = "四郎",
+             .secondLabel = "四郎",
+             .chosenRecordAfter = 4},
     PlanCase{.name = "PartnerTextWithBlanks",
              .sel = Pair(Value::text(" 3 "), 1),
              .record1 = 3,
              .record2 = 1,
-             .LabelA = "三郎",
-             .LabelB = "太郎",
-             .astAfter = 2},
+             .firstLabel = "三郎",
+             .secondLabel = "太郎",
+             .chosenRecordAfter = 1},
     PlanCase{.name = "PartnerNothingCountsAsZero",
              .sel = Pair(Value(), 1),
              .record1 = 0,
              .record2 = 1,
-             .LabelA = "今日の星回り",
-             .LabelB = "太郎",
-             .astAfter = 2},
+             .firstLabel = "今日の星回り",
+             .secondLabel = "太郎",
+             .chosenRecordAfter = 1},
     PlanCase{.name = "OneAndAHalfReadsTwo",
              .sel = Pair(Value::text("1.5"), 1.5f),
              .record1 = 2,
              .record2 = 2,
-             .LabelA = "花子",
-             .LabelB = "花子",
-             .astAfter = 2.5},
+             .firstLabel = "花子",
+             .secondLabel = "花子",
+             .chosenRecordAfter = 1.5},
     PlanCase{.name = "TwoAndAHalfReadsTwo",
              .sel = Pair(Value::text("2.5"), 2.5f),
              .record1 = 2,
              .record2 = 2,
-             .LabelA = "花子",
-             .LabelB = "花子",
-             .astAfter = 3.5},
+             .firstLabel = "花子",
+             .secondLabel = "花子",
+             .chosenRecordAfter = 2.5},
     PlanCase{.name = "HalfLoadsNothing",
              .sel = Pair(Value::text("0.5"), 3),
              .record1 = -1,
              .record2 = 3,
-             .LabelA = "",
-             .LabelB = "三郎",
-             .astAfter = 4},
+             .firstLabel = "",
+             .secondLabel = "三郎",
+             .chosenRecordAfter = 3},
     PlanCase{.name = "SevenLoadsNothingAndKeepsPassOne",
              .sel = Pair(Value::text("2"), 7),
              .record1 = 2,
              .record2 = -1,
-             .LabelA = "花子",
-             .astAfter = 8},
+             .firstLabel = "花子",
+             .chosenRecordAfter = 7},
     PlanCase{.name = "NeitherPartnerLoads",
              .sel = Pair(Value::number(7), -1),
              .record1 = -1,
              .record2 = -1,
-             .LabelA = "",
-             .astAfter = 0},
+             .firstLabel = "",
+             .chosenRecordAfter = -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Selections, PlanReadingTest, testing::ValuesIn(kPlanCases),
@@ -249,28 +249,28 @@ TEST(PlanReadingEdgeTest, TheZoneReachesBothCharts) {
 TEST(PlanReadingEdgeTest, BadValuesOfARecordNotChosenDoNotMatter) {
     const Today broken = {"", "13", "x", "", ""};
     RecordStore store = SampleStore();
-    store.BirthData[4][2] = 40;
-    EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(3), broken, store, kJapan)));
+    store.birthNumbers[4][2] = 40;
+    EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(2), broken, store, kJapan)));
 }
 
 TEST(PlanReadingEdgeTest, LargeNumbersThatTheFileHoldsDoNotRefuse) {
     RecordStore store = SampleStore();
-    store.BirthData[6][1] = 1e300;  // saved as 1E+300, which reads back
-    store.BirthData[6][2] = -1.7e308;
-    EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(2), kToday, store, kJapan)));
+    store.birthNumbers[6][1] = 1e300;  // saved as 1E+300, which reads back
+    store.birthNumbers[6][2] = -1.7e308;
+    EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(1), kToday, store, kJapan)));
 }
 
 TEST(PlanReadingEdgeTest, MonthsThatRoundIntoTheTable) {
     for (double month : {12.5, -0.5, 0.0, 0.4}) {
         RecordStore store = SampleStore();
-        store.BirthData[3][2] = month;
-        const PlanOutcome outcome = PlanReading(Single(4), kToday, store, kJapan);
+        store.birthNumbers[3][2] = month;
+        const PlanOutcome outcome = PlanReading(Single(3), kToday, store, kJapan);
         EXPECT_TRUE(std::holds_alternative<ReadingPlan>(outcome)) << month;
     }
 }
 
 TEST(PlanReadingEdgeTest, PreciseSkyOrItsReason) {
-    const Selection sel = Single(4);
+    const Selection sel = Single(3);
     const ChartOutcome direct = ComputeChart({2000, 1, 1, 12, 0}, kJapan, SkyKind::Precise);
     const PlanOutcome outcome = PlanReading(sel, kToday, SampleStore(), kJapan, SkyKind::Precise);
     if (direct.chart) {
@@ -303,7 +303,7 @@ class RefusalTest : public testing::TestWithParam<RefusalCase> {};
 TEST_P(RefusalTest, RefusesWithAMessage) {
     const RefusalCase& c = GetParam();
     RecordStore store = SampleStore();
-    if (c.cellRecord > 0) store.BirthData[c.cellRecord][c.cellField] = c.cellValue;
+    if (c.cellRecord > 0) store.birthNumbers[c.cellRecord][c.cellField] = c.cellValue;
     const PlanOutcome outcome = PlanReading(c.sel, c.today, store, kJapan);
     ASSERT_TRUE(std::holds_alternative<Refusal>(outcome));
     const Refusal& refusal = std::get<Refusal>(outcome);
@@ -320,54 +320,54 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, RefusalTest,
     testing::Values(
         RefusalCase{.name = "NothingChosen",
-                    .sel = Single(0),
+                    .sel = Single(-1),
                     .why = Why::NothingChosen,
                     .message = "番号ボタンで記録を選んでから「htm文書出力」を押してください。"},
-        RefusalCase{.name = "AstBeyondTheRecords",
-                    .sel = Single(8),
+        RefusalCase{.name = "ChoiceBeyondTheRecords",
+                    .sel = Single(7),
                     .why = Why::NothingChosen,
                     .message = "番号ボタンで記録を選んでから「htm文書出力」を押してください。"},
-        RefusalCase{.name = "AstBetweenTodayAndRecordOne",
-                    .sel = Single(1.5),
+        RefusalCase{.name = "ChoiceBetweenTodayAndRecordOne",
+                    .sel = Single(0.5),
                     .why = Why::NothingChosen,
                     .message = "番号ボタンで記録を選んでから「htm文書出力」を押してください。"},
         RefusalCase{.name = "TodayYearEmpty",
-                    .sel = Single(1),
+                    .sel = Single(0),
                     .today = {"", "1", "20", "9", "5"},
                     .why = Why::NotANumber,
                     .record = 0,
                     .field = 1,
                     .message = "今日の星回りの年に数値を入力してください。"},
         RefusalCase{.name = "TodayMinuteFreeText",
-                    .sel = Single(1),
+                    .sel = Single(0),
                     .today = {"2009", "1", "20", "9", "五分"},
                     .why = Why::NotANumber,
                     .record = 0,
                     .field = 5,
                     .message = "今日の星回りの分に数値を入力してください。"},
         RefusalCase{.name = "TodayHourInf",
-                    .sel = Single(1),
+                    .sel = Single(0),
                     .today = {"2009", "1", "20", "inf", "5"},
                     .why = Why::NotANumber,
                     .record = 0,
                     .field = 4,
                     .message = "今日の星回りの時に数値を入力してください。"},
         RefusalCase{.name = "TodayDayTooLarge",
-                    .sel = Single(1),
+                    .sel = Single(0),
                     .today = {"2009", "1", "1e999", "9", "5"},
                     .why = Why::NotANumber,
                     .record = 0,
                     .field = 3,
                     .message = "今日の星回りの日には計算できる大きさの数値を入力してください。"},
         RefusalCase{.name = "TodayMonth13",
-                    .sel = Single(1),
+                    .sel = Single(0),
                     .today = {"2009", "13", "20", "9", "5"},
                     .why = Why::MonthOutOfRange,
                     .record = 0,
                     .field = 2,
                     .message = "今日の星回りの月には0から12までの数値を入力してください。"},
         RefusalCase{.name = "RecordMonthRoundsTo13",
-                    .sel = Single(4),
+                    .sel = Single(3),
                     .cellRecord = 3,
                     .cellField = 2,
                     .cellValue = 12.6,
@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .field = 2,
                     .message = "番号3の月には0から12までの数値を入力してください。"},
         RefusalCase{.name = "RecordMonthNegative",
-                    .sel = Single(4),
+                    .sel = Single(3),
                     .cellRecord = 3,
                     .cellField = 2,
                     .cellValue = -1,
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .field = 2,
                     .message = "番号3の月には0から12までの数値を入力してください。"},
         RefusalCase{.name = "RecordHourInfinite",
-                    .sel = Single(4),
+                    .sel = Single(3),
                     .cellRecord = 3,
                     .cellField = 4,
                     .cellValue = kInf,
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .field = 4,
                     .message = "番号3の時には計算できる大きさの数値を入力してください。"},
         RefusalCase{.name = "RecordMinuteNaN",
-                    .sel = Single(7),
+                    .sel = Single(6),
                     .cellRecord = 6,
                     .cellField = 5,
                     .cellValue = std::numeric_limits<double>::quiet_NaN(),
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .message = "番号6の分には計算できる大きさの数値を入力してください。"},
         RefusalCase{
             .name = "RecordYearOverflowsTheDayCount",
-            .sel = Single(4),
+            .sel = Single(3),
             .cellRecord = 3,
             .cellField = 1,
             .cellValue = 1e306,
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
         // whichever record is read.
         RefusalCase{
             .name = "UnreadRecordInfinite",
-            .sel = Single(2),
+            .sel = Single(1),
             .cellRecord = 4,
             .cellField = 1,
             .cellValue = kInf,
@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
             .message = "番号4の年の数値が大きすぎて保存できません。小さな数値を入力してください。"},
         RefusalCase{
             .name = "UnreadRecordMinusInfinite",
-            .sel = Single(1),
+            .sel = Single(0),
             .cellRecord = 6,
             .cellField = 3,
             .cellValue = -kInf,

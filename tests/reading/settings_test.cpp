@@ -15,20 +15,20 @@ using sky::kProgramPi;
 TEST(SettingsTextsTest, BoxTexts) {
     EXPECT_EQ(SettingsBoxTexts(Settings{}), (std::array<std::string, 3>{"90", "0", "20"}));
     Settings s;
-    s.b1 = 0;
-    s.b2 = kProgramPi / 4;
-    s.b3 = 12.5;
+    s.record0LabelAngle = 0;
+    s.record1LabelAngle = kProgramPi / 4;
+    s.record2LabelNumber = 12.5;
     EXPECT_EQ(SettingsBoxTexts(s), (std::array<std::string, 3>{"0", "45", "12.5"}));
 }
 
 TEST(SettingsTextsTest, ZoneTexts) {
-    EXPECT_EQ(DhText(9), "+");
-    EXPECT_EQ(DhText(0), "-");
-    EXPECT_EQ(DhText(-0.5), "-");
-    EXPECT_EQ(DmText(0), "00");
-    EXPECT_EQ(DmText(30), " 30");
-    EXPECT_EQ(DmText(-30), "-30");
-    EXPECT_EQ(DmText(7.5), " 7.5");
+    EXPECT_EQ(ZoneSignText(9), "+");
+    EXPECT_EQ(ZoneSignText(0), "-");
+    EXPECT_EQ(ZoneSignText(-0.5), "-");
+    EXPECT_EQ(ZoneMinutesText(0), "00");
+    EXPECT_EQ(ZoneMinutesText(30), " 30");
+    EXPECT_EQ(ZoneMinutesText(-30), "-30");
+    EXPECT_EQ(ZoneMinutesText(7.5), " 7.5");
 }
 
 }  // namespace

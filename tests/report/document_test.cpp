@@ -143,8 +143,8 @@ reading::ReadingPlan TodayPlan() {
     reading::ReadingPlan plan;
     const reading::PassPlan pass = Pass(0, Texts("2009", "1", "20", "12", "05"), 2, All(100));
     plan.passes = {pass, pass};
-    plan.LabelA = "今日の星回り";
-    plan.astAfter = 1;
+    plan.firstLabel = "今日の星回り";
+    plan.chosenRecordAfter = 0;
     return plan;
 }
 
@@ -155,9 +155,9 @@ reading::ReadingPlan CompatibilityPlan() {
     plan.compatibility = true;
     plan.passes = {Pass(3, Numbers(1990, 5, 17, 8, 30), 4, All(10)),
                    Pass(5, Numbers(1985, 12, 3, 23, 0), 2, All(32))};
-    plan.LabelA = "山田";
-    plan.LabelB = "鈴木";
-    plan.astAfter = 6;
+    plan.firstLabel = "山田";
+    plan.secondLabel = "鈴木";
+    plan.chosenRecordAfter = 5;
     return plan;
 }
 
@@ -290,8 +290,8 @@ TEST(ComposeDocument, Structure) {
 
 TEST(ComposeDocument, EmptyLabelLeavesNothingBeforeTheJoint) {
     reading::ReadingPlan plan = TodayPlan();
-    plan.LabelA = "";
-    plan.astAfter = 2;
+    plan.firstLabel = "";
+    plan.chosenRecordAfter = 1;
     const std::string doc = ComposeDocument(plan, 0);
     EXPECT_TRUE(doc.starts_with("<html>　の星のめぐり合わせ<br><table>"));
     EXPECT_NE(doc.find("◎ の性格について(太　陽)"), std::string::npos);
@@ -335,8 +335,8 @@ TEST(ComposeDocument, NegativeScoresKeepTheirMinusSign) {
 
 TEST(ComposeDocument, TypedTextsAreEscapedAndTheMarkupIsNot) {
     reading::ReadingPlan plan = CompatibilityPlan();
-    plan.LabelA = "<b>&'";
-    plan.LabelB = "\"x\"";
+    plan.firstLabel = "<b>&'";
+    plan.secondLabel = "\"x\"";
     plan.passes[0].values = Texts("<i>", "1", "2", "3", "4");
     const std::string doc = ComposeDocument(plan, 0);
     EXPECT_TRUE(doc.starts_with("<html>　&lt;b&gt;&amp;&#39;と&quot;x&quot;との星のめぐり合わせ"));
@@ -394,13 +394,13 @@ TEST(ComposeDocument, WeekdayFollowsTheLanguageColumn) {
 TEST(ComposeDocument, FromPlannedReadings) {
     reading::Today today = {"2009", "1", "20", "12", "30"};
     reading::RecordStore store;
-    store.RecordLabel[2] = "A<2>";
-    store.RecordLabel[5] = "B/5";
+    store.labels[2] = "A<2>";
+    store.labels[5] = "B/5";
     for (int r = 1; r <= 6; ++r)
-        store.BirthData[r] = {std::nullopt, 1980.0 + r, 2.0 * r, 1.0 * r, 10.0, 5.0};
+        store.birthNumbers[r] = {std::nullopt, 1980.0 + r, 2.0 * r, 1.0 * r, 10.0, 5.0};
 
     reading::Selection today0;
-    today0.ast = 1;
+    today0.chosenRecord = 0;
     const auto single = reading::PlanReading(today0, today, store, sky::Zone{});
     ASSERT_TRUE(std::holds_alternative<reading::ReadingPlan>(single));
     const auto& singlePlan = std::get<reading::ReadingPlan>(single);
@@ -412,9 +412,9 @@ TEST(ComposeDocument, FromPlannedReadings) {
     EXPECT_EQ(ReportFileName(singlePlan), "今日の星回り.htm");
 
     reading::Selection pair;
-    pair.ast0 = 1;
-    pair.ast1 = Value::text("2");
-    pair.ast2 = 5;
+    pair.compatibilityRequested = true;
+    pair.firstPartner = Value::text("2");
+    pair.secondPartner = 5;
     const auto compat = reading::PlanReading(pair, today, store, sky::Zone{});
     ASSERT_TRUE(std::holds_alternative<reading::ReadingPlan>(compat));
     const auto& compatPlan = std::get<reading::ReadingPlan>(compat);

@@ -19,12 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-reading::ReadingPlan Plan(bool compatibility, double astAfter, std::string a, std::string b = {}) {
+reading::ReadingPlan Plan(bool compatibility, double chosenRecordAfter, std::string a,
+                          std::string b = {}) {
     reading::ReadingPlan plan;
     plan.compatibility = compatibility;
-    plan.astAfter = astAfter;
-    plan.LabelA = std::move(a);
-    plan.LabelB = std::move(b);
+    plan.chosenRecordAfter = chosenRecordAfter;
+    plan.firstLabel = std::move(a);
+    plan.secondLabel = std::move(b);
     return plan;
 }
 
@@ -35,19 +36,19 @@ TEST(ReportFileName, ThreeRulesInOrder) {
         std::string_view name;
     };
     const std::vector<Case> cases = {
-        {"today's sky", Plan(false, 1, "今日の星回り"), "今日の星回り.htm"},
-        {"record 3", Plan(false, 4, "山田"), "山田の運勢.htm"},
-        {"record 1", Plan(false, 2, "A"), "Aの運勢.htm"},
-        {"record 6", Plan(false, 7, "A"), "Aの運勢.htm"},
-        {"an empty label", Plan(false, 2, ""), "の運勢.htm"},
-        {"records 2 and 5", Plan(true, 6, "A", "B"), "AとBとの相性.htm"},
-        {"records 5 and 2", Plan(true, 3, "B", "A"), "BとAとの相性.htm"},
-        {"record 0 first", Plan(true, 6, "今日の星回り", "B"), "今日の星回りとBとの相性.htm"},
-        {"record 0 second", Plan(true, 1, "A", "今日の星回り"), "Aと今日の星回りとの相性.htm"},
-        {"one record with itself", Plan(true, 2, "A", "A"), "AとAとの相性.htm"},
-        {"partner out of range", Plan(true, 8, "A", ""), "Aととの相性.htm"},
-        {"nothing chosen", Plan(false, 0, ""), ""},
-        {"beyond record 6", Plan(false, 8, "A"), ""},
+        {"today's sky", Plan(false, 0, "今日の星回り"), "今日の星回り.htm"},
+        {"record 3", Plan(false, 3, "山田"), "山田の運勢.htm"},
+        {"record 1", Plan(false, 1, "A"), "Aの運勢.htm"},
+        {"record 6", Plan(false, 6, "A"), "Aの運勢.htm"},
+        {"an empty label", Plan(false, 1, ""), "の運勢.htm"},
+        {"records 2 and 5", Plan(true, 5, "A", "B"), "AとBとの相性.htm"},
+        {"records 5 and 2", Plan(true, 2, "B", "A"), "BとAとの相性.htm"},
+        {"record 0 first", Plan(true, 5, "今日の星回り", "B"), "今日の星回りとBとの相性.htm"},
+        {"record 0 second", Plan(true, 0, "A", "今日の星回り"), "Aと今日の星回りとの相性.htm"},
+        {"one record with itself", Plan(true, 1, "A", "A"), "AとAとの相性.htm"},
+        {"partner out of range", Plan(true, 7, "A", ""), "Aととの相性.htm"},
+        {"nothing chosen", Plan(false, -1, ""), ""},
+        {"beyond record 6", Plan(false, 7, "A"), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,9 +74,9 @@ TEST(ReportFileName, LabelsCannotSteerThePath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(ReportFileName(Plan(false, 3, c.label)), c.name);
+        EXPECT_EQ(ReportFileName(Plan(false, 2, c.label)), c.name);
     }
-    EXPECT_EQ(ReportFileName(Plan(true, 3, "a/b", "c\\d")), "a／bとc＼dとの相性.htm");
+    EXPECT_EQ(ReportFileName(Plan(true, 2, "a/b", "c\\d")), "a／bとc＼dとの相性.htm");
 }
 
 // A temporary program folder.
@@ -139,7 +140,7 @@ TEST_F(ReportFileTest, CharactersOutsideCp932BecomeCharacterReferences) {
 TEST_F(ReportFileTest, WholeReadingWithQuotesInTheLabel) {
     // A composed document with a typed double quote: the quote is escaped in the document, so
     // the file holds exactly the two enclosing quotes; the name holds the full-width stand-in.
-    reading::ReadingPlan plan = Plan(false, 4, "\"山田\"");
+    reading::ReadingPlan plan = Plan(false, 3, "\"山田\"");
     for (auto& pass : plan.passes) {
         pass.values = {Value::number(2000), Value::number(1), Value::number(1), Value::number(12),
                        Value::number(0)};
@@ -175,7 +176,7 @@ TEST_F(ReportFileTest, RepeatingAReadingReplacesItsFile) {
 TEST_F(ReportFileTest, LabelsWithSeparatorsStayInsideTheFolder) {
     for (const char* label : {"../x", "a/b:c", "../../x"}) {
         SCOPED_TRACE(label);
-        const std::string name = ReportFileName(Plan(false, 3, label));
+        const std::string name = ReportFileName(Plan(false, 2, label));
         ASSERT_TRUE(Write(name, "doc"));
         EXPECT_TRUE(fs::is_regular_file(folder_ / name));
         EXPECT_EQ(browser.paths.back(), folder() + "/" + name);
@@ -219,7 +220,7 @@ TEST_F(ReportFileTest, FolderThatCannotBeWrittenGivesAMessage) {
 
 TEST_F(ReportFileTest, NameTooLongGivesAMessage) {
     const std::string label(100, 'x');
-    const std::string name = ReportFileName(Plan(false, 3, label + label + label));
+    const std::string name = ReportFileName(Plan(false, 2, label + label + label));
     EXPECT_FALSE(Write(name, "doc"));
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_NE(box.messages[0].first.find(name), std::string::npos);

@@ -46,8 +46,8 @@ class RecordFileFuzz : public ::testing::Test {
     reading::RecordStore RandomStore() {
         reading::RecordStore s;
         for (int r = 1; r <= 6; ++r) {
-            for (int f = 1; f <= 5; ++f) s.BirthData[r][f] = RandomCell();
-            s.RecordLabel[r] = RandomLabel();
+            for (int f = 1; f <= 5; ++f) s.birthNumbers[r][f] = RandomCell();
+            s.labels[r] = RandomLabel();
         }
         return s;
     }
@@ -94,10 +94,10 @@ class RecordFileFuzz : public ::testing::Test {
         const reading::RecordStore second = ParseRecordFile(written, codec);
         bool allFinite = true;
         for (int r = 1; r <= 6; ++r) {
-            EXPECT_EQ(second.RecordLabel[r], first.RecordLabel[r]) << "input: " << text;
+            EXPECT_EQ(second.labels[r], first.labels[r]) << "input: " << text;
             for (int f = 1; f <= 5; ++f) {
-                const auto& a = first.BirthData[r][f];
-                const auto& b = second.BirthData[r][f];
+                const auto& a = first.birthNumbers[r][f];
+                const auto& b = second.birthNumbers[r][f];
                 ASSERT_EQ(a.has_value(), b.has_value()) << "input: " << text;
                 if (!a) continue;
                 if (!std::isfinite(*a)) {

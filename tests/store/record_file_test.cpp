@@ -94,10 +94,10 @@ TEST(ReadRecordFile, TakesSixRecordsAndIgnoresTheRest) {
         text += std::to_string(1980 + r) + ",1,2,3,4,\"r" + std::to_string(r) + "\"\r\n";
     testing::Utf8Codec codec;
     const reading::RecordStore s = ParseRecordFile(text, codec);
-    EXPECT_EQ(s.BirthData[6][1], 1986);
-    EXPECT_EQ(s.RecordLabel[6], "r6");
-    EXPECT_EQ(s.RecordLabel[0], "");  // nothing spills into the unused entries
-    EXPECT_EQ(s.BirthData[0], (std::array<std::optional<double>, 6>{}));
+    EXPECT_EQ(s.birthNumbers[6][1], 1986);
+    EXPECT_EQ(s.labels[6], "r6");
+    EXPECT_EQ(s.labels[0], "");  // nothing spills into the unused entries
+    EXPECT_EQ(s.birthNumbers[0], (std::array<std::optional<double>, 6>{}));
 }
 
 // ---- Writing ----------------------------------------------------------------------------
@@ -168,9 +168,9 @@ TEST(RecordFileRoundTrip, TheLargestNumbersStayNumbers) {
               "");
     const reading::RecordStore back = ParseRecordFile(FormatRecordFile(s, codec), codec);
     for (int f = 1; f <= 5; ++f) {
-        const double written = *s.BirthData[1][f];
-        ASSERT_TRUE(back.BirthData[1][f].has_value()) << written;
-        EXPECT_NEAR(*back.BirthData[1][f], written, std::fabs(written) * 1e-14) << written;
+        const double written = *s.birthNumbers[1][f];
+        ASSERT_TRUE(back.birthNumbers[1][f].has_value()) << written;
+        EXPECT_NEAR(*back.birthNumbers[1][f], written, std::fabs(written) * 1e-14) << written;
     }
 }
 
@@ -381,7 +381,7 @@ TEST_F(LoadAndSave, ForeignFileIsKeptBeforeTheFirstSave) {
         RecordFile f(inFolder, messages);
         const auto loaded = f.load();
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(loaded->RecordLabel[1], "花子");
+        EXPECT_EQ(loaded->labels[1], "花子");
         EXPECT_TRUE(messages.messages.empty());
 
         ASSERT_TRUE(f.save(*loaded));
@@ -508,7 +508,7 @@ TEST_F(LoadAndSave, HugeFileIsReadInBoundedMemoryOrRefused) {
         const auto loaded = f.load();
         EXPECT_EQ(loaded.has_value(), c.reads);
         if (c.reads) {
-            EXPECT_EQ(loaded->RecordLabel[1], "花子");
+            EXPECT_EQ(loaded->labels[1], "花子");
             ASSERT_TRUE(f.save(*loaded));
             EXPECT_EQ(files.files.at(kept), c.bytes);  // nothing of it is lost
         } else {

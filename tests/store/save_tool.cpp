@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     const revo::ProgramFolder programFolder(folder, disk, codec);
     revo::store::RecordFile file(programFolder, box);
     revo::reading::RecordStore records = file.load().value_or(revo::reading::RecordStore{});
-    records.BirthData[1][1] = 2024;
-    records.RecordLabel[1] = "新しい記録";
+    records.birthNumbers[1][1] = 2024;
+    records.labels[1] = "新しい記録";
     return file.save(records) ? 0 : 1;
 }

@@ -10,9 +10,9 @@
 namespace revo::store {
 namespace {
 
-using reading::DhText;
-using reading::DmText;
 using reading::Settings;
+using reading::ZoneMinutesText;
+using reading::ZoneSignText;
 using sky::kProgramPi;
 
 // What a file gives; a case names only the values that differ from those without a file.
@@ -32,15 +32,15 @@ class ParseSettingsTest : public testing::TestWithParam<SettingsCase> {};
 TEST_P(ParseSettingsTest, ValuesAndTexts) {
     const SettingsCase& c = GetParam();
     const Settings s = ParseSettings(c.file);
-    EXPECT_NEAR(s.b1 * 180 / kProgramPi, c.b1Degrees, 1e-9);
-    EXPECT_NEAR(s.b2 * 180 / kProgramPi, c.b2Degrees, 1e-9);
-    EXPECT_EQ(s.b3, c.b3);
-    EXPECT_EQ(s.je, c.je);
-    EXPECT_EQ(s.Dho, c.Dho);
-    EXPECT_EQ(s.Dmi, c.Dmi);
-    EXPECT_EQ(s.precise, c.precise);
-    EXPECT_EQ(DhText(s.Dho), c.Dh);
-    EXPECT_EQ(DmText(s.Dmi), c.Dm);
+    EXPECT_NEAR(s.record0LabelAngle * 180 / kProgramPi, c.b1Degrees, 1e-9);
+    EXPECT_NEAR(s.record1LabelAngle * 180 / kProgramPi, c.b2Degrees, 1e-9);
+    EXPECT_EQ(s.record2LabelNumber, c.b3);
+    EXPECT_EQ(s.language, c.je);
+    EXPECT_EQ(s.zoneHours, c.Dho);
+    EXPECT_EQ(s.zoneMinutes, c.Dmi);
+    EXPECT_EQ(s.preciseSky, c.precise);
+    EXPECT_EQ(ZoneSignText(s.zoneHours), c.Dh);
+    EXPECT_EQ(ZoneMinutesText(s.zoneMinutes), c.Dm);
     EXPECT_EQ(s.zone().hours, c.Dho);
     EXPECT_EQ(s.zone().minutes, c.Dmi);
 }

@@ -80,11 +80,11 @@ TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
 
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->BirthData[1][1], 1985);
-    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
-    EXPECT_EQ(loaded->RecordLabel[3], "\xe5\xb1\xb1\xe7\x94\xb0,\xe5\xa4\xaa\xe9\x83\x8e");
-    EXPECT_EQ(loaded->RecordLabel[4], kNecIbm);
-    EXPECT_EQ(loaded->BirthData[5][1], std::nullopt);
+    EXPECT_EQ(loaded->birthNumbers[1][1], 1985);
+    EXPECT_EQ(loaded->labels[1], kHanako);
+    EXPECT_EQ(loaded->labels[3], "\xe5\xb1\xb1\xe7\x94\xb0,\xe5\xa4\xaa\xe9\x83\x8e");
+    EXPECT_EQ(loaded->labels[4], kNecIbm);
+    EXPECT_EQ(loaded->birthNumbers[5][1], std::nullopt);
 
     ASSERT_TRUE(file.save(*loaded));
     EXPECT_EQ(Read("astrodata.dat"), bytes);
@@ -114,7 +114,7 @@ TEST_F(StoreOnDisk, QuoteAndUnencodableCharactersSurviveSaveAndLoad) {
 TEST_F(StoreOnDisk, FirstSaveWithoutAFileWritesSixRecords) {
     EXPECT_EQ(file.load(), std::nullopt);
     reading::RecordStore s;
-    s.RecordLabel[2] = "20";
+    s.labels[2] = "20";
     SetRecord(s, 4, {1985, kEmpty, kEmpty, kEmpty, kEmpty}, "");
     ASSERT_TRUE(file.save(s));
     EXPECT_EQ(
@@ -133,7 +133,7 @@ TEST_F(StoreOnDisk, CapitalNameCountsAsMissing) {
 TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithAMessage) {
     Write("not-a-folder", "x");
     reading::RecordStore s;
-    s.RecordLabel[1] = kHanako;
+    s.labels[1] = kHanako;
     ProgramFolder notAFolder(folder + "/not-a-folder", disk, codec);
     RecordFile elsewhere(notAFolder, box);
     EXPECT_FALSE(elsewhere.save(s));
@@ -151,7 +151,7 @@ TEST_F(StoreOnDisk, Utf8FileShowsItsLabelsAndIsKeptBeforeTheFirstSave) {
     Write("astrodata.dat", utf8);
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    EXPECT_EQ(loaded->labels[1], kHanako);
     ASSERT_TRUE(file.save(*loaded));
     EXPECT_EQ(Read("astrodata.dat.bak"), utf8);
     EXPECT_EQ(Read("astrodata.dat").substr(0, 21),
@@ -199,7 +199,7 @@ TEST_F(StoreOnDisk, FileChangedBetweenTwoReadingsIsKept) {
     Write("astrodata.dat", edited);
     ASSERT_TRUE(file.save(*loaded));
     EXPECT_EQ(Read("astrodata.dat.bak"), edited);
-    EXPECT_EQ(file.load()->RecordLabel[1], kHanako);
+    EXPECT_EQ(file.load()->labels[1], kHanako);
 }
 
 TEST_F(StoreOnDisk, FolderOrPipeOfTheNameIsReportedAndLeftAlone) {
@@ -243,7 +243,7 @@ TEST_F(StoreOnDisk, HugeFileIsReadInBoundedMemoryAndKeptWhole) {
 
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    EXPECT_EQ(loaded->labels[1], kHanako);
     ASSERT_TRUE(file.save(*loaded));
     EXPECT_EQ(fs::file_size(folder + "/astrodata.dat.bak"), size);
     EXPECT_EQ(Read("astrodata.dat"), records);
@@ -269,7 +269,7 @@ TEST_F(StoreOnDisk, LinkedFileChangedElsewhereIsKeptAsBytes) {
     Link("../" + fs::path(elsewhere).filename().string() + "/real.dat", "astrodata.dat");
     const auto loaded = file.load();  // through the link
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
+    EXPECT_EQ(loaded->labels[1], kHanako);
 
     const std::string edited = "2001,1,1,0,0,\"x\"\r\n";
     Outside("real.dat", edited);
@@ -277,7 +277,7 @@ TEST_F(StoreOnDisk, LinkedFileChangedElsewhereIsKeptAsBytes) {
     EXPECT_TRUE(IsRegular("astrodata.dat.bak"));
     EXPECT_EQ(Read("astrodata.dat.bak"), edited);
     EXPECT_TRUE(IsRegular("astrodata.dat"));
-    EXPECT_EQ(file.load()->RecordLabel[1], kHanako);
+    EXPECT_EQ(file.load()->labels[1], kHanako);
     EXPECT_EQ(ReadPath(real), edited);
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_NE(box.messages[0].first.find("リンク"), std::string::npos) << box.messages[0].first;
@@ -328,8 +328,8 @@ TEST_F(StoreOnDisk, CodePageIsDecidedOnTheRecordsAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const reading::RecordStore s = ParseRecordFile(DecodeRecordFile(c.bytes, codec), codec);
-        EXPECT_EQ(s.RecordLabel[1], kHanako);
-        EXPECT_EQ(s.RecordLabel[6], kHanako);  // an unquoted label, ended by its line end
+        EXPECT_EQ(s.labels[1], kHanako);
+        EXPECT_EQ(s.labels[6], kHanako);  // an unquoted label, ended by its line end
     }
     // A file that ends before its six records is decided on all of it.
     EXPECT_EQ(DecodeRecordFile(std::string("1985,5,3,14,30,\"") + kHanako + "\xe6", codec),
@@ -349,8 +349,8 @@ TEST_F(StoreOnDisk, Utf8FileCutInsideACharacterByTheReadLimitKeepsItsLabels) {
 
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->RecordLabel[1], kHanako);
-    EXPECT_EQ(loaded->RecordLabel[6], kNecIbm);
+    EXPECT_EQ(loaded->labels[1], kHanako);
+    EXPECT_EQ(loaded->labels[6], kNecIbm);
     ASSERT_TRUE(file.save(*loaded));
     EXPECT_EQ(Read("astrodata.dat.bak"), bytes);  // kept whole
     const std::string saved = Read("astrodata.dat");
@@ -361,10 +361,10 @@ TEST_F(StoreOnDisk, Utf8FileCutInsideACharacterByTheReadLimitKeepsItsLabels) {
 // ---- The settings file ------------------------------------------------------------------
 
 void ExpectDefaults(const reading::Settings& s) {
-    EXPECT_EQ(s.b3, 20);
-    EXPECT_EQ(s.je, 1);
-    EXPECT_EQ(s.Dho, 9);
-    EXPECT_EQ(s.Dmi, 0);
+    EXPECT_EQ(s.record2LabelNumber, 20);
+    EXPECT_EQ(s.language, 1);
+    EXPECT_EQ(s.zoneHours, 9);
+    EXPECT_EQ(s.zoneMinutes, 0);
 }
 
 TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
@@ -374,11 +374,11 @@ TEST_F(StoreOnDisk, SettingsDefaultWithoutTheFile) {
 TEST_F(StoreOnDisk, SettingsReadFromTheExactName) {
     Write("rovovira.dat", "0\r\n0\r\n21\r\n0\r\n0\r\n30\r\n");
     const reading::Settings s = LoadSettings(programFolder);
-    EXPECT_EQ(s.b1, 0);
-    EXPECT_EQ(s.b3, 21);
-    EXPECT_EQ(s.je, 0);
-    EXPECT_EQ(s.Dho, 0);
-    EXPECT_EQ(s.Dmi, 30);
+    EXPECT_EQ(s.record0LabelAngle, 0);
+    EXPECT_EQ(s.record2LabelNumber, 21);
+    EXPECT_EQ(s.language, 0);
+    EXPECT_EQ(s.zoneHours, 0);
+    EXPECT_EQ(s.zoneMinutes, 30);
 }
 
 // A file saved as UTF-8 with a byte-order mark keeps its first value; full-width digits typed
@@ -390,11 +390,11 @@ TEST_F(StoreOnDisk, SettingsWithAByteOrderMarkOrFullWidthDigits) {
     for (const std::string& file : {"\xef\xbb\xbf" + values, valuesCp932}) {
         Write("rovovira.dat", file);
         const reading::Settings s = LoadSettings(programFolder);
-        EXPECT_EQ(s.b1, 0.5);
-        EXPECT_EQ(s.b3, 21);
-        EXPECT_EQ(s.je, 0);
-        EXPECT_EQ(s.Dho, -5);
-        EXPECT_EQ(s.Dmi, 30);
+        EXPECT_EQ(s.record0LabelAngle, 0.5);
+        EXPECT_EQ(s.record2LabelNumber, 21);
+        EXPECT_EQ(s.language, 0);
+        EXPECT_EQ(s.zoneHours, -5);
+        EXPECT_EQ(s.zoneMinutes, 30);
     }
 }
 
@@ -413,7 +413,7 @@ TEST(StoreSettings, CapitalNameIsNotReadOnACaseInsensitiveDisk) {
     files.files["/p/ROVOVIRA.DAT"] = "0,0,21,0,0,30\r\n";
     ExpectDefaults(LoadSettings(folder));
     files.files = {{"/p/rovovira.dat", "0,0,21,0,0,30\r\n"}};
-    EXPECT_EQ(LoadSettings(folder).b3, 21);
+    EXPECT_EQ(LoadSettings(folder).record2LabelNumber, 21);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ inline std::string Utf8Codec::encode(std::string_view utf8) {
 using Cells = std::array<std::optional<double>, 5>;
 inline constexpr std::nullopt_t kEmpty = std::nullopt;
 inline void SetRecord(reading::RecordStore& s, int r, const Cells& cells, std::string label) {
-    for (int f = 1; f <= 5; ++f) s.BirthData[r][f] = cells[f - 1];
-    s.RecordLabel[r] = std::move(label);
+    for (int f = 1; f <= 5; ++f) s.birthNumbers[r][f] = cells[f - 1];
+    s.labels[r] = std::move(label);
 }
 
 }  // namespace revo::testing
@@ -63,12 +63,12 @@ inline void PrintTo(const RecordStore& s, std::ostream* os) {
     for (int r = 1; r <= 6; ++r) {
         *os << "\n  " << r << ":";
         for (int f = 1; f <= 5; ++f) {
-            if (s.BirthData[r][f])
-                *os << " " << *s.BirthData[r][f];
+            if (s.birthNumbers[r][f])
+                *os << " " << *s.birthNumbers[r][f];
             else
                 *os << " -";
         }
-        *os << " \"" << s.RecordLabel[r] << "\"";
+        *os << " \"" << s.labels[r] << "\"";
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -107,16 +108,26 @@ class RecordingBrowser : public Browser {
         paths.push_back(path);
         return works;
     }
+    void onLateFailure(const LateFailure& report) override { lateFailure = report; }
+    // The browser asked for this document did not start after all, as the desktop's browser
+    // may find out only from the event loop.
+    void failLater(const std::string& path) {
+        if (lateFailure) lateFailure(path);
+    }
     std::vector<std::string> paths;
     bool works = true;
+    LateFailure lateFailure;
 };
 
 class RecordingMessageBox : public MessageBox {
   public:
     void show(const std::string& text, const std::string& caption) override {
         messages.push_back({text, caption});
+        if (whileShown) whileShown(text);
     }
     std::vector<std::pair<std::string, std::string>> messages;
+    // Runs while a message is up, as the user would look at the window behind it.
+    std::function<void(const std::string&)> whileShown;
 };
 
 }  // namespace revo::testing

@@ -1,0 +1,245 @@
+#include "session/session.h"
+
+#include <cfloat>
+#include <cmath>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "drawing/drawing.h"
+#include "report/report.h"
+#include "session/messages.h"
+#include "store/settings_file.h"
+#include "value/value.h"
+
+namespace revo::session {
+
+// The messages that the record file, the documents and the browser show, as the view's
+// notices. A reading holds them back until its second chart is on the screen: a message box
+// is modal, and the chart would wait behind it.
+class Session::Notices final : public MessageBox {
+  public:
+    explicit Notices(View& view) : view_(view) {}
+    // Every message of this program has the program's caption, which the view gives it.
+    void show(const std::string& text, const std::string&) override {
+        if (holding_) {
+            held_.push_back(text);
+        } else {
+            view_.showNotice(text);
+        }
+    }
+    void hold() { holding_ = true; }
+    // Shows what was held, in the order it came. `closed` is the session's own flag, read
+    // before each: the window may be closed while a notice is up, and then the rest is dropped.
+    void release(const bool& closed) {
+        holding_ = false;
+        std::vector<std::string> held = std::move(held_);
+        held_.clear();
+        for (const std::string& text : held) {
+            if (closed) break;
+            view_.showNotice(text);
+        }
+    }
+
+  private:
+    View& view_;
+    bool holding_ = false;
+    std::vector<std::string> held_;
+};
+
+Session::Session(const Ports& ports, View& view, double clientWidthTwips, double clientHeightTwips)
+    : ports_(ports),
+      view_(view),
+      notices_(std::make_unique<Notices>(view)),
+      folder_(ports.folder, ports.files, ports.codec),
+      recordFile_(folder_, *notices_),
+      width_(clientWidthTwips),
+      height_(clientHeightTwips),
+      startScreen_(ports.surface, ports.clock, ports.random, clientWidthTwips, clientHeightTwips) {
+    // A browser that did not start after all is told as one that could not be asked.
+    ports_.browser.onLateFailure([this](const std::string& path) {
+        notices_->show(report::NoBrowserMessage(path), kCaption);
+    });
+    startUp();
+}
+
+Session::~Session() {
+    ports_.browser.onLateFailure({});
+}
+
+void Session::startUp() {
+    settings_ = store::LoadSettings(folder_);
+
+    // The partners the selection starts with.
+    view_.setPartnerText(Partner::First, "1");
+    view_.setPartnerText(Partner::Second, "0");
+
+    // Until the record file fills the grid; record 2's box stores its text as its label.
+    const auto shown = reading::SettingsBoxTexts(settings_);
+    for (int r = 0; r < 3; ++r) show({r, reading::kLabel}, shown[r]);
+
+    const LocalMinute now = ports_.clock.now();
+    const int parts[5] = {now.year, now.month, now.day, now.hour, now.minute};
+    for (int f = reading::kYear; f <= reading::kMinute; ++f)
+        show({0, static_cast<reading::Field>(f)}, PlainNumber(parts[f - 1]));
+}
+
+// The box shows the text, and its change operation runs as for any other change of it: the
+// view may not report a text the box already showed.
+void Session::show(Box box, const std::string& text) {
+    view_.setBoxText(box, text);
+    boxChanged(box, text);
+}
+
+void Session::boxChanged(Box box, const std::string& text) {
+    if (box.record < 0 || box.record > 6) return;
+    if (box.field == reading::kLabel) {
+        // Record 0's label box only displays. Record 1's shows a setting at start-up; only
+        // what the user types there, and the record file's label, are record 1's label.
+        if (box.record >= 2) records_.labels[box.record] = text;
+        return;
+    }
+    if (box.record == 0) {
+        today_[box.field - 1] = text;
+        if (box.field == reading::kMinute)
+            minuteText_ = drawing::MinuteText(Value::text(today_[4]));
+        return;
+    }
+    records_.birthNumbers[box.record][box.field] = LeadingNumber(text);
+}
+
+void Session::boxEdited(Box box, const std::string& text) {
+    if (box == Box{1, reading::kLabel}) records_.labels[1] = text;
+}
+
+void Session::activate() {
+    if (activated_ || closed_) return;
+    activated_ = true;
+
+    // A record file that is there but could not be read is never replaced by the grid's
+    // records: the record file itself refuses every save then.
+    if (auto loaded = recordFile_.load()) fillGrid(*loaded);
+    // The window may have been closed while the missing-file message was up.
+    if (closed_) return;
+
+    startScreen_.paint();
+    lastPicture_ = Picture::StartScreen;
+    if (startScreen_.twinkling()) view_.startFrameTimer();
+}
+
+// The records of the file, record 1's label included, with the present moment chosen; every
+// number box shows its number with a blank before it when it is not negative (an empty cell
+// as 0), and stores it back, so every cell holds a number from now on.
+void Session::fillGrid(const reading::RecordStore& loaded) {
+    records_ = loaded;
+    selection_.chosenRecord = 0;
+    show({0, reading::kLabel}, reading::kTodayLabel);
+    for (int r = 1; r <= 6; ++r) {
+        show({r, reading::kLabel}, loaded.labels[r]);
+        for (int f = reading::kYear; f <= reading::kMinute; ++f)
+            show({r, static_cast<reading::Field>(f)},
+                 SignedNumber(loaded.birthNumbers[r][f].value_or(0)));
+    }
+}
+
+void Session::frame() {
+    if (closed_) {
+        view_.stopFrameTimer();
+        return;
+    }
+    startScreen_.frame();
+    if (!startScreen_.twinkling()) view_.stopFrameTimer();
+}
+
+void Session::recordButtonPressed(int record) {
+    selection_.chosenRecord = record;
+}
+
+// Both partners are checked now, so that the request the report button finds can always be
+// read. A partner that is not a number requests nothing and says so; it also withdraws an
+// earlier request, since the user meant this pair and not the one before: after the message
+// the report button reads the chosen record alone.
+void Session::compatibilityPressed(const std::string& firstPartner,
+                                   const std::string& secondPartner) {
+    if (!WholeNumber(firstPartner)) {
+        selection_.compatibilityRequested = false;
+        view_.showNotice(kFirstPartnerNotANumber);
+        return;
+    }
+    // The second partner is kept in single precision: a number beyond it is no number.
+    const std::optional<double> second = WholeNumber(secondPartner);
+    if (!second || !std::isfinite(*second) || std::fabs(*second) > FLT_MAX) {
+        selection_.compatibilityRequested = false;
+        view_.showNotice(kSecondPartnerNotANumber);
+        return;
+    }
+    selection_.compatibilityRequested = true;
+    selection_.firstPartner = Value::text(firstPartner);
+    selection_.secondPartner = static_cast<float>(*second);
+}
+
+void Session::reportPressed() {
+    const sky::SkyKind kind = settings_.preciseSky ? sky::SkyKind::Precise : sky::SkyKind::Model;
+    reading::PlanOutcome outcome =
+        reading::PlanReading(selection_, today_, records_, settings_.zone(), kind);
+    if (const auto* refusal = std::get_if<reading::Refusal>(&outcome)) {
+        // Nothing was read: the state stays as it was, and the start screen goes on.
+        view_.showNotice(refusal->message);
+        return;
+    }
+    lastReading_ = std::get<reading::ReadingPlan>(std::move(outcome));
+    startScreen_.readingStarted();
+    notices_->hold();
+    drawReading(*lastReading_);
+    selection_.chosenRecord = lastReading_->chosenRecordAfter;
+    selection_.compatibilityRequested = false;
+    // The whole wheel on the screen, then what the reading has to say.
+    view_.repaint(wholeArea());
+    notices_->release(closed_);
+}
+
+// The first chart, the document with its file and the browser, the record file, the second
+// chart.
+void Session::drawReading(const reading::ReadingPlan& plan) {
+    minuteText_ = drawing::DrawWheel(ports_.surface, 1, plan, settings_);
+    startScreen_.wheelDrawn();
+    lastPicture_ = Picture::Wheel;
+    passesDrawn_ = 1;
+    // The first chart goes to the screen now, not after the document, the browser and the
+    // save: the user sees the wheel within a frame of the click.
+    view_.repaint(wholeArea());
+
+    // A document that could not be written is told after the second chart; the reading goes
+    // on.
+    const std::string document = report::ComposeDocument(plan, settings_.language);
+    report::WriteReport(folder_, report::ReportFileName(plan), document, ports_.browser, *notices_);
+    recordFile_.save(records_);
+
+    minuteText_ = drawing::DrawWheel(ports_.surface, 2, plan, settings_);
+    passesDrawn_ = 2;
+    view_.enableChartActions();
+}
+
+void Session::resized(double clientWidthTwips, double clientHeightTwips) {
+    width_ = clientWidthTwips;
+    height_ = clientHeightTwips;
+    switch (lastPicture_) {
+        case Picture::Wheel:
+            // The passes the reading has drawn, as it drew them; the minute text stays as the
+            // reading left it.
+            for (int pass = 1; pass <= passesDrawn_; ++pass)
+                drawing::DrawWheel(ports_.surface, pass, *lastReading_, settings_);
+            break;
+        case Picture::StartScreen:
+        case Picture::Nothing:  // kept for its paint at the activation
+            startScreen_.resize(width_, height_);
+            break;
+    }
+}
+
+void Session::close() {
+    closed_ = true;
+    view_.stopFrameTimer();
+}
+
+}  // namespace revo::session

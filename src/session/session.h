@@ -1,0 +1,118 @@
+// The window's behaviour, without a window: start-up, the activation, the boxes' change
+// operations, the selection, the compatibility request and its refusals, the reading from its
+// plan to the browser, the start screen's timing, the picture drawn again at a new size and the
+// close. A window builds its controls, hands their events to a Session and is its View; the
+// outside world comes in through the ports.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "drawing/start_screen.h"
+#include "platform/ports.h"
+#include "reading/reading.h"
+#include "reading/settings.h"
+#include "session/view.h"
+#include "store/record_file.h"
+
+namespace revo::session {
+
+// The outside world as the window's behaviour uses it. The session keeps the references; its
+// owner keeps the objects alive for as long as the session lives.
+struct Ports {
+    Clock& clock;
+    Random& random;
+    Browser& browser;
+    FileSystem& files;
+    TextCodec& codec;
+    std::string folder;  // the program folder: the settings, the record file and the documents
+    Surface& surface;    // the window's drawing, which covers its client area
+};
+
+class Session {
+  public:
+    // Start-up, before the window is first shown: the settings of the program folder, the
+    // partners 1 and 0, the settings shown in the label boxes of records 0, 1 and 2, and the
+    // present minute in record 0. The client area is given in twips.
+    Session(const Ports& ports, View& view, double clientWidthTwips, double clientHeightTwips);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // ---- the window's events ----
+
+    // Once, when the window is first shown: the record file fills the grid, then the start
+    // screen is painted and twinkles. Later shows (restored, back from the browser) are none.
+    void activate();
+    // A record button: the record of the next single reading. Nothing else changes.
+    void recordButtonPressed(int record);
+    // 相性診断, with the texts the two selectors show.
+    void compatibilityPressed(const std::string& firstPartner, const std::string& secondPartner);
+    // htm文書出力: one whole reading, or a message that says why none can be made.
+    void reportPressed();
+    // Every change of a box's text, the program's own included.
+    void boxChanged(Box box, const std::string& text);
+    // A change of a box's text that the user made (typed, pasted, undone).
+    void boxEdited(Box box, const std::string& text);
+    // One frame of the start screen (the view's frame timer).
+    void frame();
+    // The client area has a new size and the drawing a fresh surface of that size: the last
+    // picture is drawn afresh for it. Nothing is read or written.
+    void resized(double clientWidthTwips, double clientHeightTwips);
+    // The window closes: the program ends at once, also during the start screen; nothing is
+    // saved.
+    void close();
+
+    // ---- what the window and its tests see ----
+
+    const reading::Selection& selection() const { return selection_; }
+    const reading::RecordStore& records() const { return records_; }
+    const reading::Today& today() const { return today_; }
+    // Record 0's minute as the wheel's caption shows it ("05"), from the minute box or, after a
+    // reading, from the chart the reading drew last.
+    const std::string& minuteText() const { return minuteText_; }
+    const reading::Settings& settings() const { return settings_; }
+    double clientWidthTwips() const { return width_; }
+    double clientHeightTwips() const { return height_; }
+    // The last reading that drew a wheel: a new size draws it again, and the chart actions
+    // save, print and copy it.
+    const std::optional<reading::ReadingPlan>& lastReading() const { return lastReading_; }
+    bool activated() const { return activated_; }
+    bool closed() const { return closed_; }
+    const drawing::StartScreen& startScreen() const { return startScreen_; }
+    const ProgramFolder& folder() const { return folder_; }
+
+  private:
+    class Notices;
+    // What the drawing shows last: the session draws it again at a new size.
+    enum class Picture { Nothing, StartScreen, Wheel };
+
+    void startUp();
+    void fillGrid(const reading::RecordStore& loaded);
+    void show(Box box, const std::string& text);
+    void drawReading(const reading::ReadingPlan& plan);
+    TwipsRect wholeArea() const { return {0, 0, width_, height_}; }
+
+    Ports ports_;
+    View& view_;
+    std::unique_ptr<Notices> notices_;  // the messages of the record file and the documents
+    ProgramFolder folder_;
+    store::RecordFile recordFile_;
+
+    double width_, height_;  // the client area in twips
+    reading::Settings settings_;
+    reading::RecordStore records_;
+    reading::Today today_;
+    std::string minuteText_;
+    reading::Selection selection_;
+    std::optional<reading::ReadingPlan> lastReading_;
+    int passesDrawn_ = 0;  // of the last reading
+    Picture lastPicture_ = Picture::Nothing;
+
+    drawing::StartScreen startScreen_;
+    bool activated_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace revo::session

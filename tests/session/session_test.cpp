@@ -1,0 +1,843 @@
+// The window's behaviour without a window: start-up, the activation, the boxes, the selection,
+// whole readings and their refusals, the start screen's five seconds, a new size and the close,
+// driven as a window drives it, on an in-memory program folder with a fixed clock.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawing/drawing.h"
+#include "session/messages.h"
+#include "session/session.h"
+#include "store/store_fakes.h"
+#include "support/fake_files.h"
+#include "support/fake_view.h"
+#include "support/fakes.h"
+
+namespace revo::session {
+namespace {
+
+using reading::Field;
+using reading::kDay;
+using reading::kHour;
+using reading::kLabel;
+using reading::kMinute;
+using reading::kMonth;
+using reading::kYear;
+using testing::FakeView;
+using testing::RecordingSurface;
+using Event = FakeView::Event;
+using Phase = drawing::StartScreen::Phase;
+using Op = RecordingSurface::Op;
+
+constexpr const char* kFolder = "/records";
+
+// Record 1 花子, records 2 and 5 labelled A and B, record 3 C, record 4 with empty fields,
+// record 6 G. The test's code page keeps UTF-8 as it is.
+const std::string kRecordFile =
+    "1985,5,3,14,30,\"花子\"\r\n"
+    "1970,12,24,6,15,\"A\"\r\n"
+    "1980,5,3,14,5,\"C\"\r\n"
+    ",,,,,\"\"\r\n"
+    "2000,2,29,23,59,\"B\"\r\n"
+    "1960,7,7,7,7,\"G\"\r\n";
+
+const char* const kMissingFile = "astrodata.datがありません";
+
+// A browser that also notes, among the view's events, when it was asked.
+class NotingBrowser : public testing::RecordingBrowser {
+  public:
+    explicit NotingBrowser(FakeView& view) : view_(view) {}
+    bool open(const std::string& path) override {
+        view_.note(Event::Kind::Browser, path);
+        return RecordingBrowser::open(path);
+    }
+
+  private:
+    FakeView& view_;
+};
+
+bool SameCalls(const std::vector<RecordingSurface::Call>& a,
+               const std::vector<RecordingSurface::Call>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto &x = a[i], &y = b[i];
+        if (x.op != y.op || x.x1 != y.x1 || x.y1 != y.y1 || x.x2 != y.x2 || x.y2 != y.y2 ||
+            !(x.colour == y.colour) || x.fontSize != y.fontSize || x.penWidth != y.penWidth ||
+            x.text != y.text || x.lineEnd != y.lineEnd)
+            return false;
+    }
+    return true;
+}
+
+class SessionTest : public ::testing::Test {
+  public:
+    static std::string path(const std::string& name) { return InFolder(kFolder, name); }
+    void writeFile(const std::string& name, const std::string& bytes) {
+        files.files[path(name)] = bytes;
+    }
+    std::optional<std::string> file(const std::string& name) const {
+        const auto it = files.files.find(path(name));
+        if (it == files.files.end()) return std::nullopt;
+        return it->second;
+    }
+    std::vector<std::string> fileNames() const {
+        std::vector<std::string> names;
+        for (const auto& [p, bytes] : files.files) names.push_back(p.substr(p.rfind('/') + 1));
+        return names;
+    }
+    std::vector<std::string> recordLines() const {
+        std::vector<std::string> lines;
+        const auto text = file("astrodata.dat");
+        if (!text) return lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text->find("\r\n", start)) != std::string::npos;
+             start = end + 2)
+            lines.push_back(text->substr(start, end - start));
+        return lines;
+    }
+
+    Session& make(FileSystem* fileSystem = nullptr) {
+        session = std::make_unique<Session>(
+            Ports{clock, random, browser, fileSystem ? *fileSystem : files, codec, kFolder,
+                  surface},
+            view, surface.widthTwips(), surface.heightTwips());
+        return *session;
+    }
+    Session& activated(FileSystem* fileSystem = nullptr) {
+        make(fileSystem);
+        session->activate();
+        return *session;
+    }
+
+    // A box's text changed by the user: a change and an edit.
+    void type(int record, Field field, const std::string& text) {
+        view.boxes[{record, field}] = text;
+        session->boxChanged({record, field}, text);
+        session->boxEdited({record, field}, text);
+    }
+    // A box's text changed by the program: a change only.
+    void set(int record, Field field, const std::string& text) {
+        view.boxes[{record, field}] = text;
+        session->boxChanged({record, field}, text);
+    }
+    void compatibility(const std::string& first, const std::string& second) {
+        session->compatibilityPressed(first, second);
+    }
+    // Frames until the start screen ends, the clock moving on between two; the frames run.
+    int framesUntilEnded(double secondsBetween, int limit = 100) {
+        int frames = 0;
+        while (view.timerRunning && frames < limit) {
+            session->frame();
+            ++frames;
+            clock.advance(secondsBetween);
+        }
+        return frames;
+    }
+
+    testing::FixedClock clock{{2009, 1, 20, 9, 5}};
+    testing::SequenceRandom random{{0.1, 0.7, 0.35, 0.9, 0.55, 0.02}};
+    RecordingSurface surface{12000, 8600};
+    FakeView view{surface};
+    NotingBrowser browser{view};
+    testing::FakeFiles files;
+    testing::Utf8Codec codec;
+    std::unique_ptr<Session> session;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+TEST_F(SessionTest, StartUpShowsTheSettingsThePartnersAndThePresentMinute) {
+    make();
+    const std::vector<std::string> today = {"2009", "1", "20", "9", "5"};
+    for (int f = kYear; f <= kMinute; ++f) EXPECT_EQ(view.box(0, f), today[f - 1]) << f;
+    EXPECT_EQ(session->today(), (reading::Today{"2009", "1", "20", "9", "5"}));
+    EXPECT_EQ(session->minuteText(), "05");
+
+    // The settings' defaults in the label boxes of records 0, 1 and 2; only record 2's box
+    // stores its text as a label.
+    EXPECT_EQ(view.box(0, kLabel), "90");
+    EXPECT_EQ(view.box(1, kLabel), "0");
+    EXPECT_EQ(view.box(2, kLabel), "20");
+    EXPECT_EQ(session->records().labels[1], "");
+    EXPECT_EQ(session->records().labels[2], "20");
+
+    const reading::Selection& sel = session->selection();
+    EXPECT_EQ(sel.chosenRecord, reading::kNoRecord);
+    EXPECT_FALSE(sel.compatibilityRequested);
+    EXPECT_EQ(sel.firstPartner, Value::number(1));
+    EXPECT_EQ(sel.secondPartner, 0.f);
+    EXPECT_EQ(view.partners[0], "1");
+    EXPECT_EQ(view.partners[1], "0");
+
+    // Nothing of the activation before the window is shown.
+    EXPECT_FALSE(session->activated());
+    EXPECT_TRUE(view.notices.empty());
+    EXPECT_EQ(session->startScreen().phase(), Phase::Idle);
+    EXPECT_TRUE(surface.calls.empty());
+    EXPECT_FALSE(view.timerRunning);
+    EXPECT_FALSE(view.hasBox(1, kYear));
+    EXPECT_TRUE(files.written.empty());
+}
+
+TEST_F(SessionTest, StartUpShowsTheSettingsOfTheProgramFolder) {
+    writeFile("rovovira.dat", "0\r\n0.5\r\n33\r\n0\r\n-5\r\n30\r\n");
+    make();
+    EXPECT_EQ(session->settings().language, 0);
+    EXPECT_EQ(session->settings().zoneHours, -5);
+    EXPECT_EQ(session->settings().zoneMinutes, 30);
+    EXPECT_EQ(view.box(0, kLabel), "0");
+    EXPECT_EQ(view.box(2, kLabel), "33");
+    EXPECT_EQ(session->records().labels[2], "33");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The boxes' change operations
+
+TEST_F(SessionTest, NumberBoxesStoreTheLeadingNumberOfTheirText) {
+    make();
+    struct Case {
+        int record;
+        Field field;
+        const char* text;
+        double stored;
+    };
+    for (const Case c : {Case{1, kYear, "1990年", 1990}, Case{2, kMonth, "", 0},
+                         Case{3, kMinute, "abc", 0}, Case{4, kHour, "１９９０", 1990},
+                         Case{5, kDay, "－５", -5}, Case{6, kYear, "\u3000１２．５", 12.5}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(session->records().birthNumbers[c.record][c.field].has_value());
+        type(c.record, c.field, c.text);
+        EXPECT_EQ(session->records().birthNumbers[c.record][c.field], c.stored);
+        set(c.record, c.field, "7");  // the program's own changes count as well
+        EXPECT_EQ(session->records().birthNumbers[c.record][c.field], 7.0);
+    }
+}
+
+TEST_F(SessionTest, MinuteBoxOfRecordZeroGivesTheMinuteText) {
+    make();
+    struct Case {
+        const char* typed;
+        const char* minuteText;
+    };
+    for (const Case c : {Case{"5", "05"}, Case{"45", "45"}, Case{" 7 ", "07"}, Case{"", "0"},
+                         Case{"07", "007"}, Case{"59", "59"}}) {
+        SCOPED_TRACE(c.typed);
+        type(0, kMinute, c.typed);
+        EXPECT_EQ(session->today()[4], c.typed);
+        EXPECT_EQ(session->minuteText(), c.minuteText);
+    }
+    // Record 0's other boxes keep their text as typed, for the reading to convert.
+    type(0, kYear, "今年");
+    EXPECT_EQ(session->today()[0], "今年");
+}
+
+TEST_F(SessionTest, LabelBoxesStoreTheirTextAsTheRecordsLabel) {
+    make();
+    for (int r = 2; r <= 6; ++r) {
+        SCOPED_TRACE(r);
+        type(r, kLabel, "山田");
+        EXPECT_EQ(session->records().labels[r], "山田");
+        set(r, kLabel, "x");  // the program's own changes count as well
+        EXPECT_EQ(session->records().labels[r], "x");
+    }
+    // Record 1's box takes what the user types, not what the program puts there.
+    set(1, kLabel, "set");
+    EXPECT_EQ(session->records().labels[1], "");
+    type(1, kLabel, "花子");
+    EXPECT_EQ(session->records().labels[1], "花子");
+    // Record 0's box only displays.
+    const reading::RecordStore before = session->records();
+    type(0, kLabel, "x");
+    EXPECT_EQ(session->records(), before);
+    EXPECT_EQ(session->today(), (reading::Today{"2009", "1", "20", "9", "5"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The selection
+
+TEST_F(SessionTest, RecordButtonsOnlyChooseTheRecord) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    session->frame();
+    const std::size_t drawn = surface.calls.size();
+    for (int r = 0; r <= 6; ++r) {
+        session->recordButtonPressed(r);
+        EXPECT_EQ(session->selection().chosenRecord, r);
+        EXPECT_FALSE(session->selection().compatibilityRequested);
+    }
+    session->recordButtonPressed(2);
+    session->recordButtonPressed(0);
+    EXPECT_EQ(session->selection().chosenRecord, 0);
+    EXPECT_TRUE(browser.paths.empty());
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"astrodata.dat"});
+    EXPECT_EQ(surface.calls.size(), drawn);
+    EXPECT_TRUE(session->startScreen().twinkling());
+    EXPECT_TRUE(view.timerRunning);
+}
+
+TEST_F(SessionTest, CompatibilityRequestTakesBothPartnersAndOutlivesRecordButtons) {
+    make();
+    compatibility("2", "5");
+    EXPECT_TRUE(session->selection().compatibilityRequested);
+    EXPECT_EQ(session->selection().firstPartner, Value::text("2"));
+    EXPECT_EQ(session->selection().secondPartner, 5.f);
+    session->recordButtonPressed(3);
+    EXPECT_TRUE(session->selection().compatibilityRequested);
+    EXPECT_EQ(session->selection().chosenRecord, 3);
+
+    // Typed texts: the first partner is taken as typed, the second as its number.
+    compatibility(" 3 ", " 1.5 ");
+    EXPECT_EQ(session->selection().firstPartner, Value::text(" 3 "));
+    EXPECT_EQ(session->selection().secondPartner, 1.5f);
+    EXPECT_TRUE(view.notices.empty());
+}
+
+// A partner that is not a number is refused when 相性診断 is pressed: nothing is requested, so
+// the report button never finds a request it cannot read.
+TEST_F(SessionTest, PartnerThatIsNoNumberIsRefusedWithAMessage) {
+    make();
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* message;
+    };
+    for (const Case c :
+         {Case{"x", "0", kFirstPartnerNotANumber}, Case{"", "0", kFirstPartnerNotANumber},
+          Case{"2人目", "0", kFirstPartnerNotANumber}, Case{"1", "abc", kSecondPartnerNotANumber},
+          Case{"1", "", kSecondPartnerNotANumber}, Case{"1", "5年", kSecondPartnerNotANumber},
+          Case{"1", "1e300", kSecondPartnerNotANumber}}) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        view.notices.clear();
+        compatibility(c.first, c.second);
+        ASSERT_EQ(view.notices.size(), 1u);
+        EXPECT_EQ(view.notices[0], c.message);
+        EXPECT_FALSE(session->selection().compatibilityRequested);
+        EXPECT_EQ(session->selection().firstPartner, Value::number(1));
+        EXPECT_EQ(session->selection().secondPartner, 0.f);
+    }
+    EXPECT_EQ(std::string(kFirstPartnerNotANumber),
+              "相性診断の1人目の番号に数値を入力してから、もう一度「相性診断」を押してください。");
+    EXPECT_EQ(std::string(kSecondPartnerNotANumber),
+              "相性診断の2人目の番号に数値を入力してから、もう一度「相性診断」を押してください。");
+}
+
+TEST_F(SessionTest, RefusedFirstPartnerLeavesNoRequestBehind) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    compatibility("x", "0");
+    ASSERT_EQ(view.notices.size(), 1u);
+    // A record button and the report button read that record.
+    session->recordButtonPressed(3);
+    session->reportPressed();
+    EXPECT_EQ(browser.paths, std::vector<std::string>{path("Cの運勢.htm")});
+    // Mended, and requested again: the compatibility reading.
+    compatibility("2", "5");
+    session->reportPressed();
+    ASSERT_EQ(browser.paths.size(), 2u);
+    EXPECT_EQ(browser.paths[1], path("AとBとの相性.htm"));
+    EXPECT_EQ(view.notices.size(), 1u);
+}
+
+// A refused 相性診断 withdraws the request made before it: the next reading is the chosen
+// record's, not the earlier pair's.
+TEST_F(SessionTest, RefusedRequestWithdrawsAnEarlierOne) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    for (const Case c : {Case{"x", "4"}, Case{"3", "abc"}}) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        browser.paths.clear();
+        view.notices.clear();
+        compatibility("3", "4");
+        ASSERT_TRUE(session->selection().compatibilityRequested);
+        compatibility(c.first, c.second);
+        ASSERT_EQ(view.notices.size(), 1u);
+        EXPECT_FALSE(session->selection().compatibilityRequested);
+        session->recordButtonPressed(1);
+        session->reportPressed();
+        EXPECT_EQ(browser.paths, std::vector<std::string>{path("花子の運勢.htm")});
+        EXPECT_FALSE(file("Cととの相性.htm").has_value());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The activation
+
+TEST_F(SessionTest, ActivationWithoutRecordFileSaysSoAndLeavesTheGrid) {
+    activated();
+    EXPECT_EQ(view.notices, std::vector<std::string>{kMissingFile});
+    EXPECT_EQ(session->selection().chosenRecord, reading::kNoRecord);
+    EXPECT_EQ(view.box(0, kLabel), "90");
+    EXPECT_EQ(view.box(1, kLabel), "0");
+    for (int r = 1; r <= 6; ++r) EXPECT_FALSE(view.hasBox(r, kYear)) << r;
+    EXPECT_FALSE(session->records().birthNumbers[1][1].has_value());
+    EXPECT_TRUE(session->activated());
+    EXPECT_TRUE(session->startScreen().twinkling());
+    EXPECT_TRUE(view.timerRunning);
+}
+
+TEST_F(SessionTest, ActivationFillsTheGridFromTheRecordFile) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    EXPECT_TRUE(view.notices.empty());
+    EXPECT_EQ(session->selection().chosenRecord, 0);
+    EXPECT_EQ(view.box(0, kLabel), "今日の星回り");
+
+    EXPECT_EQ(view.box(1, kLabel), "花子");
+    EXPECT_EQ(session->records().labels[1], "花子");
+    const std::vector<std::string> record1 = {" 1985", " 5", " 3", " 14", " 30"};
+    for (int f = kYear; f <= kMinute; ++f) EXPECT_EQ(view.box(1, f), record1[f - 1]) << f;
+    EXPECT_EQ(session->records().birthNumbers[1][kYear], 1985.0);
+    EXPECT_EQ(session->records().birthNumbers[1][kMinute], 30.0);
+
+    EXPECT_EQ(view.box(2, kLabel), "A");
+    EXPECT_EQ(session->records().labels[2], "A");
+    EXPECT_EQ(view.box(5, kLabel), "B");
+    EXPECT_EQ(view.box(5, kMinute), " 59");
+    // Empty fields come back as zeros, the empty label as an empty box.
+    EXPECT_EQ(view.box(4, kLabel), "");
+    EXPECT_TRUE(view.hasBox(4, kLabel));
+    for (int f = kYear; f <= kMinute; ++f) {
+        EXPECT_EQ(view.box(4, f), " 0") << f;
+        EXPECT_EQ(session->records().birthNumbers[4][f], 0.0) << f;
+    }
+    EXPECT_TRUE(session->startScreen().twinkling());
+    EXPECT_TRUE(view.timerRunning);
+}
+
+TEST_F(SessionTest, ActivationHappensOnce) {
+    activated();
+    ASSERT_EQ(view.notices.size(), 1u);
+    writeFile("astrodata.dat", kRecordFile);  // would fill the grid if it were read now
+    const std::size_t drawn = surface.calls.size();
+    session->activate();
+    EXPECT_EQ(view.notices.size(), 1u);
+    EXPECT_FALSE(view.hasBox(1, kYear));
+    EXPECT_EQ(session->selection().chosenRecord, reading::kNoRecord);
+    EXPECT_EQ(surface.calls.size(), drawn);  // no new start screen
+}
+
+TEST_F(SessionTest, ClosingBeforeOrDuringTheActivationEndsIt) {
+    // Closed before the activation ran: it never runs.
+    make();
+    session->close();
+    session->activate();
+    EXPECT_FALSE(session->activated());
+    EXPECT_TRUE(view.notices.empty());
+    EXPECT_TRUE(surface.calls.empty());
+
+    // Closed while the missing-file message was up: no start screen after it.
+    view.whileNoticeIsUp = [this](const std::string&) { session->close(); };
+    activated();
+    EXPECT_EQ(view.notices, std::vector<std::string>{kMissingFile});
+    EXPECT_TRUE(surface.calls.empty());
+    EXPECT_FALSE(view.timerRunning);
+}
+
+TEST_F(SessionTest, RecordFileThatCannotBeReadIsNotOverwrittenByAReading) {
+    writeFile("astrodata.dat", kRecordFile);
+    files.unreadable.insert(path("astrodata.dat"));
+    activated();
+    ASSERT_EQ(view.notices.size(), 1u);  // it could not be read
+    session->recordButtonPressed(0);
+    session->reportPressed();
+    // The reading is made, but the file keeps the records it holds, and the user is told.
+    EXPECT_TRUE(file("今日の星回り.htm").has_value());
+    EXPECT_EQ(file("astrodata.dat"), kRecordFile);
+    ASSERT_EQ(view.notices.size(), 2u);
+    EXPECT_NE(view.notices[1].find("astrodata.dat"), std::string::npos);
+}
+
+TEST_F(SessionTest, FolderThatCannotBeWrittenStillSavesTheRecordFileThere) {
+    writeFile("astrodata.dat", kRecordFile);
+    // Nothing new can be made in the folder; the record file in it can be rewritten.
+    files.folderNotWritable = true;
+    activated();
+    set(1, kYear, "1999");
+    session->recordButtonPressed(1);
+    session->reportPressed();
+    EXPECT_EQ(recordLines().at(0).substr(0, 5), "1999,");
+    EXPECT_FALSE(file("花子の運勢.htm").has_value());  // a new file: refused, and told
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_NE(view.notices[0].find("書き込めません"), std::string::npos);
+}
+
+TEST_F(SessionTest, RecordFileChangedWhileTheProgramRunsIsKeptByTheNextReading) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    session->recordButtonPressed(0);
+    session->reportPressed();
+    ASSERT_TRUE(view.notices.empty());
+    const std::string edited = "1999,1,1,0,0,\"elsewhere\"\r\n";
+    writeFile("astrodata.dat", edited);  // another program writes the file
+    session->reportPressed();
+    EXPECT_EQ(file("astrodata.dat.bak"), edited);
+    EXPECT_EQ(recordLines().at(1), "1970,12,24,6,15,\"A\"");  // the grid's records
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_NE(view.notices[0].find("astrodata.dat.bak"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole readings
+
+TEST_F(SessionTest, ReadingOfTodaysSky) {
+    activated();
+    session->recordButtonPressed(0);
+    EXPECT_FALSE(view.chartActionsEnabled);
+    session->reportPressed();
+    EXPECT_EQ(browser.paths, std::vector<std::string>{path("今日の星回り.htm")});
+    const auto document = file("今日の星回り.htm");
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->substr(0, 7), "\"<html>");
+    // Without a record file the first reading creates it, all six records.
+    EXPECT_EQ(recordLines().size(), 6u);
+    EXPECT_EQ(recordLines()[1], ",,,,,\"20\"");
+    EXPECT_EQ(session->selection().chosenRecord, 0);
+    EXPECT_FALSE(session->selection().compatibilityRequested);
+    EXPECT_EQ(session->minuteText(), "05");
+    EXPECT_EQ(view.notices.size(), 1u);  // only the missing-file message
+    ASSERT_TRUE(session->lastReading().has_value());
+    EXPECT_EQ(session->lastReading()->passes[0].record, 0);
+    EXPECT_TRUE(view.chartActionsEnabled);
+}
+
+// The first chart is on the screen before the document, the browser and the save: the user
+// sees the wheel within a frame of the click.
+TEST_F(SessionTest, FirstChartIsShownBeforeTheDocument) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    session->recordButtonPressed(1);
+    surface.calls.clear();
+    view.events.clear();
+    session->reportPressed();
+
+    RecordingSurface firstChart(surface.widthTwips(), surface.heightTwips());
+    drawing::DrawWheel(firstChart, 1, *session->lastReading(), session->settings());
+    ASSERT_GE(view.events.size(), 2u);
+    EXPECT_EQ(view.events[0].kind, Event::Kind::Repaint);
+    EXPECT_EQ(view.events[0].drawn, firstChart.calls.size());
+    EXPECT_EQ(view.repaints.at(0), (TwipsRect{0, 0, 12000, 8600}));
+    EXPECT_EQ(view.events[1].kind, Event::Kind::Browser);
+    EXPECT_EQ(view.events[1].text, path("花子の運勢.htm"));
+}
+
+// What a reading has to say (a kept copy of the record file, a file that could not be
+// written) comes once its second chart is on the screen, not in front of a chart still to come.
+TEST_F(SessionTest, NoticesOfAReadingComeAfterItsSecondChartIsOnTheScreen) {
+    struct Case {
+        const char* name;
+        bool folderNotWritable;
+        std::vector<const char*> hints;  // a word of each notice, in order
+    };
+    const std::vector<Case> cases = {
+        {"the record file kept as changed elsewhere", false, {"astrodata.dat.bak"}},
+        {"neither the document nor the kept copy can be written",
+         true,
+         {"レポートファイル", "astrodata.dat.bak"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.files.clear();
+        files.folderNotWritable = false;
+        view.forget();
+        writeFile("astrodata.dat", kRecordFile);
+        activated();
+        session->recordButtonPressed(1);
+        session->reportPressed();
+        ASSERT_TRUE(view.notices.empty());
+
+        writeFile("astrodata.dat", "1999,1,1,0,0,\"elsewhere\"\r\n");  // another program's
+        files.folderNotWritable = c.folderNotWritable;
+        session->recordButtonPressed(2);  // a document not written before
+        surface.calls.clear();
+        view.events.clear();
+        session->reportPressed();
+
+        // Both charts were drawn, and the last thing before the notices put them on the screen.
+        RecordingSurface wheel(surface.widthTwips(), surface.heightTwips());
+        drawing::DrawWheel(wheel, 1, *session->lastReading(), session->settings());
+        drawing::DrawWheel(wheel, 2, *session->lastReading(), session->settings());
+        EXPECT_TRUE(SameCalls(surface.calls, wheel.calls));
+        const std::size_t drawn = surface.calls.size();
+        ASSERT_EQ(view.notices.size(), c.hints.size());
+        for (std::size_t i = 0; i < c.hints.size(); ++i)
+            EXPECT_NE(view.notices[i].find(c.hints[i]), std::string::npos) << view.notices[i];
+        std::size_t first = 0;
+        while (first < view.events.size() && view.events[first].kind != Event::Kind::Notice)
+            ++first;
+        ASSERT_EQ(view.events.size() - first, c.hints.size());
+        ASSERT_GT(first, 0u);
+        EXPECT_EQ(view.events[first - 1].kind, Event::Kind::Repaint);
+        EXPECT_EQ(view.events[first - 1].drawn, drawn);
+        EXPECT_EQ(view.repaints.back(), (TwipsRect{0, 0, 12000, 8600}));
+        for (std::size_t i = first; i < view.events.size(); ++i)
+            EXPECT_EQ(view.events[i].drawn, drawn);
+        // The reading is over when they come.
+        EXPECT_TRUE(view.chartActionsEnabled);
+        EXPECT_FALSE(session->selection().compatibilityRequested);
+    }
+}
+
+// A browser that was asked but did not start after all (the desktop's finds out from its event
+// loop) is told with the same message as one that could not be asked.
+TEST_F(SessionTest, BrowserThatDoesNotStartAfterAllIsTold) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    session->recordButtonPressed(1);
+    browser.works = false;
+    session->reportPressed();
+    ASSERT_EQ(view.notices.size(), 1u);
+    const std::string noBrowser = view.notices[0];
+    EXPECT_NE(noBrowser.find(path("花子の運勢.htm")), std::string::npos);
+    EXPECT_NE(noBrowser.find("ブラウザーを開けませんでした"), std::string::npos);
+
+    browser.works = true;
+    view.notices.clear();
+    session->reportPressed();
+    EXPECT_TRUE(view.notices.empty());
+    browser.failLater(path("花子の運勢.htm"));
+    EXPECT_EQ(view.notices, std::vector<std::string>{noBrowser});
+
+    // A window's behaviour that has ended hears of no browser any more.
+    session.reset();
+    EXPECT_FALSE(browser.lateFailure);
+}
+
+TEST_F(SessionTest, EditedLabelIsUsedAndSavedByTheNextReading) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    type(3, kLabel, "山田");
+    session->recordButtonPressed(3);
+    session->reportPressed();
+    EXPECT_EQ(browser.paths, std::vector<std::string>{path("山田の運勢.htm")});
+    EXPECT_TRUE(file("山田の運勢.htm").has_value());
+    const auto lines = recordLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "1985,5,3,14,30,\"花子\"");
+    EXPECT_EQ(lines[2], "1980,5,3,14,5,\"山田\"");
+    EXPECT_EQ(lines[3], "0,0,0,0,0,\"\"");  // the empty fields, now zeros
+    EXPECT_EQ(session->selection().chosenRecord, 3);
+    EXPECT_FALSE(session->selection().compatibilityRequested);
+    EXPECT_TRUE(view.notices.empty());
+}
+
+TEST_F(SessionTest, CompatibilityReadingThenTheSecondPartnerAlone) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    compatibility("2", "5");
+    session->reportPressed();
+    EXPECT_EQ(browser.paths, std::vector<std::string>{path("AとBとの相性.htm")});
+    EXPECT_TRUE(file("AとBとの相性.htm").has_value());
+    EXPECT_EQ(session->selection().chosenRecord, 5);
+    EXPECT_FALSE(session->selection().compatibilityRequested);
+    EXPECT_EQ(recordLines().at(3), "0,0,0,0,0,\"\"");
+
+    // The record file is rewritten by every reading. (Had another program changed it instead,
+    // it would have been kept as astrodata.dat.bak first, with a message.)
+    files.files.erase(path("astrodata.dat"));
+    session->reportPressed();
+    ASSERT_EQ(browser.paths.size(), 2u);
+    EXPECT_EQ(browser.paths[1], path("Bの運勢.htm"));
+    EXPECT_EQ(recordLines().size(), 6u);
+    EXPECT_EQ(session->selection().chosenRecord, 5);
+    EXPECT_TRUE(view.notices.empty());
+}
+
+// A refused reading shows its message and leaves everything as it was; once the user has
+// mended what the message names, the next press reads.
+TEST_F(SessionTest, RefusedReadingsWriteNothing) {
+    struct Case {
+        const char* name;
+        bool recordFile;
+        std::function<void(SessionTest&)> setUp;
+        const char* hint;  // a word of the message that names what to fix
+        std::function<void(SessionTest&)> mend;
+    };
+    const std::vector<Case> cases = {
+        {"year of record 0 empty", false,
+         [](SessionTest& t) {
+             t.session->recordButtonPressed(0);
+             t.type(0, kYear, "");
+         },
+         "年", [](SessionTest& t) { t.type(0, kYear, "2009"); }},
+        {"year of record 0 free text", true, [](SessionTest& t) { t.type(0, kYear, "今年"); }, "年",
+         [](SessionTest& t) { t.type(0, kYear, "2009"); }},
+        {"a number of another record too large for the record file", true,
+         [](SessionTest& t) {
+             t.session->recordButtonPressed(1);
+             t.type(3, kYear, "1e400");
+         },
+         "番号3の年", [](SessionTest& t) { t.type(3, kYear, "1980"); }},
+        {"a record's own hour too large", true,
+         [](SessionTest& t) {
+             t.type(3, kHour, "1e400");
+             t.session->recordButtonPressed(3);
+         },
+         "番号3の時", [](SessionTest& t) { t.type(3, kHour, "14"); }},
+        {"month 13 in a record", true,
+         [](SessionTest& t) {
+             t.type(3, kMonth, "13");
+             t.session->recordButtonPressed(3);
+         },
+         "月", [](SessionTest& t) { t.type(3, kMonth, "5"); }},
+        {"nothing chosen", false, [](SessionTest&) {}, "番号",
+         [](SessionTest& t) { t.session->recordButtonPressed(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.reset();
+        files.files.clear();
+        view.forget();
+        browser.paths.clear();
+        if (c.recordFile) writeFile("astrodata.dat", kRecordFile);
+        activated();
+        c.setUp(*this);
+        const reading::Selection before = session->selection();
+        const reading::RecordStore records = session->records();
+        const std::size_t shown = view.notices.size();
+        const std::size_t drawn = surface.calls.size();
+
+        session->reportPressed();
+        ASSERT_EQ(view.notices.size(), shown + 1);
+        EXPECT_NE(view.notices.back().find(c.hint), std::string::npos) << view.notices.back();
+        EXPECT_TRUE(browser.paths.empty());
+        EXPECT_EQ(fileNames(), c.recordFile ? std::vector<std::string>{"astrodata.dat"}
+                                            : std::vector<std::string>{});
+        if (c.recordFile) {
+            EXPECT_EQ(file("astrodata.dat"), kRecordFile);
+        }
+        EXPECT_EQ(session->selection().chosenRecord, before.chosenRecord);
+        EXPECT_EQ(session->selection().compatibilityRequested, before.compatibilityRequested);
+        EXPECT_EQ(session->records(), records);
+        EXPECT_EQ(surface.calls.size(), drawn);
+        EXPECT_FALSE(view.chartActionsEnabled);
+        // Nothing was read, so the start screen goes on.
+        EXPECT_TRUE(session->startScreen().twinkling());
+        EXPECT_TRUE(view.timerRunning);
+
+        c.mend(*this);
+        session->reportPressed();
+        EXPECT_EQ(view.notices.size(), shown + 1) << view.notices.back();
+        EXPECT_EQ(browser.paths.size(), 1u);
+        EXPECT_EQ(recordLines().size(), 6u);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The start screen
+
+TEST_F(SessionTest, TwinklingEndsAfterFiveSecondsAndThenNothingChanges) {
+    activated();
+    EXPECT_EQ(session->startScreen().phase(), Phase::Painted);
+    // Frames at 0 .. 5 seconds twinkle (exactly 5 is not more than 5); the next one ends it.
+    EXPECT_EQ(framesUntilEnded(1), 7);
+    EXPECT_EQ(session->startScreen().phase(), Phase::Ended);
+    EXPECT_FALSE(view.timerRunning);
+    const std::size_t finished = surface.calls.size();
+    session->frame();  // a tick the timer had already given
+    EXPECT_EQ(surface.calls.size(), finished);
+    EXPECT_EQ(fileNames(), std::vector<std::string>{});
+}
+
+TEST_F(SessionTest, ReadingDuringTheTwinklingEndsItAndTheWheelStays) {
+    activated();
+    session->frame();
+    session->recordButtonPressed(0);
+    session->frame();
+    EXPECT_TRUE(session->startScreen().twinkling());  // a record button changes nothing
+    session->reportPressed();
+    const std::size_t wheel = surface.calls.size();
+    EXPECT_TRUE(view.timerRunning);
+    // The next frame ends the start screen with nothing more drawn.
+    EXPECT_EQ(framesUntilEnded(0.01), 1);
+    EXPECT_EQ(session->startScreen().phase(), Phase::Ended);
+    EXPECT_EQ(surface.calls.size(), wheel);
+}
+
+TEST_F(SessionTest, ClosingDuringTheStartScreenEndsAtOnceAndWritesNothing) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    session->frame();
+    session->close();
+    EXPECT_TRUE(session->closed());
+    EXPECT_FALSE(view.timerRunning);
+    const std::size_t atClose = surface.calls.size();
+    session->frame();  // a tick the timer had already given
+    EXPECT_EQ(surface.calls.size(), atClose);
+    EXPECT_EQ(file("astrodata.dat"), kRecordFile);
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"astrodata.dat"});
+    EXPECT_TRUE(browser.paths.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A new size of the window
+
+// The last reading's wheel drawn afresh for the new size, both charts, and nothing written.
+TEST_F(SessionTest, NewSizeDrawsTheLastWheelAfresh) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    compatibility("2", "5");
+    session->reportPressed();
+    ASSERT_TRUE(session->lastReading().has_value());
+    const auto saved = file("astrodata.dat");
+    const auto names = fileNames();
+    const std::string minute = session->minuteText();
+
+    for (const auto& [w, h] : {std::pair{10500.0, 7500.0}, std::pair{15000.0, 11400.0}}) {
+        SCOPED_TRACE(w);
+        surface.calls.clear();
+        surface.setSize(w, h);
+        session->resized(w, h);
+        EXPECT_EQ(session->clientWidthTwips(), w);
+        EXPECT_EQ(session->clientHeightTwips(), h);
+        RecordingSurface fresh(w, h);
+        drawing::DrawWheel(fresh, 1, *session->lastReading(), session->settings());
+        drawing::DrawWheel(fresh, 2, *session->lastReading(), session->settings());
+        EXPECT_TRUE(SameCalls(surface.calls, fresh.calls));
+    }
+    EXPECT_EQ(file("astrodata.dat"), saved);
+    EXPECT_EQ(fileNames(), names);
+    EXPECT_EQ(browser.paths.size(), 1u);
+    EXPECT_EQ(session->minuteText(), minute);
+    EXPECT_TRUE(view.notices.empty());
+}
+
+// Before any reading a new size shows the start screen's still picture at that size, and it
+// goes on twinkling; before the activation only the size is kept, for the painting.
+TEST_F(SessionTest, NewSizeRedrawsTheStartScreenAtThatSize) {
+    writeFile("astrodata.dat", kRecordFile);
+    make();
+    surface.setSize(9000, 6000);
+    session->resized(9000, 6000);
+    EXPECT_TRUE(surface.calls.empty());
+    session->activate();
+    EXPECT_EQ(surface.only(Op::FillBox).back().x2, 9000);
+    const std::size_t starPoints = surface.only(Op::Point).size();
+
+    session->frame();
+    surface.calls.clear();
+    surface.setSize(6000, 4300);
+    session->resized(6000, 4300);
+    ASSERT_FALSE(surface.calls.empty());
+    EXPECT_EQ(surface.calls[0].op, Op::Clear);
+    EXPECT_EQ(surface.only(Op::FillBox).back().x2, 6000);
+    EXPECT_EQ(surface.only(Op::Point).size(), starPoints);  // every star lit
+    EXPECT_TRUE(session->startScreen().twinkling());
+    clock.advance(5.5);
+    EXPECT_EQ(framesUntilEnded(0), 1);
+    EXPECT_EQ(session->startScreen().phase(), Phase::Ended);
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"astrodata.dat"});
+}
+
+}  // namespace
+}  // namespace revo::session

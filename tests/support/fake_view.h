@@ -1,0 +1,87 @@
+// A window for the window's behaviour without a toolkit: it remembers what the session shows
+// and asks, and notes the order of what reaches the screen and the user.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "session/view.h"
+#include "support/fakes.h"
+
+namespace revo::testing {
+
+class FakeView : public session::View {
+  public:
+    // What the user meets, in order: a part of the drawing put on the screen, a notice, or the
+    // browser asked (when the test's browser notes it here), with the number of drawing calls
+    // made by then.
+    struct Event {
+        enum class Kind { Repaint, Notice, Browser };
+        Kind kind;
+        std::size_t drawn = 0;
+        std::string text;  // the notice
+    };
+
+    // The surface whose drawing calls are counted in the events.
+    explicit FakeView(const RecordingSurface& surface) : surface_(surface) {}
+
+    void setBoxText(session::Box box, const std::string& text) override {
+        boxes[{box.record, box.field}] = text;
+    }
+    void setPartnerText(session::Partner partner, const std::string& text) override {
+        partners[partner == session::Partner::First ? 0 : 1] = text;
+    }
+    void showNotice(const std::string& text) override {
+        notices.push_back(text);
+        note(Event::Kind::Notice, text);
+        // The window's events run while the notice is up.
+        if (whileNoticeIsUp) whileNoticeIsUp(text);
+    }
+    void repaint(const session::TwipsRect& area) override {
+        repaints.push_back(area);
+        note(Event::Kind::Repaint, {});
+    }
+    void startFrameTimer() override { timerRunning = true; }
+    void stopFrameTimer() override { timerRunning = false; }
+    void enableChartActions() override { chartActionsEnabled = true; }
+
+    void note(Event::Kind kind, std::string text) {
+        events.push_back({kind, surface_.calls.size(), std::move(text)});
+    }
+
+    // Forgets what was shown and asked, for a new window's behaviour on the same view.
+    void forget() {
+        boxes.clear();
+        partners[0].clear();
+        partners[1].clear();
+        notices.clear();
+        repaints.clear();
+        events.clear();
+        timerRunning = chartActionsEnabled = false;
+    }
+
+    // What a box shows: its text by record and field; nothing when the session never set it.
+    std::string box(int record, int field) const {
+        const auto it = boxes.find({record, field});
+        return it == boxes.end() ? std::string() : it->second;
+    }
+    bool hasBox(int record, int field) const { return boxes.count({record, field}) > 0; }
+
+    std::map<std::pair<int, int>, std::string> boxes;
+    std::string partners[2];
+    std::vector<std::string> notices;
+    std::vector<session::TwipsRect> repaints;
+    std::vector<Event> events;
+    bool timerRunning = false;
+    bool chartActionsEnabled = false;
+    std::function<void(const std::string&)> whileNoticeIsUp;
+
+  private:
+    const RecordingSurface& surface_;
+};
+
+}  // namespace revo::testing
