@@ -5,9 +5,9 @@
 // the user typed, and the file name always stays inside the program folder.
 //
 // The input is three parts separated by NUL bytes: astrodata.dat's bytes, rovovira.dat's bytes,
-// and the choice, one line each: the record button (its ast), the text of the first partner's
-// selector, the text of the second's, and the five boxes of record 0 (year .. minute). Missing
-// parts and lines take the values of a fresh start.
+// and the choice, one line each: the record button (its record number plus one), the text of the
+// first partner's selector, the text of the second's, and the five boxes of record 0 (year ..
+// minute). Missing parts and lines take the values of a fresh start.
 #include <QApplication>
 #include <QByteArray>
 #include <QSize>

@@ -41,7 +41,7 @@ class FolderLock {
     FolderLock& operator=(const FolderLock&) = delete;
 
     // Held also when no lock can be made anywhere (a full disk and no runtime folder): then
-    // nothing can be checked, and the program runs as it always has.
+    // nothing can be checked, and the program runs without a guard.
     Result take();
     const Failure& failure() const { return failure_; }
 

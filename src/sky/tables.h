@@ -39,9 +39,9 @@ inline constexpr double kAnomalisticYear = 1.0 / 18000 + kSiderealYear;
 
 // The language of the names: Japanese, or English (the Latin names for the signs).
 enum class Language { Japanese, English };
-// The language that the setting je chooses: 0 Japanese, any other value English.
-inline constexpr Language NameLanguage(int je) {
-    return je == 0 ? Language::Japanese : Language::English;
+// The language that the settings' language value chooses: 0 Japanese, any other English.
+inline constexpr Language NameLanguage(int setting) {
+    return setting == 0 ? Language::Japanese : Language::English;
 }
 
 // The texts below are empty for an index outside their table (and for a language that is

@@ -66,8 +66,7 @@ reading::Settings ParseSettings(std::string_view utf8) {
     if (auto n = NumberAt(values, 2)) s.record2LabelNumber = *n;
     if (auto n = NumberAt(values, 3)) {
         // Only the Japanese (0) and English (1) columns exist; any other value counts as 1.
-        const double je = RoundHalfEven(*n);
-        s.language = je == 0 ? 0 : 1;
+        s.language = RoundHalfEven(*n) == 0 ? 0 : 1;
     }
     if (auto n = NumberAt(values, 4)) s.zoneHours = *n;
     if (auto n = NumberAt(values, 5)) s.zoneMinutes = *n;

@@ -1,6 +1,12 @@
-// The optional settings file rovovira.dat: six values b1, b2, b3, je, Dho, Dmi (and a seventh
-// that chooses the precise sky), separated by commas or line ends in any mix; found and read in
-// the program folder.
+// The optional settings file rovovira.dat, found and read in the program folder. It holds up to
+// seven numbers, separated by commas or line ends in any mix, in this order:
+//   1. the label angle of record 0, in radians (shown in degrees in its label box)
+//   2. the label angle of record 1, in radians
+//   3. the number shown in record 2's label box
+//   4. the language of the names: 0 Japanese, any other value English and Latin
+//   5. the hours of the time zone of the dates the user types (signed)
+//   6. its minutes
+//   7. 1 for the precise sky (optional; any other value, or none, keeps the model)
 #pragma once
 
 #include <cstddef>

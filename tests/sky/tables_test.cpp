@@ -68,7 +68,8 @@ TEST(TablesTest, IndicesOutsideTheTablesGiveAnEmptyText) {
 
 TEST(TablesTest, LanguageOfTheSetting) {
     EXPECT_EQ(NameLanguage(0), Language::Japanese);
-    for (int je : {1, 2, 7, -1}) EXPECT_EQ(NameLanguage(je), Language::English) << je;
+    for (int setting : {1, 2, 7, -1})
+        EXPECT_EQ(NameLanguage(setting), Language::English) << setting;
 }
 
 TEST(TablesTest, ConstantsAndElements) {
