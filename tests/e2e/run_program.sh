@@ -83,8 +83,9 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         window-manager) first=260 ;;
         screen-reader) first=280 ;;
         keep-chart) first=300 ;;
-        odd-folder-name) first=320 ;;
-        no-folder-lock) first=340 ;;
+        odd-folder-name) first=360 ;;
+        no-folder-lock) first=380 ;;
+        planted-links) first=400 ;;
         *) first=240 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
@@ -570,6 +571,37 @@ screen-reader)
         fail "the screen reader does not find the controls' names"
     fi
     cat "$dir/names.log"
+    check_ends_within 5000
+    ;;
+planted-links)
+    # A folder unpacked from someone else's archive: the document the program writes for
+    # record 0 and the record file are links to files of the user's elsewhere. A reading
+    # replaces both links with files of its own and leaves what they pointed to as it was.
+    mkdir "$dir/home/elsewhere"
+    keys="$dir/home/elsewhere/authorized_keys" diary="$dir/home/elsewhere/diary.dat"
+    printf 'ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOwner owner@home\n' >"$keys"
+    record_file 1990 "" >"$diary"
+    cp "$keys" "$dir/keys.before"
+    cp "$diary" "$dir/diary.before"
+    ln -s home/elsewhere/authorized_keys "$dir/$today_doc"
+    ln -s home/elsewhere/diary.dat "$dir/astrodata.dat"
+    start_program
+    find_main_window
+    record_button 0
+    report_button
+    # One message for each link that gave way, after the reading.
+    dismiss_message "no message about the document's link"
+    dismiss_message "no message about the record file's link"
+    wait_for 60 calls_at_least 1 || fail "no browser call within 60 s"
+    cmp -s "$keys" "$dir/keys.before" || fail "the file the document's link pointed to was changed"
+    cmp -s "$diary" "$dir/diary.before" || fail "the file the record file's link pointed to was changed"
+    for name in "$today_doc" astrodata.dat astrodata.dat.bak; do
+        [ -f "$dir/$name" ] && [ ! -L "$dir/$name" ] || fail "$name is not a regular file"
+    done
+    check_document "$today_doc"
+    cmp -s "$dir/astrodata.dat.bak" "$diary" || fail "astrodata.dat.bak does not hold the linked file's bytes"
+    record_file 1990 0 >"$dir/expected"
+    check_record_file "$dir/expected"
     check_ends_within 5000
     ;;
 no-browser)
