@@ -266,6 +266,50 @@ bool IsTemporaryName(std::string_view name) {
 
 // ---- DiskFileSystem ----
 
+namespace {
+
+// What a name opens, through a link: a link that leads nowhere counts as something other than
+// a file or a folder.
+EntryKind KindAt(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return EntryKind::Other;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+    return EntryKind::Other;
+}
+
+// The name under which a case-insensitive disk stores the file that `named` (lstat of the path
+// of `name`) is, among the other names of the listing: the entry that is the same file (the
+// inode number in the listing first, the entries' own lstat where the listing's numbers are
+// not the file's), or, where a disk gives each spelling a number of its own (exFAT through
+// FUSE), the entry whose name differs only in the letter case of A to Z. The name itself when
+// no entry is the file: then only its path is known.
+std::string StoredNameOf(const std::string& folder, const std::string& name,
+                         const struct stat& named, const std::vector<std::string>& sameNumber,
+                         const std::vector<std::string>& others) {
+    for (const auto* names : {&sameNumber, &others}) {
+        for (const auto& candidate : *names) {
+            struct stat other {};
+            if (::lstat(InFolder(folder, candidate).c_str(), &other) == 0 &&
+                other.st_dev == named.st_dev && other.st_ino == named.st_ino)
+                return candidate;
+        }
+    }
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    for (const auto* names : {&sameNumber, &others}) {
+        for (const auto& candidate : *names) {
+            if (folded(candidate) == folded(name)) return candidate;
+        }
+    }
+    return name;
+}
+
+}  // namespace
+
 FolderEntry DiskFileSystem::lookup(const std::string& folder, const std::string& name) {
     FolderEntry entry;
     if (!IsPlainName(name)) return entry;
@@ -273,21 +317,10 @@ FolderEntry DiskFileSystem::lookup(const std::string& folder, const std::string&
     struct stat named {};
     if (::lstat(path.c_str(), &named) != 0) return entry;
     entry.link = S_ISLNK(named.st_mode);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        entry.kind = EntryKind::Other;  // a link that leads nowhere
-    else if (S_ISREG(st.st_mode))
-        entry.kind = EntryKind::File;
-    else if (S_ISDIR(st.st_mode))
-        entry.kind = EntryKind::Folder;
-    else
-        entry.kind = EntryKind::Other;
+    entry.kind = KindAt(path);
 
     // The listing reports every name as stored; the path above ignores letter case on a
-    // case-insensitive disk. There the stored name is the entry that is the same file as the
-    // path (its inode number in the listing first, the entries' own lstat where the listing's
-    // numbers are not the file's), or, where a disk gives each spelling a number of its own
-    // (exFAT through FUSE), the entry whose name differs only in the letter case of A to Z.
+    // case-insensitive disk.
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return entry;  // not listed: what it is cannot be told
     std::vector<std::string> sameNumber, others;
@@ -299,34 +332,7 @@ FolderEntry DiskFileSystem::lookup(const std::string& folder, const std::string&
         (found->d_ino == named.st_ino ? sameNumber : others).emplace_back(found->d_name);
     }
     ::closedir(dir);
-    if (entry.listed) {
-        entry.storedName = name;
-        return entry;
-    }
-    for (const auto* names : {&sameNumber, &others}) {
-        for (const auto& candidate : *names) {
-            struct stat other {};
-            if (::lstat(InFolder(folder, candidate).c_str(), &other) == 0 &&
-                other.st_dev == named.st_dev && other.st_ino == named.st_ino) {
-                entry.storedName = candidate;
-                return entry;
-            }
-        }
-    }
-    const auto folded = [](std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    };
-    for (const auto* names : {&sameNumber, &others}) {
-        for (const auto& candidate : *names) {
-            if (folded(candidate) == folded(name)) {
-                entry.storedName = candidate;
-                return entry;
-            }
-        }
-    }
-    entry.storedName = name;  // no entry of the listing is the file: only its path is known
+    entry.storedName = entry.listed ? name : StoredNameOf(folder, name, named, sameNumber, others);
     return entry;
 }
 

@@ -51,7 +51,7 @@ class StoreOnDisk : public ::testing::Test {
     }
     // A file outside the program folder, and a link in the folder that points to it.
     std::string Outside(const std::string& name, const std::string& bytes) {
-        const std::string path = elsewhere + "/" + name;
+        std::string path = elsewhere + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
