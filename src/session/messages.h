@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "reading/reading.h"
+#include "sky/sky.h"
+
 namespace revo::session {
 
 // 相性診断 with a partner that is not a number requests nothing: the user mends the selector
@@ -18,5 +21,11 @@ std::string FolderInUseMessage(const std::string& folder);
 // path is no regular file) and what to do.
 std::string FolderLockFailedMessage(const std::string& folder, const std::string& lockPath,
                                     int error);
+
+// Why the precise sky has no chart of an instant, with the library's own words where it gave
+// them.
+std::string PreciseSkyMessage(const sky::SkyFailure& failure);
+// A reading that cannot be made: what to fix, in which record and box.
+std::string RefusalMessage(const reading::Refusal& refusal);
 
 }  // namespace revo::session

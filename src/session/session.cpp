@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "drawing/drawing.h"
@@ -182,12 +181,12 @@ void Session::reportPressed() {
     const sky::SkyKind kind = settings_.preciseSky ? sky::SkyKind::Precise : sky::SkyKind::Model;
     reading::PlanOutcome outcome =
         reading::PlanReading(selection_, today_, records_, settings_.zone(), kind);
-    if (const auto* refusal = std::get_if<reading::Refusal>(&outcome)) {
+    if (!outcome) {
         // Nothing was read: the state stays as it was, and the start screen goes on.
-        view_.showNotice(refusal->message);
+        view_.showNotice(RefusalMessage(outcome.failure()));
         return;
     }
-    lastReading_ = std::get<reading::ReadingPlan>(std::move(outcome));
+    lastReading_ = std::move(outcome).value();
     startScreen_.readingStarted();
     notices_->hold();
     drawReading(*lastReading_);
