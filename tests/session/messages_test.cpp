@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "session/messages.h"
 
@@ -14,6 +16,7 @@ using reading::Refusal;
 using reading::RefusalCode;
 using sky::SkyCode;
 using sky::SkyFailure;
+using store::RecordFileCode;
 
 SkyFailure Sky(SkyCode code, std::string detail = {}) {
     SkyFailure failure;
@@ -92,6 +95,80 @@ TEST(Messages, PreciseSkyThatHasNoChart) {
     Refusal noSky = Refused(RefusalCode::NoSky, 1);
     noSky.cause = Sky(SkyCode::MonthOutOfRange);
     EXPECT_EQ(RefusalMessage(noSky), PreciseSkyMessage(noSky.cause));
+}
+
+WriteFailure Write(WriteCode code, int error = 0, std::string detail = {}) {
+    WriteFailure failure;
+    failure.code = code;
+    failure.error = error;
+    failure.detail = std::move(detail);
+    return failure;
+}
+
+TEST(Messages, FailedWritesSayWhatWentWrongAndTheSystemsReason) {
+    const struct {
+        WriteFailure failure;
+        const char* text;
+    } cases[] = {
+        {Write(WriteCode::WriteFailed, ENOSPC, "No space left on device"),
+         "ディスクがいっぱいです（No space left on device）"},
+        {Write(WriteCode::CannotCreate, EACCES, "Permission denied"),
+         "フォルダーに書き込めません（Permission denied）"},
+        {Write(WriteCode::CannotReplace, EXDEV, "Invalid cross-device link"),
+         "ファイルを置き換えられません（Invalid cross-device link）"},
+        {Write(WriteCode::RewriteFailed, EIO, "Input/output error"),
+         "ディスクの読み書きに失敗しました。ファイルの中身が壊れているおそれがあります"
+         "（Input/output error）"},
+        {Write(WriteCode::WriteProtected), "ファイルが書き込み禁止になっています"},
+        {Write(WriteCode::LinkInUnwritableFolder),
+         "リンクになっていて、フォルダーに書き込めないため置き換えられません"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WriteFailureReason(c.failure), c.text);
+}
+
+TEST(Messages, RecordFile) {
+    store::RecordFileFailure missing;
+    missing.code = store::RecordFileCode::Missing;
+    EXPECT_EQ(RecordFileMessage(missing), "astrodata.datがありません");
+
+    store::RecordFileFailure full;
+    full.code = store::RecordFileCode::SaveFailed;
+    full.cause = Write(WriteCode::WriteFailed, ENOSPC, "No space left on device");
+    EXPECT_EQ(RecordFileMessage(full),
+              "記録をastrodata.datに保存できませんでした。ディスクがいっぱいです（No space left on "
+              "device）");
+
+    EXPECT_EQ(RecordFileNotice(store::Saved{}), std::nullopt);
+    EXPECT_EQ(
+        RecordFileNotice(store::Saved{store::Kept::OtherCase, "ASTRODATA.DAT"}),
+        "astrodata.datを探すと、大文字と小文字だけが違う「ASTRODATA.DAT」が見つかりました"
+        "（名前が違うため、その記録は読み込んでいません）。そのファイルをastrodata.dat.bakとして"
+        "残してから、記録を保存しました。");
+}
+
+TEST(Messages, Document) {
+    report::ReportWritten written;
+    written.path = "/prog/aの運勢.htm";
+    written.foundAs = "Aの運勢.htm";
+    written.linkReplaced = true;
+    written.browserAsked = false;
+    const std::vector<std::string> notices = ReportNotices(written);
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[0],
+              "「aの運勢.htm」と大文字と小文字だけが違う名前のファイル「Aの運勢.htm」がありました。"
+              "そのファイルを「Aの運勢.htm.bak」として残してから、レポートを書き出しました。");
+    EXPECT_EQ(notices[2], NoBrowserMessage("/prog/aの運勢.htm"));
+    EXPECT_EQ(NoBrowserMessage("/prog/a.htm"),
+              "レポートを「/prog/a.htm」に書き出しましたが、ブラウザーを開けませんでした。"
+              "このファイルをブラウザーで開いてください。");
+
+    report::ReportFailure failed;
+    failed.code = report::ReportCode::NotWritten;
+    failed.cause = Write(WriteCode::WriteFailed, ENOSPC, "No space left on device");
+    EXPECT_EQ(ReportFailedMessage("/prog/a.htm", failed),
+              "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
+              "ディスクがいっぱいです（No space left on device）\n"
+              "分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。");
 }
 
 }  // namespace
