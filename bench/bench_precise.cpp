@@ -26,7 +26,7 @@ void RunCharts(benchmark::State& state, const DateTime (&dates)[N]) {
     for (auto _ : state) {
         auto out = PreciseLongitudes(dates[k], zone);
         k = (k + 1) % N;
-        source = out.source;
+        if (out) source = out->source;
         benchmark::DoNotOptimize(out);
     }
     Label(state, source);

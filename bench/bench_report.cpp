@@ -55,12 +55,12 @@ struct Writer {
     revo::platform::DiskFileSystem disk;
     revo::platform::Cp932Codec codec;
     revo::testing::RecordingBrowser browser;
-    revo::testing::RecordingMessageBox box;
 
     bool write(const std::string& name, const std::string& doc) {
         browser.paths.clear();
         return revo::report::WriteReport(revo::ProgramFolder(folder.path(), disk, codec), name, doc,
-                                         browser, box);
+                                         browser)
+            .ok();
     }
 };
 

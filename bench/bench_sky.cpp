@@ -10,8 +10,7 @@ void BM_ComputeChart(benchmark::State& state) {
     revo::sky::DateTime dt{2000, 1, 1, 12, 0};
     for (auto _ : state) {
         const revo::sky::TimeBase time = revo::sky::ComputeTimeBase(dt, zone);
-        revo::sky::ChartOutcome chart =
-            revo::sky::ComputeChart(dt, zone, time, revo::sky::SkyKind::Model);
+        auto chart = revo::sky::ComputeChart(dt, zone, time, revo::sky::SkyKind::Model);
         benchmark::DoNotOptimize(chart);
         dt.minute = dt.minute < 59 ? dt.minute + 1 : 0;  // a different instant every time
     }

@@ -32,9 +32,8 @@ class Folder {
     const std::string path = Make();
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
-    testing::RecordingMessageBox box;
     const ProgramFolder programFolder{path, disk, codec};
-    store::RecordFile file{programFolder, box};
+    store::RecordFile file{programFolder};
 
   private:
     static std::string Make() {

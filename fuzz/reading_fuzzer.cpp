@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     single.secondPartner = pairTaken ? static_cast<float>(*partner) : 0.0f;
     const reading::PlanOutcome one =
         reading::PlanReading(single, today, store, settings.zone(), kind);
-    if (const auto* plan = std::get_if<reading::ReadingPlan>(&one)) CheckReading(*plan, settings);
+    if (one) CheckReading(*one, settings);
 
     // A compatibility reading of the two partners.
     if (pairTaken) {
@@ -161,8 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pair.firstPartner = revo::Value::text(first);
         const reading::PlanOutcome two =
             reading::PlanReading(pair, today, store, settings.zone(), kind);
-        if (const auto* plan = std::get_if<reading::ReadingPlan>(&two))
-            CheckReading(*plan, settings);
+        if (two) CheckReading(*two, settings);
     }
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "platform/painter_surface.h"
 #include "platform/surface_style.h"
 #include "report/report.h"
+#include "session/messages.h"
 
 namespace revo::app {
 
@@ -132,9 +133,9 @@ std::optional<ChartFile> StandardChartDialogs::askSaveFile(QWidget* parent,
 }
 
 bool StandardChartDialogs::askReplace(QWidget* parent, const std::string& path) {
-    const auto answer =
-        QMessageBox::question(parent, QString::fromUtf8(kCaption), Q(ReplaceQuestion(path)),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer = QMessageBox::question(parent, QString::fromUtf8(kCaption),
+                                              Q(session::ReplaceQuestion(path)),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
 
@@ -156,10 +157,6 @@ ChartFile ChartFileOf(const ChartFile& chosen) {
     if (HasExtension(chosen.path, kSvgExtension)) return {chosen.path, ChartFormat::Svg};
     return {chosen.path + (chosen.format == ChartFormat::Svg ? kSvgExtension : kPngExtension),
             chosen.format};
-}
-
-std::string ReplaceQuestion(const std::string& path) {
-    return "「" + NameOf(path) + "」はすでにあります。置き換えますか？";
 }
 
 void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings) {
@@ -229,17 +226,12 @@ void SaveChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& fol
     // The PNG is the window's own drawing; the SVG is drawn again as vectors.
     const std::string bytes =
         file.format == ChartFormat::Svg ? ChartSvg(chart) : PngBytes(chart.image);
-    WriteOutcome written;
-    if (bytes.empty())
-        written.reason = "図を画像にできませんでした";
-    else
-        written = folder.files().writeBytesAtomic(file.path, bytes);
-    if (!written.ok) {
-        std::string text = "図を「" + file.path + "」に保存できませんでした。\n理由: ";
-        text += written.reason.empty() ? std::string("不明") : written.reason;
-        text += "\n保存先のフォルダーに書き込めるか、ディスクの空きを確かめてください。";
-        box.show(text, kCaption);
+    if (bytes.empty()) {
+        box.show(session::ChartNotSavedMessage(file.path, std::nullopt), kCaption);
+        return;
     }
+    WriteOutcome written = folder.files().writeBytesAtomic(file.path, bytes);
+    if (!written) box.show(session::ChartNotSavedMessage(file.path, written.failure()), kCaption);
 }
 
 void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, MessageBox& box) {
@@ -252,14 +244,7 @@ void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, 
     if (!dialogs.askPrinter(parent, printer)) return;
     if (PrintChartOn(printer, chart)) return;
 
-    const QString file = printer.outputFileName();
-    std::string text = file.isEmpty()
-                           ? std::string("図を印刷できませんでした。")
-                           : "図を「" + file.toStdString() + "」に書き出せませんでした。";
-    text += file.isEmpty()
-                ? "\nプリンターの設定とつながりを確かめてください。"
-                : "\n保存先のフォルダーに書き込めるか、ディスクの空きを確かめてください。";
-    box.show(text, kCaption);
+    box.show(session::ChartNotPrintedMessage(printer.outputFileName().toStdString()), kCaption);
 }
 
 void CopyChart(const KeptChart& chart) {

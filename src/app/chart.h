@@ -69,9 +69,6 @@ std::string ChartFileName(const reading::ReadingPlan& plan);
 // type; any other name gets the extension of the type chosen.
 ChartFile ChartFileOf(const ChartFile& chosen);
 
-// The question before a file is replaced.
-std::string ReplaceQuestion(const std::string& path);
-
 // Draws the reading's two passes, as the reading drew them, on a surface.
 void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings);
 

@@ -62,41 +62,14 @@ bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-WriteOutcome Failed(const std::string& cause, int error = 0) {
-    std::string reason = cause;
-    if (error != 0) {
-        const QString detail = QString::fromLocal8Bit(std::strerror(error));
-        reason += "（" + detail.toStdString() + "）";
-    }
-    return {false, reason};
-}
-
-// The user's words for a failed system call.
-std::string CauseOf(int error, const char* fallback) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "フォルダーに書き込めません";
-        case EROFS:
-            return "読み取り専用のディスクです";
-        case ENOSPC:
-#ifdef EDQUOT
-        case EDQUOT:
-#endif
-            return "ディスクがいっぱいです";
-        case EIO:
-            return "ディスクの読み書きに失敗しました";
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ:
-            return "ファイル名が長すぎるか、使えない文字が含まれています";
-        default:
-            return fallback;
-    }
-}
-
-WriteOutcome FailedBy(int error, const char* fallback) {
-    return Failed(CauseOf(error, fallback), error);
+// The step that failed, with the system's reason when a call failed (errno and strerror's
+// text, in the locale's code page turned into UTF-8).
+WriteFailure Failed(WriteCode code, int error = 0) {
+    WriteFailure failure;
+    failure.code = code;
+    failure.error = error;
+    if (error != 0) failure.detail = QString::fromLocal8Bit(std::strerror(error)).toStdString();
+    return failure;
 }
 
 // The most one write call of Linux takes.
@@ -186,13 +159,12 @@ void RemoveLeftovers(const std::string& folder) {
 WriteOutcome RewriteInPlace(const std::string& path, std::string_view bytes) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.ok()) {
-        if (errno == ELOOP)
-            return Failed("リンクになっていて、フォルダーに書き込めないため置き換えられません");
-        return FailedBy(errno, "ファイルを開けません");
+        if (errno == ELOOP) return Failed(WriteCode::LinkInUnwritableFolder);
+        return Failed(WriteCode::CannotOpen, errno);
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Failed("通常のファイルではありません");
+        return Failed(WriteCode::NotARegularFile);
     const auto newSize = static_cast<off_t>(bytes.size());
     const bool shrinks = st.st_size > newSize;
     std::string padded(bytes);
@@ -205,13 +177,9 @@ WriteOutcome RewriteInPlace(const std::string& path, std::string_view bytes) {
     }
     // A disk that cannot reserve space is written all the same.
     if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-        return FailedBy(errno, "ディスクの空きを確保できません");
+        return Failed(WriteCode::CannotReserveSpace, errno);
 
-    const auto failed = [](int error) {
-        return Failed(CauseOf(error, "書き込みに失敗しました") +
-                          "。ファイルの中身が壊れているおそれがあります",
-                      error);
-    };
+    const auto failed = [](int error) { return Failed(WriteCode::RewriteFailed, error); };
     if (!WriteAll(fd.get(), padded, 0, kLargestWrite) || !SyncData(fd.get())) return failed(errno);
     if (shrinks) {
         int cut;
@@ -220,7 +188,7 @@ WriteOutcome RewriteInPlace(const std::string& path, std::string_view bytes) {
         if (cut != 0 || !SyncData(fd.get())) return failed(errno);
     }
     if (!fd.close()) return failed(errno);
-    return {true, {}};
+    return Done{};
 }
 
 // Copies every byte from `source` (read from its current position) into a new regular file
@@ -229,10 +197,10 @@ WriteOutcome CopyInto(int source, mode_t mode, const std::string& keptPath) {
     const std::string folder = FolderOf(keptPath);
     std::string temp;
     Fd copy(CreateTemporary(folder, mode, temp));
-    if (!copy.ok()) return FailedBy(errno, "控えのファイルを作れません");
+    if (!copy.ok()) return Failed(WriteCode::CannotCreateCopy, errno);
     const auto abandon = [&](int error) {
         ::unlink(temp.c_str());
-        return FailedBy(error, "控えのファイルを書けません");
+        return Failed(WriteCode::CannotWriteCopy, error);
     };
     std::vector<char> buffer(1 << 16);
     for (;;) {
@@ -248,7 +216,7 @@ WriteOutcome CopyInto(int source, mode_t mode, const std::string& keptPath) {
     if (!SyncData(copy.get()) || !copy.close()) return abandon(errno);
     if (::rename(temp.c_str(), keptPath.c_str()) != 0) return abandon(errno);
     SyncFolder(folder);
-    return {true, {}};
+    return Done{};
 }
 
 }  // namespace
@@ -377,24 +345,22 @@ std::optional<FileStart> DiskFileSystem::readStart(const std::string& path, std:
 
 WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::string_view bytes) {
     const std::string name = NameOf(path);
-    if (name.empty()) return Failed("ファイル名がありません");
-    if (name.size() > kMaxNameBytes) return Failed("ファイル名が長すぎます");
+    if (name.empty()) return Failed(WriteCode::NoName);
+    if (name.size() > kMaxNameBytes) return Failed(WriteCode::NameTooLong);
     const std::string folder = FolderOf(path);
 
     struct stat dirStat {};
     if (::stat(folder.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode))
-        return Failed("保存先のフォルダーがありません");
+        return Failed(WriteCode::NoFolder);
 
     // The name itself decides, not what a link there points to: the rename below replaces a
     // link, and its target, wherever it lies, is never opened for writing.
     struct stat old {};
     const bool exists = ::lstat(path.c_str(), &old) == 0;
     const bool regular = exists && S_ISREG(old.st_mode);
-    if (exists && S_ISDIR(old.st_mode)) return Failed("同じ名前のフォルダーがあります");
-    if (exists && !regular && !S_ISLNK(old.st_mode))
-        return Failed("同じ名前の、通常のファイルではないもの（名前付きパイプなど）があります");
-    if (regular && ::access(path.c_str(), W_OK) != 0)
-        return Failed("ファイルが書き込み禁止になっています");
+    if (exists && S_ISDIR(old.st_mode)) return Failed(WriteCode::FolderOfTheName);
+    if (exists && !regular && !S_ISLNK(old.st_mode)) return Failed(WriteCode::OtherOfTheName);
+    if (regular && ::access(path.c_str(), W_OK) != 0) return Failed(WriteCode::WriteProtected);
 
     std::string temp;
     Fd fd(CreateTemporary(folder, regular ? (old.st_mode & 07777) : 0666, temp));
@@ -402,17 +368,17 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
         const int error = errno;
         // A folder that cannot be written, with the file there writable: rewrite it in place.
         if ((error == EACCES || error == EPERM) && exists) return RewriteInPlace(path, bytes);
-        return FailedBy(error, "ファイルを作れません");
+        return Failed(WriteCode::CannotCreate, error);
     }
-    const auto abandon = [&](int error, const char* fallback) {
+    const auto abandon = [&](int error, WriteCode code) {
         ::unlink(temp.c_str());
-        return FailedBy(error, fallback);
+        return Failed(code, error);
     };
     // The old file's permission bits, whatever the umask (where that fails, the umask's bits).
     if (regular) (void)::fchmod(fd.get(), old.st_mode & 07777);
-    if (!WriteAll(fd.get(), bytes)) return abandon(errno, "書き込みに失敗しました");
-    if (!SyncData(fd.get())) return abandon(errno, "ディスクに書き込めませんでした");
-    if (!fd.close()) return abandon(errno, "ディスクに書き込めませんでした");
+    if (!WriteAll(fd.get(), bytes)) return abandon(errno, WriteCode::WriteFailed);
+    if (!SyncData(fd.get())) return abandon(errno, WriteCode::NotOnDisk);
+    if (!fd.close()) return abandon(errno, WriteCode::NotOnDisk);
     // On a disk that ignores letter case the name may reach an entry spelled otherwise
     // (ASTRODATA.DAT for astrodata.dat), and a rename over it can leave that spelling, under
     // which the next exact lookup would not find the file. That entry goes just before the
@@ -422,22 +388,21 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
         if (entry.underOtherCase() && entry.storedName != name)
             ::unlink(InFolder(folder, entry.storedName).c_str());
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return abandon(errno, "ファイルを置き換えられません");
+    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(errno, WriteCode::CannotReplace);
     SyncFolder(folder);
     RemoveLeftovers(folder);
-    return {true, {}};
+    return Done{};
 }
 
 WriteOutcome DiskFileSystem::keepCopy(const std::string& path, const std::string& keptPath) {
     struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0) return FailedBy(errno, "元のファイルを開けません");
+    if (::lstat(path.c_str(), &named) != 0) return Failed(WriteCode::CannotOpenOriginal, errno);
     // Through a link: what is kept is the bytes of the file it points to.
     Fd source(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!source.ok()) return FailedBy(errno, "元のファイルを開けません");
+    if (!source.ok()) return Failed(WriteCode::CannotOpenOriginal, errno);
     struct stat st {};
     if (::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Failed("元のファイルは通常のファイルではありません");
+        return Failed(WriteCode::OriginalNotARegularFile);
     const auto sameFile = [&](const struct stat& other) {
         return S_ISREG(other.st_mode) && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
     };
@@ -461,16 +426,16 @@ WriteOutcome DiskFileSystem::keepCopy(const std::string& path, const std::string
             if (::rename(temp.c_str(), keptPath.c_str()) != 0) {
                 const int error = errno;
                 ::unlink(temp.c_str());
-                return FailedBy(error, "控えのファイルを作れません");
+                return Failed(WriteCode::CannotCreateCopy, error);
             }
             SyncFolder(folder);
-            return {true, {}};
+            return Done{};
         }
         if (errno != EEXIST) break;
     }
     const int linkError = errno;
     if (linkError == EACCES || linkError == EROFS || linkError == ENOSPC)
-        return FailedBy(linkError, "控えのファイルを作れません");
+        return Failed(WriteCode::CannotCreateCopy, linkError);
     // A disk without links: copy the bytes, a piece at a time.
     return CopyInto(source.get(), st.st_mode & 07777, keptPath);
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "value/outcome.h"
+
 namespace revo {
 
 // A file of the program folder: the folder, one separator and the name.
@@ -92,11 +94,32 @@ class MessageBox {
     virtual void show(const std::string& text, const std::string& caption) = 0;
 };
 
-// The result of writing a file.
-struct WriteOutcome {
-    bool ok = false;
-    std::string reason;  // Japanese, for the user, when !ok
+// Which step of writing a file failed. A failed system call gives its errno value as the
+// failure's error and strerror's text as its detail; the other steps have neither.
+enum class WriteCode {
+    NoName,                   // the path ends in a separator
+    NameTooLong,              // the name is longer than a folder holds
+    NoFolder,                 // the folder of the path is missing or no folder
+    FolderOfTheName,          // a folder stands under the name
+    OtherOfTheName,           // something that is no regular file (a pipe) stands under it
+    WriteProtected,           // the file there may not be written
+    CannotCreate,             // the temporary file cannot be made
+    WriteFailed,              // writing the bytes failed
+    NotOnDisk,                // the bytes could not be made durable
+    CannotReplace,            // the rename over the name failed
+    LinkInUnwritableFolder,   // a link, in a folder that cannot be written: nothing replaces it
+    CannotOpen,               // the file to rewrite in place cannot be opened
+    NotARegularFile,          // the file to rewrite in place is no regular file
+    CannotReserveSpace,       // the space of a rewrite in place cannot be reserved
+    RewriteFailed,            // a rewrite in place failed half-way: the file may be damaged
+    CannotOpenOriginal,       // the file to keep cannot be opened
+    OriginalNotARegularFile,  // the file to keep is no regular file
+    CannotCreateCopy,         // the kept copy cannot be made
+    CannotWriteCopy           // the kept copy cannot be written
 };
+using WriteFailure = Failure<WriteCode>;
+// A write of a file: done, or the step that failed.
+using WriteOutcome = Outcome<Done, WriteFailure>;
 
 // What a folder holds under a name.
 enum class EntryKind { None, File, Folder, Other };

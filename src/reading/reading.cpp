@@ -6,14 +6,12 @@ namespace revo::reading {
 
 namespace {
 
-constexpr const char* kFieldNames[6] = {"", "年", "月", "日", "時", "分"};
-
-std::string RecordName(int record) {
-    return record == 0 ? std::string(kTodayLabel) : "番号" + std::to_string(record);
-}
-
-Refusal Refuse(Refusal::Why why, int record, int field, std::string message) {
-    return Refusal{why, record, field, std::move(message)};
+Refusal Refuse(RefusalCode code, int record, int field) {
+    Refusal refusal;
+    refusal.code = code;
+    refusal.record = record;
+    refusal.field = field;
+    return refusal;
 }
 
 // What a pass loads: the record, its five values and its label; record -1 loads nothing.
@@ -42,26 +40,21 @@ Load LoadRecord(double chosen, const Today& today, const RecordStore& store) {
 }
 
 // The five values as numbers, or why they cannot be used.
-std::variant<sky::DateTime, Refusal> NumbersOf(const ChartValues& values, int record) {
+Outcome<sky::DateTime, Refusal> NumbersOf(const ChartValues& values, int record) {
     double n[5];
     for (int k = 0; k < 5; ++k) {
         const int field = k + 1;
         const std::optional<double> number = values[k].toNumber();
         if (!number) {
-            return Refuse(
-                Refusal::Why::NotANumber, record, field,
-                RecordName(record) + "の" + kFieldNames[field] + "に数値を入力してください。");
+            return Refuse(RefusalCode::NotANumber, record, field);
         }
         if (!std::isfinite(*number)) {
-            return Refuse(Refusal::Why::NotANumber, record, field,
-                          RecordName(record) + "の" + kFieldNames[field] +
-                              "には計算できる大きさの数値を入力してください。");
+            return Refuse(RefusalCode::TooLargeToCompute, record, field);
         }
         if (field == 2) {
             const double m = RoundHalfEven(*number);
             if (m < 0 || m > 12) {
-                return Refuse(Refusal::Why::MonthOutOfRange, record, field,
-                              RecordName(record) + "の月には0から12までの数値を入力してください。");
+                return Refuse(RefusalCode::MonthOutOfRange, record, field);
             }
         }
         n[k] = *number;
@@ -74,13 +67,12 @@ std::variant<sky::DateTime, Refusal> NumbersOf(const ChartValues& values, int re
 // number counts as the record buttons count, the number plus one, rounded as that sum is (in
 // single precision for the second partner): a partner within that rounding of a record's
 // number reads that record.
-std::variant<double, Refusal> PassRecord(int pass, const Selection& sel) {
+Outcome<double, Refusal> PassRecord(int pass, const Selection& sel) {
     if (!sel.compatibilityRequested) return sel.chosenRecord;
     if (pass == 2) return static_cast<double>(static_cast<float>(sel.secondPartner + 1.0f)) - 1;
     const std::optional<double> first = sel.firstPartner.toNumber();
     if (!first) {
-        return Refuse(Refusal::Why::PartnerNotANumber, -1, 0,
-                      "相性診断の1人目の番号に数値を入力してください。");
+        return Refuse(RefusalCode::PartnerNotANumber, -1, 0);
     }
     return (*first + 1) - 1;
 }
@@ -94,13 +86,13 @@ struct Pass {
     PassPlan plan;
 };
 
-std::variant<Pass, Refusal> PlanPass(int pass, const Selection& sel, const Today& today,
-                                     const RecordStore& store, const sky::Zone& zone,
-                                     const PassPlan* previous) {
+Outcome<Pass, Refusal> PlanPass(int pass, const Selection& sel, const Today& today,
+                                const RecordStore& store, const sky::Zone& zone,
+                                const PassPlan* previous) {
     auto chosen = PassRecord(pass, sel);
-    if (auto* refusal = std::get_if<Refusal>(&chosen)) return std::move(*refusal);
+    if (!chosen) return std::move(chosen).failure();
     Pass p;
-    p.chosen = std::get<double>(chosen);
+    p.chosen = *chosen;
     if (previous) {
         p.plan.values = previous->values;
         p.plan.dateTime = previous->dateTime;
@@ -108,14 +100,13 @@ std::variant<Pass, Refusal> PlanPass(int pass, const Selection& sel, const Today
 
     Load load = LoadRecord(p.chosen, today, store);
     if (load.record < 0 && !sel.compatibilityRequested) {
-        return Refuse(Refusal::Why::NothingChosen, -1, 0,
-                      "番号ボタンで記録を選んでから「htm文書出力」を押してください。");
+        return Refuse(RefusalCode::NothingChosen, -1, 0);
     }
     if (load.record >= 0) {
         auto converted = NumbersOf(load.values, load.record);
-        if (auto* refusal = std::get_if<Refusal>(&converted)) return std::move(*refusal);
+        if (!converted) return std::move(converted).failure();
         p.plan.values = std::move(load.values);
-        p.plan.dateTime = std::get<sky::DateTime>(converted);
+        p.plan.dateTime = *converted;
     }
     p.plan.record = load.record;
     p.plan.label = std::move(load.label);
@@ -125,9 +116,7 @@ std::variant<Pass, Refusal> PlanPass(int pass, const Selection& sel, const Today
     // pass were checked there (and the zero date has a sky).
     if (load.record >= 0 && (!std::isfinite(p.plan.chart.time.daysFromEpoch) ||
                              !std::isfinite(p.plan.chart.time.yearsFromEpoch))) {
-        return Refuse(Refusal::Why::NotANumber, load.record, 0,
-                      RecordName(load.record) +
-                          "の日時が大きすぎて計算できません。年月日時分を確かめてください。");
+        return Refuse(RefusalCode::DateBeyondCount, load.record, 0);
     }
     return p;
 }
@@ -139,10 +128,7 @@ std::optional<Refusal> UnsavableNumber(const RecordStore& store) {
         for (int f = 1; f <= 5; ++f) {
             const std::optional<double>& cell = store.birthNumbers[r][f];
             if (cell && !KeepsItsPlainText(*cell)) {
-                return Refuse(
-                    Refusal::Why::NotStorable, r, f,
-                    RecordName(r) + "の" + kFieldNames[f] +
-                        "の数値が大きすぎて保存できません。小さな数値を入力してください。");
+                return Refuse(RefusalCode::NotStorable, r, f);
             }
         }
     return std::nullopt;
@@ -157,12 +143,12 @@ PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordSt
 
     // The record of each pass and its values; no sky is computed before both are known good.
     auto first = PlanPass(1, sel, today, store, zone, nullptr);
-    if (auto* refusal = std::get_if<Refusal>(&first)) return std::move(*refusal);
-    plan.passes[0] = std::move(std::get<Pass>(first).plan);
+    if (!first) return std::move(first).failure();
+    plan.passes[0] = std::move(first->plan);
     auto second = PlanPass(2, sel, today, store, zone, &plan.passes[0]);
-    if (auto* refusal = std::get_if<Refusal>(&second)) return std::move(*refusal);
-    plan.passes[1] = std::move(std::get<Pass>(second).plan);
-    plan.chosenRecordAfter = std::get<Pass>(second).chosen;
+    if (!second) return std::move(second).failure();
+    plan.passes[1] = std::move(second->plan);
+    plan.chosenRecordAfter = second->chosen;
 
     // The label of pass 1, and in a compatibility reading that of pass 2, name the reading; a
     // single reading's second pass loads the same record again.
@@ -178,11 +164,13 @@ PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordSt
     if (auto refusal = UnsavableNumber(store)) return std::move(*refusal);
 
     for (PassPlan& p : plan.passes) {
-        sky::ChartOutcome outcome = sky::ComputeChart(p.dateTime, zone, p.chart.time, kind);
-        if (!outcome.chart) {
-            return Refuse(Refusal::Why::NoSky, p.record, 0, std::move(outcome.error));
+        auto chart = sky::ComputeChart(p.dateTime, zone, p.chart.time, kind);
+        if (!chart) {
+            Refusal refusal = Refuse(RefusalCode::NoSky, p.record, 0);
+            refusal.cause = std::move(chart).failure();
+            return refusal;
         }
-        p.chart = *outcome.chart;
+        p.chart = *chart;
     }
     return plan;
 }

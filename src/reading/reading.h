@@ -5,9 +5,9 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "sky/sky.h"
+#include "value/outcome.h"
 #include "value/value.h"
 
 namespace revo::reading {
@@ -71,23 +71,20 @@ struct ReadingPlan {
     double chosenRecordAfter = kNoRecord;
 };
 
-// A reading that cannot be made, with a Japanese message that says what to fix.
-struct Refusal {
-    enum class Why {
-        NotANumber,
-        MonthOutOfRange,
-        PartnerNotANumber,
-        NothingChosen,
-        NoSky,
-        NotStorable  // a record's number that the record file could not hold as itself
-    };
-    Why why = Why::NothingChosen;
-    int record = -1;  // the record whose value is wrong, -1 when none
-    int field = 0;    // 1 year .. 5 minute, 0 when none
-    std::string message;
+// Why a reading cannot be made. The refusal names the record whose value is wrong (-1 when
+// none) and its box (1 year .. 5 minute, 0 when none).
+enum class RefusalCode {
+    NotANumber,         // a value that is no number
+    TooLargeToCompute,  // a number so large that it is infinite
+    MonthOutOfRange,    // a month that, rounded, lies outside 0..12
+    DateBeyondCount,    // a date so far out that its day count overflows (no box named)
+    PartnerNotANumber,  // the first partner of a compatibility reading
+    NothingChosen,      // no record chosen yet
+    NoSky,              // the chosen sky has none for the instant: the cause says why
+    NotStorable         // a record's number that the record file could not hold as itself
 };
-
-using PlanOutcome = std::variant<ReadingPlan, Refusal>;
+using Refusal = Failure<RefusalCode, sky::SkyFailure>;
+using PlanOutcome = Outcome<ReadingPlan, Refusal>;
 
 // Chooses the record of both passes and computes both charts; nothing is computed on input
 // that cannot be read. Every reading saves records 1..6, so a number of any of them that the

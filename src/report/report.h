@@ -39,15 +39,34 @@ std::string ComposeDocument(const reading::ReadingPlan& plan, int languageSettin
 // stand-ins so the name stays inside the folder.
 std::string ReportFileName(const reading::ReadingPlan& plan);
 
-// The message when no browser could show the document written at this path.
-std::string NoBrowserMessage(const std::string& path);
+// The name under which a file found under another letter case is kept: its own name followed
+// by ".bak".
+std::string KeptNameOf(const std::string& storedName);
+
+// Why a reading's document was not written.
+enum class ReportCode {
+    NoName,         // the reading has no file name
+    NameNotUsable,  // the name would leave the folder (the name)
+    KeepFailed,     // the file found under another letter case (the name) could not be kept
+    NotWritten      // the write failed (the cause)
+};
+using ReportFailure = Failure<ReportCode, WriteFailure>;
+
+// A document that was written, and what the user should be told of it.
+struct ReportWritten {
+    std::string path;           // where it was written
+    std::string foundAs;        // a file the name reached under another letter case, kept first;
+                                // empty when none
+    bool linkReplaced = false;  // the name was a link, which the document replaced
+    bool browserAsked = true;   // a browser was asked to show it
+};
 
 // Writes the document to folder/name (a double quote, the document in CP932, a double quote,
 // CR LF) and asks the browser to show it. A link of that name is replaced by the document, and
 // what it points to is never written; a file that the name reaches under another letter case
-// (on a case-insensitive disk) is first kept as its name followed by ".bak". Both are told, as
-// are failures, to the user through `box`; the result says whether the file was written.
-bool WriteReport(const ProgramFolder& folder, const std::string& name, const std::string& document,
-                 Browser& browser, MessageBox& box);
+// (on a case-insensitive disk) is first kept under KeptNameOf its name.
+Outcome<ReportWritten, ReportFailure> WriteReport(const ProgramFolder& folder,
+                                                  const std::string& name,
+                                                  const std::string& document, Browser& browser);
 
 }  // namespace revo::report

@@ -53,17 +53,23 @@ std::string ReportFileName(const reading::ReadingPlan& plan) {
     return name;  // empty when no record was chosen: such a reading has no file
 }
 
-bool WriteReport(const ProgramFolder& folder, const std::string& name, const std::string& document,
-                 Browser& browser, MessageBox& box) {
-    if (!IsPlainName(name)) {
-        box.show(name.empty() ? std::string("レポートファイルの名前が決まらないため、"
-                                            "レポートを書き出せませんでした。")
-                              : "レポートファイルの名前「" + name +
-                                    "」は使えないため、レポートを書き出せませんでした。",
-                 kCaption);
-        return false;
-    }
-    const std::string path = folder.pathOf(name);
+std::string KeptNameOf(const std::string& storedName) {
+    return storedName + ".bak";
+}
+
+Outcome<ReportWritten, ReportFailure> WriteReport(const ProgramFolder& folder,
+                                                  const std::string& name,
+                                                  const std::string& document, Browser& browser) {
+    const auto refused = [](ReportCode code, std::string named) {
+        ReportFailure failure;
+        failure.code = code;
+        failure.name = std::move(named);
+        return failure;
+    };
+    if (name.empty()) return refused(ReportCode::NoName, {});
+    if (!IsPlainName(name)) return refused(ReportCode::NameNotUsable, name);
+    ReportWritten written;
+    written.path = folder.pathOf(name);
 
     std::string bytes;
     const std::string encoded = folder.codec().encode(document);
@@ -76,49 +82,26 @@ bool WriteReport(const ProgramFolder& folder, const std::string& name, const std
     // which is not this reading's document: it is kept before it is replaced. A link of the
     // name gives way to the document; what it points to is never written.
     const FolderEntry entry = folder.find(name);
-    std::string keptName;
     if (entry.underOtherCase() && entry.kind == EntryKind::File) {
-        keptName = entry.storedName + ".bak";
-        const WriteOutcome kept = folder.keepCopy(entry.storedName, keptName);
-        if (!kept.ok) {
-            box.show("レポートファイル「" + path + "」を書き出せませんでした。\n理由: " +
-                         "大文字と小文字だけが違う名前のファイル「" + entry.storedName + "」を「" +
-                         keptName + "」として残せませんでした。" + kept.reason,
-                     kCaption);
-            return false;
+        WriteOutcome kept = folder.keepCopy(entry.storedName, KeptNameOf(entry.storedName));
+        if (!kept) {
+            ReportFailure failure = refused(ReportCode::KeepFailed, entry.storedName);
+            failure.cause = std::move(kept).failure();
+            return failure;
         }
+        written.foundAs = entry.storedName;
     }
 
-    const WriteOutcome written = folder.writeBytes(name, bytes);
-    if (!written.ok) {
-        std::string text = "レポートファイル「" + path + "」を書き出せませんでした。\n理由: ";
-        text += written.reason.empty() ? std::string("不明") : written.reason;
-        text += "\n分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。";
-        box.show(text, kCaption);
-        return false;
+    WriteOutcome file = folder.writeBytes(name, bytes);
+    if (!file) {
+        ReportFailure failure = refused(ReportCode::NotWritten, name);
+        failure.cause = std::move(file).failure();
+        return failure;
     }
 
-    const bool shown = browser.open(path);
-    if (!keptName.empty()) {
-        box.show("「" + name + "」と大文字と小文字だけが違う名前のファイル「" + entry.storedName +
-                     "」がありました。そのファイルを「" + keptName +
-                     "」として残してから、レポートを書き出しました。",
-                 kCaption);
-    }
-    if (entry.link && entry.listed) {
-        box.show("「" + name +
-                     "」はほかのファイルを指すリンクでした。リンク先には書き込まず、"
-                     "リンクをレポートのファイルに置き換えました。",
-                 kCaption);
-    }
-    if (!shown) box.show(NoBrowserMessage(path), kCaption);
-    return true;
-}
-
-std::string NoBrowserMessage(const std::string& path) {
-    return "レポートを「" + path +
-           "」に書き出しましたが、ブラウザーを開けませんでした。"
-           "このファイルをブラウザーで開いてください。";
+    written.browserAsked = browser.open(written.path);
+    written.linkReplaced = entry.link && entry.listed;
+    return written;
 }
 
 }  // namespace revo::report

@@ -2,7 +2,15 @@
 // do; every one is shown with the program's caption.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/ports.h"
+#include "reading/reading.h"
+#include "report/report.h"
+#include "sky/sky.h"
+#include "store/record_file.h"
 
 namespace revo::session {
 
@@ -18,5 +26,38 @@ std::string FolderInUseMessage(const std::string& folder);
 // path is no regular file) and what to do.
 std::string FolderLockFailedMessage(const std::string& folder, const std::string& lockPath,
                                     int error);
+
+// Why the precise sky has no chart of an instant, with the library's own words where it gave
+// them.
+std::string PreciseSkyMessage(const sky::SkyFailure& failure);
+// A reading that cannot be made: what to fix, in which record and box.
+std::string RefusalMessage(const reading::Refusal& refusal);
+
+// The user's words for a write that failed: what went wrong (for a failed system call its
+// errno value said in the user's terms, where there are such) and the system's own reason in
+// brackets.
+std::string WriteFailureReason(const WriteFailure& failure);
+
+// The record file gave no records, or was not saved: what happened and what to do.
+std::string RecordFileMessage(const store::RecordFileFailure& failure);
+// What a save that kept the old file as astrodata.dat.bak tells; none when it kept nothing.
+std::optional<std::string> RecordFileNotice(const store::Saved& saved);
+
+// A reading's document at `path` that was not written.
+std::string ReportFailedMessage(const std::string& path, const report::ReportFailure& failure);
+// What a written document tells, in this order: a file kept under another name, a link
+// replaced, a browser that could not be asked.
+std::vector<std::string> ReportNotices(const report::ReportWritten& written);
+// No browser could show the document written at this path.
+std::string NoBrowserMessage(const std::string& path);
+
+// The question before a chart replaces the file at `path`.
+std::string ReplaceQuestion(const std::string& path);
+// A chart that was not saved at `path`: the write's failure, or none when no image could be
+// made of it.
+std::string ChartNotSavedMessage(const std::string& path,
+                                 const std::optional<WriteFailure>& failure);
+// A chart that was not printed: on the printer (an empty `file`) or into that file.
+std::string ChartNotPrintedMessage(const std::string& file);
 
 }  // namespace revo::session

@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "drawing/drawing.h"
@@ -14,14 +13,14 @@
 
 namespace revo::session {
 
-// The messages that the record file, the documents and the browser show, as the view's
-// notices. A reading holds them back until its second chart is on the screen: a message box
-// is modal, and the chart would wait behind it.
-class Session::Notices final : public MessageBox {
+// The messages about the record file, the documents and the browser, as the view's notices. A
+// reading holds them back until its second chart is on the screen: a message box is modal, and
+// the chart would wait behind it.
+class Session::Notices final {
   public:
     explicit Notices(View& view) : view_(view) {}
     // Every message of this program has the program's caption, which the view gives it.
-    void show(const std::string& text, const std::string&) override {
+    void show(const std::string& text) {
         if (holding_) {
             held_.push_back(text);
         } else {
@@ -52,14 +51,13 @@ Session::Session(const Ports& ports, View& view, double clientWidthTwips, double
       view_(view),
       notices_(std::make_unique<Notices>(view)),
       folder_(ports.folder, ports.files, ports.codec),
-      recordFile_(folder_, *notices_),
+      recordFile_(folder_),
       width_(clientWidthTwips),
       height_(clientHeightTwips),
       startScreen_(ports.surface, ports.clock, ports.random, clientWidthTwips, clientHeightTwips) {
     // A browser that did not start after all is told as one that could not be asked.
-    ports_.browser.onLateFailure([this](const std::string& path) {
-        notices_->show(report::NoBrowserMessage(path), kCaption);
-    });
+    ports_.browser.onLateFailure(
+        [this](const std::string& path) { notices_->show(NoBrowserMessage(path)); });
     startUp();
 }
 
@@ -118,7 +116,11 @@ void Session::activate() {
 
     // A record file that is there but could not be read is never replaced by the grid's
     // records: the record file itself refuses every save then.
-    if (auto loaded = recordFile_.load()) fillGrid(*loaded);
+    if (auto loaded = recordFile_.load()) {
+        fillGrid(*loaded);
+    } else {
+        notices_->show(RecordFileMessage(loaded.failure()));
+    }
     // The window may have been closed while the missing-file message was up.
     if (closed_) return;
 
@@ -182,12 +184,12 @@ void Session::reportPressed() {
     const sky::SkyKind kind = settings_.preciseSky ? sky::SkyKind::Precise : sky::SkyKind::Model;
     reading::PlanOutcome outcome =
         reading::PlanReading(selection_, today_, records_, settings_.zone(), kind);
-    if (const auto* refusal = std::get_if<reading::Refusal>(&outcome)) {
+    if (!outcome) {
         // Nothing was read: the state stays as it was, and the start screen goes on.
-        view_.showNotice(refusal->message);
+        view_.showNotice(RefusalMessage(outcome.failure()));
         return;
     }
-    lastReading_ = std::get<reading::ReadingPlan>(std::move(outcome));
+    lastReading_ = std::move(outcome).value();
     startScreen_.readingStarted();
     notices_->hold();
     drawReading(*lastReading_);
@@ -212,8 +214,18 @@ void Session::drawReading(const reading::ReadingPlan& plan) {
     // A document that could not be written is told after the second chart; the reading goes
     // on.
     const std::string document = report::ComposeDocument(plan, settings_.language);
-    report::WriteReport(folder_, report::ReportFileName(plan), document, ports_.browser, *notices_);
-    recordFile_.save(records_);
+    const std::string name = report::ReportFileName(plan);
+    const auto written = report::WriteReport(folder_, name, document, ports_.browser);
+    if (written) {
+        for (const std::string& notice : ReportNotices(*written)) notices_->show(notice);
+    } else {
+        notices_->show(ReportFailedMessage(folder_.pathOf(name), written.failure()));
+    }
+    if (const auto saved = recordFile_.save(records_)) {
+        if (auto notice = RecordFileNotice(*saved)) notices_->show(*notice);
+    } else {
+        notices_->show(RecordFileMessage(saved.failure()));
+    }
 
     minuteText_ = drawing::DrawWheel(ports_.surface, 2, plan, settings_);
     passesDrawn_ = 2;

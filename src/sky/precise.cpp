@@ -12,8 +12,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "sky/tables.h"
 #include "value/value.h"
@@ -60,30 +60,34 @@ bool IsLeapYear(double y) {
     return std::fmod(y, 4) == 0 && (std::fmod(y, 100) != 0 || std::fmod(y, 400) == 0);
 }
 
-std::string Refusal(std::string_view reason) {
-    return "精密暦でこの日時の星の位置を計算できません（" + std::string(reason) + "）。";
+SkyFailure Refused(SkyCode code, std::string detail = {}) {
+    SkyFailure failure;
+    failure.code = code;
+    failure.detail = std::move(detail);
+    return failure;
 }
 
-// The library's message without the line ends and blanks that it leaves in it.
-std::string Reason(const char* serr) {
+// The library's message without the line ends and blanks that it leaves in it; empty when it
+// gave none.
+std::string LibraryMessage(const char* serr) {
     std::string s(serr);
     for (char& c : s) {
         if (c == '\n' || c == '\r') c = ' ';
     }
     const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "原因不明のエラー";
+    if (first == std::string::npos) return {};
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
 
-PreciseInstant PreciseInstantOf(const DateTime& dt, const Zone& zone) {
+Outcome<double, SkyFailure> PreciseJulianDayUt(const DateTime& dt, const Zone& zone) {
     for (double v : {dt.year, dt.month, dt.day, dt.hour, dt.minute, zone.hours, zone.minutes}) {
-        if (!std::isfinite(v)) return {std::nullopt, "日時が数値ではありません"};
+        if (!std::isfinite(v)) return Refused(SkyCode::DateNotANumber);
     }
     const double m = RoundHalfEven(dt.month);
-    if (m < 0 || m > 12) return {std::nullopt, "月が0から12の範囲にありません"};
-    if (std::fabs(dt.year) > kFarYear) return {std::nullopt, "日時が暦の範囲を大きく外れています"};
+    if (m < 0 || m > 12) return Refused(SkyCode::MonthOutOfRange);
+    if (std::fabs(dt.year) > kFarYear) return Refused(SkyCode::FarBeyondCalendar);
 
     const double wholeYear = std::floor(dt.year);
     const double yearFraction = dt.year - wholeYear;
@@ -100,15 +104,15 @@ PreciseInstant PreciseInstantOf(const DateTime& dt, const Zone& zone) {
     const double z = zone.hours / 24 + s * zone.minutes / 24 / 60;
     jd = ((jd + (dt.day - 1)) + dt.hour / 24) + dt.minute / 24 / 60 - z;
     if (!std::isfinite(jd) || std::fabs(jd) > kFarJulianDay) {
-        return {std::nullopt, "日時が暦の範囲を大きく外れています"};
+        return Refused(SkyCode::FarBeyondCalendar);
     }
-    return {jd, {}};
+    return jd;
 }
 
-PreciseOutcome PreciseLongitudes(const DateTime& dt, const Zone& zone) {
-    const PreciseInstant instant = PreciseInstantOf(dt, zone);
-    if (!instant.julianDayUt) return {std::nullopt, Refusal(instant.reason)};
-    const double jd = *instant.julianDayUt;
+Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& dt, const Zone& zone) {
+    auto instant = PreciseJulianDayUt(dt, zone);
+    if (!instant) return std::move(instant).failure();
+    const double jd = *instant;
 
     int flags = EphemerisFlags();
     Longitudes longitudes{};
@@ -123,8 +127,8 @@ PreciseOutcome PreciseLongitudes(const DateTime& dt, const Zone& zone) {
             serr[0] = '\0';
             got = swe_calc_ut(jd, kSweBody[i], SEFLG_MOSEPH, x, serr);
         }
-        if (got < 0) return {std::nullopt, Refusal(Reason(serr))};
-        if (!std::isfinite(x[0])) return {std::nullopt, Refusal("計算結果が数値になりません")};
+        if (got < 0) return Refused(SkyCode::EphemerisFailed, LibraryMessage(serr));
+        if (!std::isfinite(x[0])) return Refused(SkyCode::ResultNotANumber);
         if ((got & SEFLG_SWIEPH) == 0) {
             // The files do not cover this date: the other bodies go straight to the built-in
             // ephemeris instead of looking for the missing files again.
@@ -137,7 +141,7 @@ PreciseOutcome PreciseLongitudes(const DateTime& dt, const Zone& zone) {
         if (lon >= 360) lon = 0;
         longitudes[i] = lon;
     }
-    return {longitudes, {}, allFromFiles ? PreciseSource::DataFiles : PreciseSource::Builtin};
+    return PreciseSky{longitudes, allFromFiles ? PreciseSource::DataFiles : PreciseSource::Builtin};
 }
 
 std::string PreciseSkyName() {

@@ -13,14 +13,14 @@ namespace revo::sky {
 // do not cover the date).
 enum class PreciseSource { DataFiles, Builtin };
 
-struct PreciseOutcome {
-    std::optional<Longitudes> longitudes;  // Mercury..Moon in [0, 360), index 0 unused
-    std::string error;                     // Japanese, with the library's reason, when none
+struct PreciseSky {
+    Longitudes longitudes{};                        // Mercury..Moon in [0, 360), index 0 unused
     PreciseSource source = PreciseSource::Builtin;  // DataFiles only when every body came from them
 };
 
 // The local date and time turned into Universal Time with the zone's offset, as the model does.
-PreciseOutcome PreciseLongitudes(const DateTime& dt, const Zone& zone);
+// A failure gives the library's own message as its detail.
+Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& dt, const Zone& zone);
 
 // The name of the ephemeris, for the wheel's note.
 std::string PreciseSkyName();
@@ -28,12 +28,8 @@ std::string PreciseSkyName();
 // The instant of a local date and time as a Julian day in Universal Time, counted as the model
 // counts: the month rounded (half to even) to 0..12, month 0 as January, days, hours and minutes
 // out of range counting on, a year with a fraction adding 365 days a year (and counting as a
-// common year). No day, and the reason in Japanese, when the values are not finite numbers, the
-// month is outside 0..12 or the instant lies far beyond every ephemeris.
-struct PreciseInstant {
-    std::optional<double> julianDayUt;
-    std::string reason;
-};
-PreciseInstant PreciseInstantOf(const DateTime& dt, const Zone& zone);
+// common year). No day when the values are not finite numbers, the month is outside 0..12 or
+// the instant lies far beyond every ephemeris.
+Outcome<double, SkyFailure> PreciseJulianDayUt(const DateTime& dt, const Zone& zone);
 
 }  // namespace revo::sky

@@ -67,19 +67,19 @@ int Weekday(double daysFromEpoch) {
     return static_cast<int>(Remainder(w, 7));
 }
 
-ChartOutcome ComputeChart(const DateTime& dt, const Zone& zone, const TimeBase& time,
-                          SkyKind kind) {
+Outcome<Chart, SkyFailure> ComputeChart(const DateTime& dt, const Zone& zone, const TimeBase& time,
+                                        SkyKind kind) {
     Chart chart;
     chart.time = time;
     chart.weekday = Weekday(time.daysFromEpoch);
     if (kind == SkyKind::Model) {
         chart.longitudes = ModelLongitudes(time.yearsFromEpoch);
-        return {chart, {}};
+        return chart;
     }
-    PreciseOutcome precise = PreciseLongitudes(dt, zone);
-    if (!precise.longitudes) return {std::nullopt, std::move(precise.error)};
-    chart.longitudes = *precise.longitudes;
-    return {chart, {}};
+    auto precise = PreciseLongitudes(dt, zone);
+    if (!precise) return std::move(precise).failure();
+    chart.longitudes = precise->longitudes;
+    return chart;
 }
 
 }  // namespace revo::sky

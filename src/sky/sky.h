@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "value/outcome.h"
+
 namespace revo::sky {
 
 // The time-zone offset of the dates the user types.
@@ -47,13 +49,19 @@ struct Chart {
 // ephemeris.
 enum class SkyKind { Model, Precise };
 
-// The chart, or the reason (Japanese, for the user) why this instant has no sky.
-struct ChartOutcome {
-    std::optional<Chart> chart;
-    std::string error;
+// Why an instant has no precise sky.
+enum class SkyCode {
+    DateNotANumber,     // a value of the date or the zone is not a finite number
+    MonthOutOfRange,    // the month, rounded, lies outside 0..12
+    FarBeyondCalendar,  // the instant lies far beyond every ephemeris
+    EphemerisFailed,    // the ephemeris library refused it (its message is the detail)
+    ResultNotANumber    // the library gave a longitude that is no number
 };
+using SkyFailure = Failure<SkyCode>;
+
 // The chart of a local date and time whose time base, ComputeTimeBase(dt, zone), is known:
 // the same day count and weekday for both kinds, the longitudes from the chosen sky.
-ChartOutcome ComputeChart(const DateTime& dt, const Zone& zone, const TimeBase& time, SkyKind kind);
+Outcome<Chart, SkyFailure> ComputeChart(const DateTime& dt, const Zone& zone, const TimeBase& time,
+                                        SkyKind kind);
 
 }  // namespace revo::sky

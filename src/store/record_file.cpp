@@ -264,47 +264,17 @@ std::string DecodeRecordFile(std::string_view file, TextCodec& codec) {
 
 namespace {
 
-const char* const kUnreadableMessage =
-    "astrodata.datを読み込めませんでした。ファイルを読み取れるか確かめて、"
-    "プログラムを起動し直してください。";
-const char* const kFolderMessage =
-    "astrodata.datはファイルではなくフォルダーです。記録を読み込まず、保存もしません。"
-    "フォルダーの名前を変えてから、プログラムを起動し直してください。";
-const char* const kOtherMessage =
-    "astrodata.datは通常のファイルではありません（名前付きパイプなど）。記録を読み込まず、"
-    "保存もしません。取り除いてから、プログラムを起動し直してください。";
-const char* const kTooLargeMessage =
-    "astrodata.datが大きすぎて（1 MiBを超えています）、6件の記録を読み取れませんでした。"
-    "ファイルはそのまま残し、記録は保存しません。";
-const char* const kNotReplacedMessage =
-    "astrodata.datを読み込めなかったため、上書きしないよう記録は保存していません。"
-    "ファイルを確かめてから、プログラムを起動し直してください。";
-const char* const kNotAFileAnyMoreMessage =
-    "astrodata.datが通常のファイルではなくなっているため、記録を保存していません。";
-const char* const kKeptChangedMessage =
-    "astrodata.datが、読み込んだ後にほかのプログラムで変更されていました。"
-    "そのファイルをastrodata.dat.bakとして残してから、記録を保存しました。";
-const char* const kKeptForeignMessage =
-    "astrodata.datに、このプログラムがそのままの形で書き戻せない内容（Shift-JISでない文字、"
-    "UTF-8の文字、6件より後の内容など）がありました。元のファイルをastrodata.dat.bakとして"
-    "残してから、記録を保存しました。";
-const char* const kKeptLinkMessage =
-    "astrodata.datは、ほかの場所のファイルを指すリンクでした。リンク先の内容を"
-    "astrodata.dat.bakとして残し、リンクをこのフォルダーのastrodata.datに置き換えて記録を"
-    "保存しました。リンク先のファイルは変えていません。";
-const char* const kKeepFailedMessage =
-    "astrodata.datの元の内容をastrodata.dat.bakに残せなかったため、記録を保存していません。\n"
-    "理由: ";
-
-// The messages about a file that the name reaches under another letter case.
-std::string KeptOtherCaseMessage(const std::string& foundAs) {
-    return "astrodata.datを探すと、大文字と小文字だけが違う「" + foundAs +
-           "」が見つかりました（名前が違うため、その記録は読み込んでいません）。"
-           "そのファイルをastrodata.dat.bakとして残してから、記録を保存しました。";
+RecordFileFailure Refused(RecordFileCode code, std::string name = {}) {
+    RecordFileFailure failure;
+    failure.code = code;
+    failure.name = std::move(name);
+    return failure;
 }
-std::string OtherCaseNotAFileMessage(const std::string& foundAs) {
-    return "astrodata.datを探すと、大文字と小文字だけが違う「" + foundAs +
-           "」が見つかりましたが、通常のファイルではないため、記録を保存していません。";
+
+RecordFileFailure Refused(RecordFileCode code, WriteFailure cause) {
+    RecordFileFailure failure = Refused(code);
+    failure.cause = std::move(cause);
+    return failure;
 }
 
 // A rewrite in place that was cut short leaves the new bytes followed by blanks up to the old
@@ -323,35 +293,31 @@ bool SameContent(const FileStart& a, const FileStart& b) {
 
 }  // namespace
 
-std::optional<reading::RecordStore> RecordFile::load() {
+Outcome<reading::RecordStore, RecordFileFailure> RecordFile::load() {
     last_.reset();
     attempted_.reset();
     foreign_ = false;
     refused_ = false;
-    const auto refuse = [this](const char* message) {
+    const auto refuse = [this](RecordFileCode code) {
         refused_ = true;
-        box_.show(message, kCaption);
-        return std::nullopt;
+        return Refused(code);
     };
     // Only the name in exactly this letter case counts; a file that the name reaches under
     // another one is kept by the first save instead.
     const FolderEntry entry = folder_.find(kRecordFileName);
-    if (!entry.listed || entry.kind == EntryKind::None) {
-        box_.show(kMissingMessage, kCaption);
-        return std::nullopt;
-    }
-    if (entry.kind == EntryKind::Folder) return refuse(kFolderMessage);
-    if (entry.kind == EntryKind::Other) return refuse(kOtherMessage);
+    if (!entry.listed || entry.kind == EntryKind::None) return Refused(RecordFileCode::Missing);
+    if (entry.kind == EntryKind::Folder) return refuse(RecordFileCode::IsFolder);
+    if (entry.kind == EntryKind::Other) return refuse(RecordFileCode::IsOther);
 
     // A link is read through.
     auto start = folder_.readStart(kRecordFileName, kRecordFileReadLimit);
-    if (!start) return refuse(kUnreadableMessage);
+    if (!start) return refuse(RecordFileCode::Unreadable);
 
     bool complete = false;
     reading::RecordStore records = ParseRecordFile(DecodeRecordFile(start->bytes, folder_.codec()),
                                                    folder_.codec(), &complete);
     // A file larger than what is read counts only when its six records end within it.
-    if (!start->whole() && !complete) return refuse(kTooLargeMessage);
+    if (!start->whole() && !complete) return refuse(RecordFileCode::TooLarge);
 
     foreign_ =
         !start->whole() || folder_.codec().encode(FormatRecordFile(records, folder_.codec())) !=
@@ -366,79 +332,51 @@ bool RecordFile::known(const FileStart& now) const {
     return (last_ && SameContent(now, *last_)) || (attempted_ && SameContent(now, *attempted_));
 }
 
-// Whether the file there must be kept before it is replaced, and why; none when it must not be
-// replaced at all (after a message).
-std::optional<RecordFile::KeepReason> RecordFile::keepBeforeSaving() {
+// Whether the file there must be kept before it is replaced, and why; a failure when it must
+// not be replaced at all.
+Outcome<Saved, RecordFileFailure> RecordFile::keepBeforeSaving() {
     const FolderEntry entry = folder_.find(kRecordFileName);
     switch (entry.kind) {
         case EntryKind::None:
-            return KeepReason{};  // nothing there to lose
+            return Saved{};  // nothing there to lose
         case EntryKind::Folder:
         case EntryKind::Other:
-            box_.show(entry.listed ? std::string(kNotAFileAnyMoreMessage)
-                                   : OtherCaseNotAFileMessage(entry.storedName),
-                      kCaption);
-            return std::nullopt;
+            if (entry.listed) return Refused(RecordFileCode::NotAFileAnyMore);
+            return Refused(RecordFileCode::NotAFileUnderOtherCase, entry.storedName);
         case EntryKind::File:
             break;
     }
     const auto now = folder_.readStart(kRecordFileName, kRecordFileReadLimit);
-    if (!now) {
-        box_.show(kNotReplacedMessage, kCaption);
-        return std::nullopt;
-    }
-    if (!entry.listed) return KeepReason{Keep::OtherCase, entry.storedName};
+    if (!now) return Refused(RecordFileCode::NotReplaced);
+    if (!entry.listed) return Saved{Kept::OtherCase, entry.storedName};
     // The save replaces the link itself, so what it points to goes into the kept copy.
-    if (entry.link) return KeepReason{Keep::Link, {}};
-    if (!known(*now)) return KeepReason{Keep::Changed, {}};
-    return KeepReason{foreign_ ? Keep::Foreign : Keep::No, {}};
+    if (entry.link) return Saved{Kept::Link, {}};
+    if (!known(*now)) return Saved{Kept::Changed, {}};
+    return Saved{foreign_ ? Kept::Foreign : Kept::No, {}};
 }
 
-bool RecordFile::save(const reading::RecordStore& records) {
-    if (refused_) {
-        box_.show(kNotReplacedMessage, kCaption);
-        return false;
-    }
-    const auto reason = keepBeforeSaving();
-    if (!reason) return false;
-    if (reason->keep != Keep::No) {
-        const WriteOutcome kept = folder_.keepCopy(kRecordFileName, kKeptFileName);
-        if (!kept.ok) {
-            box_.show(kKeepFailedMessage + kept.reason, kCaption);
-            return false;
-        }
+Outcome<Saved, RecordFileFailure> RecordFile::save(const reading::RecordStore& records) {
+    if (refused_) return Refused(RecordFileCode::NotReplaced);
+    auto saved = keepBeforeSaving();
+    if (!saved) return saved;
+    if (saved->kept != Kept::No) {
+        WriteOutcome kept = folder_.keepCopy(kRecordFileName, kKeptFileName);
+        if (!kept) return Refused(RecordFileCode::KeepFailed, std::move(kept).failure());
     }
 
     std::string bytes = folder_.codec().encode(FormatRecordFile(records, folder_.codec()));
     const auto size = static_cast<std::uint64_t>(bytes.size());
-    const WriteOutcome outcome = folder_.writeBytes(kRecordFileName, bytes);
-    if (!outcome.ok) {
+    WriteOutcome written = folder_.writeBytes(kRecordFileName, bytes);
+    if (!written) {
         // The file holds the old bytes or, from a rewrite in place, these: neither is another
         // program's change.
         attempted_ = FileStart{std::move(bytes), size};
-        box_.show(kSaveFailedMessage + outcome.reason, kCaption);
-        return false;
+        return Refused(RecordFileCode::SaveFailed, std::move(written).failure());
     }
     last_ = FileStart{std::move(bytes), size};
     attempted_.reset();
     foreign_ = false;
-    switch (reason->keep) {
-        case Keep::No:
-            break;
-        case Keep::Changed:
-            box_.show(kKeptChangedMessage, kCaption);
-            break;
-        case Keep::Foreign:
-            box_.show(kKeptForeignMessage, kCaption);
-            break;
-        case Keep::Link:
-            box_.show(kKeptLinkMessage, kCaption);
-            break;
-        case Keep::OtherCase:
-            box_.show(KeptOtherCaseMessage(reason->foundAs), kCaption);
-            break;
-    }
-    return true;
+    return saved;
 }
 
 }  // namespace revo::store

@@ -13,9 +13,6 @@
 namespace revo::store {
 
 inline constexpr const char* kRecordFileName = "astrodata.dat";
-inline constexpr const char* kMissingMessage = "astrodata.datがありません";
-// The start of the message of a failed save; the reason follows.
-inline constexpr const char* kSaveFailedMessage = "記録をastrodata.datに保存できませんでした。";
 
 // Reads the decoded text of a record file: 36 fields (six records of year, month, day, hour,
 // minute, label); anything after them is ignored; a file that ends early leaves the rest
@@ -46,6 +43,38 @@ inline constexpr std::size_t kRecordFileReadLimit = std::size_t{1} << 20;
 
 inline constexpr const char* kKeptFileName = "astrodata.dat.bak";
 
+// Why the record file gives no records, or was not saved.
+enum class RecordFileCode {
+    // load()
+    Missing,     // no file of exactly this name
+    IsFolder,    // a folder of this name
+    IsOther,     // something else that is no regular file (a pipe)
+    Unreadable,  // the file cannot be read
+    TooLarge,    // larger than what is read, and its six records do not end within it
+    // save()
+    NotReplaced,             // the file could not be read (at activation or now): never replaced
+    NotAFileAnyMore,         // the name now leads to something that is no regular file
+    NotAFileUnderOtherCase,  // so does the name found under another letter case (the name)
+    KeepFailed,              // the file could not be kept as astrodata.dat.bak (the cause)
+    SaveFailed               // the write failed (the cause); the file is as it was
+};
+using RecordFileFailure = Failure<RecordFileCode, WriteFailure>;
+
+// Why a save kept the file that was there as astrodata.dat.bak before replacing it.
+enum class Kept {
+    No,        // nothing kept
+    Changed,   // another program changed it since it was read
+    Foreign,   // it held what a save would not write back
+    Link,      // the name was a link: what it pointed to is kept, the link replaced
+    OtherCase  // the name reached a file stored under another letter case
+};
+// A save that was made, and what it kept.
+struct Saved {
+    Kept kept = Kept::No;
+    std::string foundAs;  // OtherCase: the name the folder stores the file under
+    bool operator==(const Saved&) const = default;
+};
+
 // astrodata.dat of one program folder: read at activation, rewritten after every reading.
 // Between the two it keeps what the file held safe: a file this program cannot read is never
 // replaced, and a file that holds what a save would not write back (changed by another
@@ -56,31 +85,25 @@ inline constexpr const char* kKeptFileName = "astrodata.dat.bak";
 // that was cut short leaves, count for nothing.
 class RecordFile {
   public:
-    RecordFile(const ProgramFolder& folder, MessageBox& box) : folder_(folder), box_(box) {}
+    explicit RecordFile(const ProgramFolder& folder) : folder_(folder) {}
 
-    // The records of the file, or none (after a message that says why): no file of exactly
-    // this name (the missing-file message, also when the name reaches ASTRODATA.DAT on a
-    // case-insensitive disk), something else of this name (a folder, a pipe), or a file that
-    // cannot be read in full. In the last two cases save() never replaces it.
-    std::optional<reading::RecordStore> load();
-    // Writes all six records. False, after a message that names the file and the reason, when
-    // nothing was saved; the file on the disk is then as it was.
-    bool save(const reading::RecordStore& records);
+    // The records of the file, or why there are none: no file of exactly this name (Missing,
+    // also when the name reaches ASTRODATA.DAT on a case-insensitive disk), something else of
+    // this name (a folder, a pipe), or a file that cannot be read in full. In the last two
+    // cases save() never replaces it.
+    Outcome<reading::RecordStore, RecordFileFailure> load();
+    // Writes all six records, and says what it kept first; or why nothing was saved, and the
+    // file on the disk is then as it was.
+    Outcome<Saved, RecordFileFailure> save(const reading::RecordStore& records);
 
     // The file could not be read at activation, so no save replaces it.
     bool refused() const { return refused_; }
 
   private:
-    enum class Keep { No, Foreign, Changed, Link, OtherCase };
-    struct KeepReason {
-        Keep keep = Keep::No;
-        std::string foundAs;  // OtherCase: the name the folder stores the file under
-    };
-    std::optional<KeepReason> keepBeforeSaving();
+    Outcome<Saved, RecordFileFailure> keepBeforeSaving();
     bool known(const FileStart& now) const;
 
     const ProgramFolder& folder_;
-    MessageBox& box_;
     std::optional<FileStart> last_;  // the file as this program last read or wrote it
     // The bytes of the last save that failed: a rewrite in place may have left them.
     std::optional<FileStart> attempted_;

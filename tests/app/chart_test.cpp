@@ -43,6 +43,7 @@
 #include "app/chart.h"
 #include "drawing/drawing.h"
 #include "platform/services.h"
+#include "session/messages.h"
 #include "sky/tables.h"
 #include "support/fakes.h"
 #include "support/record_files.h"
@@ -627,7 +628,7 @@ TEST_F(ChartTest, SaveAsksBeforeReplacingAnythingUnderTheNameItWrites) {
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path("linked.png"))).isSymLink());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("nowhere"))));
 
-    EXPECT_EQ(ReplaceQuestion(path("holiday.png")),
+    EXPECT_EQ(session::ReplaceQuestion(path("holiday.png")),
               "「holiday.png」はすでにあります。置き換えますか？");
 }
 

@@ -90,6 +90,13 @@ TEST(PlatformCp932, CanEncode) {
 
 // ---- Files ----
 
+// What a failed write says, for the test's own report.
+std::string Why(const WriteOutcome& out) {
+    if (out) return "written";
+    return "step " + std::to_string(static_cast<int>(out.failure().code)) + ": " +
+           out.failure().detail;
+}
+
 class PlatformDiskFiles : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -166,14 +173,14 @@ TEST_F(PlatformDiskFiles, ReadsEveryByte) {
 TEST_F(PlatformDiskFiles, AtomicWriteCreatesAndReplaces) {
     const std::string path = in("astrodata.dat");
     WriteOutcome first = fs.writeBytesAtomic(path, "a longer first content\r\n");
-    ASSERT_TRUE(first.ok) << first.reason;
+    ASSERT_TRUE(first.ok()) << Why(first);
     WriteOutcome second = fs.writeBytesAtomic(path, "short");
-    ASSERT_TRUE(second.ok) << second.reason;
+    ASSERT_TRUE(second.ok()) << Why(second);
     EXPECT_EQ(readAll(path), "short");                   // nothing of the longer content is left
     EXPECT_EQ(entries(), QStringList{"astrodata.dat"});  // no temporary file stays behind
 
     const std::string japanese = in("山田の運勢.htm");
-    ASSERT_TRUE(fs.writeBytesAtomic(japanese, std::string_view("\"\0\"", 3)).ok);
+    ASSERT_TRUE(fs.writeBytesAtomic(japanese, std::string_view("\"\0\"", 3)).ok());
     EXPECT_EQ(readAll(japanese), std::string("\"\0\"", 3));
 }
 
@@ -184,18 +191,20 @@ TEST_F(PlatformDiskFiles, FailedWritesGiveAReasonAndHarmNothing) {
     struct Case {
         const char* what;
         std::string path;
+        WriteCode code;
     };
     const std::vector<Case> cases = {
-        {"parent is a file", in("plain/astrodata.dat")},
-        {"parent missing", in("nowhere/astrodata.dat")},
-        {"name too long", in(std::string(250, 'a') + "の運勢.htm")},  // over 255 bytes
-        {"target is a folder", in("a.htm")},
-        {"no name", folder() + "/"},
+        {"parent is a file", in("plain/astrodata.dat"), WriteCode::NoFolder},
+        {"parent missing", in("nowhere/astrodata.dat"), WriteCode::NoFolder},
+        {"name too long", in(std::string(250, 'a') + "の運勢.htm"),  // over 255 bytes
+         WriteCode::NameTooLong},
+        {"target is a folder", in("a.htm"), WriteCode::FolderOfTheName},
+        {"no name", folder() + "/", WriteCode::NoName},
     };
     for (const auto& c : cases) {
         WriteOutcome out = fs.writeBytesAtomic(c.path, "new");
-        EXPECT_FALSE(out.ok) << c.what;
-        EXPECT_FALSE(out.reason.empty()) << c.what;
+        ASSERT_FALSE(out.ok()) << c.what;
+        EXPECT_EQ(out.failure().code, c.code) << c.what;
     }
     EXPECT_EQ(readAll(in("astrodata.dat")), "old");
     EXPECT_EQ(entries().size(), 3);  // nothing was left behind
@@ -218,16 +227,16 @@ TEST_F(PlatformDiskFiles, ReadOnlyFolderRewritesOnlyAWritableFile) {
     const WriteOutcome refused = fs.writeBytesAtomic(path, "newest");
     const WriteOutcome throughLink = fs.writeBytesAtomic(in("a.htm"), "new");
     QFile::setPermissions(dir.path(), folderMode | QFile::WriteOwner);
-    EXPECT_TRUE(inPlace.ok) << inPlace.reason;
-    EXPECT_TRUE(shorter.ok) << shorter.reason;
+    EXPECT_TRUE(inPlace.ok()) << Why(inPlace);
+    EXPECT_TRUE(shorter.ok()) << Why(shorter);
     EXPECT_EQ(shorterBytes, "newer");  // cut to its size: no blanks are left after a success
-    EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.reason.find("書き込み禁止"), std::string::npos) << refused.reason;
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.failure().code, WriteCode::WriteProtected) << Why(refused);
     EXPECT_EQ(readAll(path), "newer");
     // A link cannot be replaced where the folder cannot be written, and is never written
     // through.
-    EXPECT_FALSE(throughLink.ok);
-    EXPECT_NE(throughLink.reason.find("リンク"), std::string::npos) << throughLink.reason;
+    EXPECT_FALSE(throughLink.ok());
+    EXPECT_EQ(throughLink.failure().code, WriteCode::LinkInUnwritableFolder) << Why(throughLink);
     EXPECT_EQ(readAll(outside("diary.txt")), "dear diary");
 }
 
@@ -297,7 +306,7 @@ TEST_F(PlatformDiskFiles, WriteReplacesALinkAndNeverItsTarget) {
         QFile::remove(QString::fromStdString(in("今日の星回り.htm")));
         link(c.target, "今日の星回り.htm");
         const WriteOutcome out = fs.writeBytesAtomic(in("今日の星回り.htm"), "\"<html>\"\r\n");
-        ASSERT_TRUE(out.ok) << out.reason;
+        ASSERT_TRUE(out.ok()) << Why(out);
         EXPECT_FALSE(isLink("今日の星回り.htm"));
         EXPECT_EQ(readAll(in("今日の星回り.htm")), "\"<html>\"\r\n");
         EXPECT_EQ(entries(), QStringList{"今日の星回り.htm"});
@@ -321,8 +330,8 @@ TEST_F(PlatformDiskFiles, WriteKeepsAFilesPermissionBitsButNotALinks) {
     putOutside("private", "x");
     ASSERT_EQ(::chmod(outside("private").c_str(), 0600), 0);
     link(outside("private"), "a.htm");
-    const bool bothWritten = fs.writeBytesAtomic(in("astrodata.dat"), "new").ok &&
-                             fs.writeBytesAtomic(in("a.htm"), "new").ok;
+    const bool bothWritten = fs.writeBytesAtomic(in("astrodata.dat"), "new").ok() &&
+                             fs.writeBytesAtomic(in("a.htm"), "new").ok();
     ::umask(mask);
     ASSERT_TRUE(bothWritten);
     EXPECT_EQ(bits(in("astrodata.dat")), 0604u);
@@ -334,11 +343,11 @@ TEST_F(PlatformDiskFiles, WriteKeepsAFilesPermissionBitsButNotALinks) {
 TEST_F(PlatformDiskFiles, KeptCopyKeepsTheBytesWhenTheFileIsReplaced) {
     put("astrodata.dat", "old");
     put("astrodata.dat.bak", "older");
-    ASSERT_TRUE(fs.keepCopy(in("astrodata.dat"), in("astrodata.dat.bak")).ok);
-    ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok);
+    ASSERT_TRUE(fs.keepCopy(in("astrodata.dat"), in("astrodata.dat.bak")).ok());
+    ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok());
     EXPECT_EQ(readAll(in("astrodata.dat.bak")), "old");
     EXPECT_EQ(readAll(in("astrodata.dat")), "new");
-    EXPECT_FALSE(fs.keepCopy(in("missing"), in("missing.bak")).ok);
+    EXPECT_FALSE(fs.keepCopy(in("missing"), in("missing.bak")).ok());
 }
 
 // The kept copy of a linked file holds the bytes it points to, as a regular file of its own: a
@@ -350,7 +359,7 @@ TEST_F(PlatformDiskFiles, KeptCopyOfALinkIsARegularFileWithItsBytes) {
     link(outside("real.dat"), "astrodata.dat");
     link(outside("diary.txt"), "astrodata.dat.bak");
     const WriteOutcome kept = fs.keepCopy(in("astrodata.dat"), in("astrodata.dat.bak"));
-    ASSERT_TRUE(kept.ok) << kept.reason;
+    ASSERT_TRUE(kept.ok()) << Why(kept);
     EXPECT_FALSE(isLink("astrodata.dat.bak"));
     EXPECT_TRUE(isLink("astrodata.dat"));
     putOutside("real.dat", "changed elsewhere");
@@ -358,7 +367,7 @@ TEST_F(PlatformDiskFiles, KeptCopyOfALinkIsARegularFileWithItsBytes) {
     EXPECT_EQ(readAll(outside("diary.txt")), "dear diary");
 
     link(outside("missing"), "broken");
-    EXPECT_FALSE(fs.keepCopy(in("broken"), in("broken.bak")).ok);
+    EXPECT_FALSE(fs.keepCopy(in("broken"), in("broken.bak")).ok());
     // The broken link stays as well (the listing leaves it out).
     EXPECT_EQ(entries(), (QStringList{"astrodata.dat", "astrodata.dat.bak"}));
 }

@@ -23,6 +23,7 @@ using reading::PlanReading;
 using reading::ReadingPlan;
 using reading::RecordStore;
 using reading::Refusal;
+using reading::RefusalCode;
 using reading::Selection;
 using reading::Settings;
 using reading::Today;
@@ -58,8 +59,8 @@ TEST_P(PreciseReading, SettingsChooseTheSky) {
     const ReadingCase& c = GetParam();
     const Settings s = ParseSettings(c.settingsFile);
     const PlanOutcome out = ReadRecord1({2000, 1, 1, 21, 0}, s);
-    const auto* plan = std::get_if<ReadingPlan>(&out);
-    ASSERT_NE(plan, nullptr) << std::get<Refusal>(out).message;
+    ASSERT_TRUE(out);
+    const ReadingPlan* plan = &*out;
     for (const PassPlan& p : plan->passes) {
         EXPECT_NEAR(p.chart.longitudes[Moon], c.moon, 0.01);
         EXPECT_NEAR(p.chart.longitudes[Venus], c.venus, 0.01);
@@ -109,14 +110,14 @@ TEST(PreciseReading, YearOutsideTheEphemerisRefusesTheReading) {
     Settings s;
     s.preciseSky = true;
     const PlanOutcome out = ReadRecord1({3500, 1, 1, 0, 0}, s);
-    const auto* refusal = std::get_if<Refusal>(&out);
-    ASSERT_NE(refusal, nullptr);
-    EXPECT_EQ(refusal->why, Refusal::Why::NoSky);
-    EXPECT_EQ(refusal->message.rfind("精密暦でこの日時の星の位置を計算できません（", 0), 0u)
-        << refusal->message;
-    EXPECT_NE(refusal->message.find("outside"), std::string::npos) << refusal->message;
+    ASSERT_FALSE(out);
+    const Refusal& refusal = out.failure();
+    EXPECT_EQ(refusal.code, RefusalCode::NoSky);
+    EXPECT_EQ(refusal.record, 1);
+    EXPECT_EQ(refusal.cause.code, SkyCode::EphemerisFailed);
+    EXPECT_NE(refusal.cause.detail.find("outside"), std::string::npos) << refusal.cause.detail;
     // The model has a sky for any year.
-    EXPECT_TRUE(std::holds_alternative<ReadingPlan>(ReadRecord1({3500, 1, 1, 0, 0}, Settings{})));
+    EXPECT_TRUE(ReadRecord1({3500, 1, 1, 0, 0}, Settings{}).ok());
 }
 
 // The precise sky is read at the very instant that the model's time base names, for ordinary and
@@ -137,7 +138,7 @@ TEST(PreciseReading, SameInstantAsTheModelsTimeBase) {
         {{1999, 12.5, 1, -30, 0}, {9, 0}}, {{2010, 6, 15.75, 0, -90}, {1, 0}},
     };
     for (const Case& c : cases) {
-        const auto jd = PreciseInstantOf(c.dt, c.zone).julianDayUt;
+        const auto jd = PreciseJulianDayUt(c.dt, c.zone);
         ASSERT_TRUE(jd) << c.dt.year;
         const TimeBase tb = ComputeTimeBase(c.dt, c.zone);
         EXPECT_NEAR(*jd, kEpochJd + tb.yearsFromEpoch * kTropicalYearDays, 1e-6)

@@ -38,10 +38,9 @@ bool DataFilesInstalled() {
 
 TEST(PreciseSky, ReferenceInstantMatchesTheEphemeris) {
     // 21:00 at the zone 9:00 is 12:00 UT.
-    const PreciseOutcome out = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
-    ASSERT_TRUE(out.longitudes) << out.error;
-    EXPECT_TRUE(out.error.empty());
-    const Longitudes& l = *out.longitudes;
+    const auto out = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
+    ASSERT_TRUE(out) << out.failure().detail;
+    const Longitudes& l = out->longitudes;
     EXPECT_NEAR(l[Moon], 223.324, 0.01);
     EXPECT_NEAR(l[Venus], 241.566, 0.01);
     EXPECT_NEAR(l[Jupiter], 25.253, 0.01);
@@ -54,14 +53,15 @@ TEST(PreciseSky, NameForTheWheel) {
 }
 
 TEST(PreciseSky, SourceIsTheDataFilesWhereTheyAreInstalled) {
-    const PreciseOutcome now = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
-    ASSERT_TRUE(now.longitudes) << now.error;
-    EXPECT_EQ(now.source, DataFilesInstalled() ? PreciseSource::DataFiles : PreciseSource::Builtin);
+    const auto now = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
+    ASSERT_TRUE(now) << now.failure().detail;
+    EXPECT_EQ(now->source,
+              DataFilesInstalled() ? PreciseSource::DataFiles : PreciseSource::Builtin);
     // The basic files end in 2399 and start in 1800: outside, the built-in ephemeris takes over.
     for (double year : {1500.0, 2600.0}) {
-        const PreciseOutcome out = PreciseLongitudes({year, 6, 1, 0, 0}, kJapan);
-        ASSERT_TRUE(out.longitudes) << year << ": " << out.error;
-        EXPECT_EQ(out.source, PreciseSource::Builtin) << year;
+        const auto out = PreciseLongitudes({year, 6, 1, 0, 0}, kJapan);
+        ASSERT_TRUE(out) << year << ": " << out.failure().detail;
+        EXPECT_EQ(out->source, PreciseSource::Builtin) << year;
     }
 }
 
@@ -80,14 +80,14 @@ class PreciseSameInstant : public ::testing::TestWithParam<SameInstantCase> {};
 
 TEST_P(PreciseSameInstant, GivesTheReferenceSky) {
     const SameInstantCase& c = GetParam();
-    const PreciseOutcome ref = PreciseLongitudes({2000, 1, 1, 12, 0}, kGreenwich);
-    const PreciseOutcome out = PreciseLongitudes(c.dt, c.zone);
-    ASSERT_TRUE(ref.longitudes) << ref.error;
-    ASSERT_TRUE(out.longitudes) << out.error;
+    const auto ref = PreciseLongitudes({2000, 1, 1, 12, 0}, kGreenwich);
+    const auto out = PreciseLongitudes(c.dt, c.zone);
+    ASSERT_TRUE(ref) << ref.failure().detail;
+    ASSERT_TRUE(out) << out.failure().detail;
     // The Moon moves about 0.5 degrees an hour: a minute off shows.
     for (int i = Mercury; i <= Moon; ++i) {
-        EXPECT_NEAR((*out.longitudes)[i], (*ref.longitudes)[i], 1e-7)
-            << "body " << i << "\n got " << Names(*out.longitudes);
+        EXPECT_NEAR(out->longitudes[i], ref->longitudes[i], 1e-7)
+            << "body " << i << "\n got " << Names(out->longitudes);
     }
 }
 
@@ -128,29 +128,29 @@ TEST(PreciseSky, YearWithAFractionCountsAsTheModel) {
         {{-0.5, 1, 1, 0, 0}, {-1, 7, 2, 12, 0}},
     };
     for (const Case& c : cases) {
-        const auto odd = PreciseInstantOf(c.odd, kGreenwich).julianDayUt;
-        const auto plain = PreciseInstantOf(c.plain, kGreenwich).julianDayUt;
+        const auto odd = PreciseJulianDayUt(c.odd, kGreenwich);
+        const auto plain = PreciseJulianDayUt(c.plain, kGreenwich);
         ASSERT_TRUE(odd && plain) << c.odd.year;
         EXPECT_DOUBLE_EQ(*odd, *plain) << c.odd.year << "-" << c.odd.month;
     }
 }
 
 TEST(PreciseSky, JulianDayOfTheReferenceInstant) {
-    EXPECT_DOUBLE_EQ(*PreciseInstantOf({2000, 1, 1, 21, 0}, kJapan).julianDayUt, 2451545.0);
+    EXPECT_DOUBLE_EQ(*PreciseJulianDayUt({2000, 1, 1, 21, 0}, kJapan), 2451545.0);
     // The empty record: year 0, month 0, day 0 is the day before 0000-01-01 (a leap year).
-    EXPECT_DOUBLE_EQ(*PreciseInstantOf({0, 0, 0, 0, 0}, kGreenwich).julianDayUt, 1721058.5);
-    EXPECT_DOUBLE_EQ(*PreciseInstantOf({1582, 10, 4, 0, 0}, kGreenwich).julianDayUt, 2299149.5);
+    EXPECT_DOUBLE_EQ(*PreciseJulianDayUt({0, 0, 0, 0, 0}, kGreenwich), 1721058.5);
+    EXPECT_DOUBLE_EQ(*PreciseJulianDayUt({1582, 10, 4, 0, 0}, kGreenwich), 2299149.5);
 }
 
 TEST(PreciseSky, LongitudesStayInRange) {
     // A sweep over the range of the built-in ephemeris, a month and a few hours apart.
     for (double year = -2990; year <= 2990; year += 97) {
         for (double month : {1.0, 4.0, 7.0, 11.0}) {
-            const PreciseOutcome out = PreciseLongitudes({year, month, 13, 7, 41}, kJapan);
-            ASSERT_TRUE(out.longitudes) << year << ": " << out.error;
+            const auto out = PreciseLongitudes({year, month, 13, 7, 41}, kJapan);
+            ASSERT_TRUE(out) << year << ": " << out.failure().detail;
             for (int i = Mercury; i <= Moon; ++i) {
-                EXPECT_GE((*out.longitudes)[i], 0) << year << " body " << i;
-                EXPECT_LT((*out.longitudes)[i], 360) << year << " body " << i;
+                EXPECT_GE(out->longitudes[i], 0) << year << " body " << i;
+                EXPECT_LT(out->longitudes[i], 360) << year << " body " << i;
             }
         }
     }
@@ -159,12 +159,13 @@ TEST(PreciseSky, LongitudesStayInRange) {
 // The edges of what the library can compute.
 TEST(PreciseSky, EdgesOfTheEphemeris) {
     for (DateTime dt : {DateTime{-2999, 1, 1, 0, 0}, DateTime{3003, 4, 29, 0, 0}}) {
-        const PreciseOutcome out = PreciseLongitudes(dt, kGreenwich);
-        EXPECT_TRUE(out.longitudes) << dt.year << ": " << out.error;
+        const auto out = PreciseLongitudes(dt, kGreenwich);
+        EXPECT_TRUE(out) << dt.year << ": " << out.failure().detail;
     }
     for (DateTime dt : {DateTime{-3001, 1, 1, 0, 0}, DateTime{3003, 5, 2, 0, 0}}) {
-        const PreciseOutcome out = PreciseLongitudes(dt, kGreenwich);
-        EXPECT_FALSE(out.longitudes) << dt.year;
+        const auto out = PreciseLongitudes(dt, kGreenwich);
+        ASSERT_FALSE(out) << dt.year;
+        EXPECT_EQ(out.failure().code, SkyCode::EphemerisFailed) << dt.year;
     }
 }
 
@@ -172,7 +173,8 @@ struct RefusalCase {
     const char* name;
     DateTime dt;
     Zone zone;
-    const char* reason;  // part of the text inside the brackets
+    SkyCode code;
+    const char* detail;  // part of the library's own words, "" when it has no say
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
@@ -181,49 +183,56 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
 
 class PreciseRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(PreciseRefusal, RefusesWithAJapaneseMessage) {
+TEST_P(PreciseRefusal, SaysWhyAndGivesTheLibrarysWordsOnOneLine) {
     const RefusalCase& c = GetParam();
-    const PreciseOutcome out = PreciseLongitudes(c.dt, c.zone);
-    EXPECT_FALSE(out.longitudes);
-    const std::string head = "精密暦でこの日時の星の位置を計算できません（";
-    const std::string tail = "）。";
-    ASSERT_GE(out.error.size(), head.size() + tail.size()) << out.error;
-    EXPECT_EQ(out.error.substr(0, head.size()), head) << out.error;
-    EXPECT_EQ(out.error.substr(out.error.size() - tail.size()), tail) << out.error;
-    EXPECT_NE(out.error.find(c.reason), std::string::npos) << out.error;
-    EXPECT_EQ(out.error.find('\n'), std::string::npos) << out.error;
+    const auto out = PreciseLongitudes(c.dt, c.zone);
+    ASSERT_FALSE(out);
+    const SkyFailure& failure = out.failure();
+    EXPECT_EQ(failure.code, c.code);
+    EXPECT_NE(failure.detail.find(c.detail), std::string::npos) << failure.detail;
+    EXPECT_EQ(failure.detail.find('\n'), std::string::npos) << failure.detail;
+    if (c.code != SkyCode::EphemerisFailed) {
+        EXPECT_TRUE(failure.detail.empty()) << failure.detail;
+    } else {
+        // Without the blanks around it that the library leaves.
+        ASSERT_FALSE(failure.detail.empty());
+        EXPECT_NE(failure.detail.front(), ' ');
+        EXPECT_NE(failure.detail.back(), ' ');
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreciseRefusal,
     ::testing::Values(
         // The library's own reason for years beyond its range.
-        RefusalCase{"YearTooLate", {3500, 1, 1, 0, 0}, kJapan, "outside"},
-        RefusalCase{"YearTooEarly", {-3500, 1, 1, 0, 0}, kJapan, "outside"},
-        RefusalCase{"YearFarOut", {1e300, 1, 1, 0, 0}, kJapan, "暦の範囲を大きく外れています"},
-        RefusalCase{"YearFarBack", {-1e9, 1, 1, 0, 0}, kJapan, "暦の範囲を大きく外れています"},
-        RefusalCase{"DayFarOut", {2000, 1, 1e300, 0, 0}, kJapan, "暦の範囲を大きく外れています"},
+        RefusalCase{"YearTooLate", {3500, 1, 1, 0, 0}, kJapan, SkyCode::EphemerisFailed, "outside"},
+        RefusalCase{
+            "YearTooEarly", {-3500, 1, 1, 0, 0}, kJapan, SkyCode::EphemerisFailed, "outside"},
+        RefusalCase{"YearFarOut", {1e300, 1, 1, 0, 0}, kJapan, SkyCode::FarBeyondCalendar, ""},
+        RefusalCase{"YearFarBack", {-1e9, 1, 1, 0, 0}, kJapan, SkyCode::FarBeyondCalendar, ""},
+        RefusalCase{"DayFarOut", {2000, 1, 1e300, 0, 0}, kJapan, SkyCode::FarBeyondCalendar, ""},
         RefusalCase{"HoursAddUpToInfinity",
                     {2000, 1, 1.79e308, 1e308, 0},
                     kJapan,
-                    "暦の範囲を大きく外れています"},
-        RefusalCase{"YearNaN", {kNaN, 1, 1, 0, 0}, kJapan, "日時が数値ではありません"},
-        RefusalCase{"MinuteInfinite", {2000, 1, 1, 0, kInf}, kJapan, "日時が数値ではありません"},
-        RefusalCase{"ZoneNaN", {2000, 1, 1, 0, 0}, {kNaN, 0}, "日時が数値ではありません"},
+                    SkyCode::FarBeyondCalendar,
+                    ""},
+        RefusalCase{"YearNaN", {kNaN, 1, 1, 0, 0}, kJapan, SkyCode::DateNotANumber, ""},
+        RefusalCase{"MinuteInfinite", {2000, 1, 1, 0, kInf}, kJapan, SkyCode::DateNotANumber, ""},
+        RefusalCase{"ZoneNaN", {2000, 1, 1, 0, 0}, {kNaN, 0}, SkyCode::DateNotANumber, ""},
         RefusalCase{
-            "ZoneMinutesInfinite", {2000, 1, 1, 0, 0}, {9, -kInf}, "日時が数値ではありません"},
-        RefusalCase{"Month13", {2000, 13, 1, 0, 0}, kJapan, "月が0から12の範囲にありません"},
-        RefusalCase{"MonthRoundsTo13", {2000, 12.6, 1, 0, 0}, kJapan, "月が0から12"},
-        RefusalCase{"MonthNegative", {2000, -0.6, 1, 0, 0}, kJapan, "月が0から12"}),
+            "ZoneMinutesInfinite", {2000, 1, 1, 0, 0}, {9, -kInf}, SkyCode::DateNotANumber, ""},
+        RefusalCase{"Month13", {2000, 13, 1, 0, 0}, kJapan, SkyCode::MonthOutOfRange, ""},
+        RefusalCase{"MonthRoundsTo13", {2000, 12.6, 1, 0, 0}, kJapan, SkyCode::MonthOutOfRange, ""},
+        RefusalCase{"MonthNegative", {2000, -0.6, 1, 0, 0}, kJapan, SkyCode::MonthOutOfRange, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreciseSky, MonthsAtTheEdgesAreAccepted) {
     // 12.5 rounds to 12 and -0.5 to 0 (halves to even).
-    const auto dec = PreciseInstantOf({2000, 12.5, 1, 0, 0}, kGreenwich).julianDayUt;
-    const auto jan = PreciseInstantOf({2000, -0.5, 1, 0, 0}, kGreenwich).julianDayUt;
+    const auto dec = PreciseJulianDayUt({2000, 12.5, 1, 0, 0}, kGreenwich);
+    const auto jan = PreciseJulianDayUt({2000, -0.5, 1, 0, 0}, kGreenwich);
     ASSERT_TRUE(dec && jan);
-    EXPECT_DOUBLE_EQ(*dec, *PreciseInstantOf({2000, 12, 1, 0, 0}, kGreenwich).julianDayUt);
-    EXPECT_DOUBLE_EQ(*jan, *PreciseInstantOf({2000, 1, 1, 0, 0}, kGreenwich).julianDayUt);
+    EXPECT_DOUBLE_EQ(*dec, *PreciseJulianDayUt({2000, 12, 1, 0, 0}, kGreenwich));
+    EXPECT_DOUBLE_EQ(*jan, *PreciseJulianDayUt({2000, 1, 1, 0, 0}, kGreenwich));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ namespace revo::reading {
 namespace {
 
 using sky::Chart;
-using sky::ChartOutcome;
 using sky::ComputeChart;
 using sky::DateTime;
 using sky::SkyKind;
@@ -75,8 +74,8 @@ TEST_P(PlanReadingTest, ChoosesTheRecordsOfBothPasses) {
     const PlanCase& c = GetParam();
     const RecordStore store = SampleStore();
     const PlanOutcome outcome = PlanReading(c.sel, kToday, store, kJapan);
-    ASSERT_TRUE(std::holds_alternative<ReadingPlan>(outcome)) << std::get<Refusal>(outcome).message;
-    const ReadingPlan& plan = std::get<ReadingPlan>(outcome);
+    ASSERT_TRUE(outcome) << static_cast<int>(outcome.failure().code);
+    const ReadingPlan& plan = *outcome;
 
     EXPECT_EQ(plan.compatibility, c.sel.compatibilityRequested);
     EXPECT_EQ(plan.firstLabel, c.firstLabel);
@@ -229,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Selections, PlanReadingTest, testing::ValuesIn(kPlanCas
 TEST(PlanReadingEdgeTest, NothingLoadedGivesTheAllZeroDate) {
     const PlanOutcome outcome =
         PlanReading(Pair(Value::number(-1), 9), kToday, SampleStore(), kJapan);
-    ASSERT_TRUE(std::holds_alternative<ReadingPlan>(outcome));
-    for (const PassPlan& p : std::get<ReadingPlan>(outcome).passes) {
+    ASSERT_TRUE(outcome);
+    for (const PassPlan& p : outcome->passes) {
         EXPECT_EQ(p.chart.time.daysFromEpoch, -724142);
     }
 }
@@ -238,8 +237,8 @@ TEST(PlanReadingEdgeTest, NothingLoadedGivesTheAllZeroDate) {
 TEST(PlanReadingEdgeTest, TheZoneReachesBothCharts) {
     const Zone zone{-3, 30};
     const PlanOutcome outcome = PlanReading(Pair(Value::text("1"), 2), kToday, SampleStore(), zone);
-    ASSERT_TRUE(std::holds_alternative<ReadingPlan>(outcome));
-    const ReadingPlan& plan = std::get<ReadingPlan>(outcome);
+    ASSERT_TRUE(outcome);
+    const ReadingPlan& plan = *outcome;
     EXPECT_EQ(plan.passes[0].chart.time.yearsFromEpoch,
               ComputeChart({1990, 5, 10, 8, 30}, zone).time.yearsFromEpoch);
     EXPECT_EQ(plan.passes[1].chart.longitudes,
@@ -250,14 +249,14 @@ TEST(PlanReadingEdgeTest, BadValuesOfARecordNotChosenDoNotMatter) {
     const Today broken = {"", "13", "x", "", ""};
     RecordStore store = SampleStore();
     store.birthNumbers[4][2] = 40;
-    EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(2), broken, store, kJapan)));
+    EXPECT_TRUE(PlanReading(Single(2), broken, store, kJapan).ok());
 }
 
 TEST(PlanReadingEdgeTest, LargeNumbersThatTheFileHoldsDoNotRefuse) {
     RecordStore store = SampleStore();
     store.birthNumbers[6][1] = 1e300;  // saved as 1E+300, which reads back
     store.birthNumbers[6][2] = -1.7e308;
-    EXPECT_TRUE(std::holds_alternative<ReadingPlan>(PlanReading(Single(1), kToday, store, kJapan)));
+    EXPECT_TRUE(PlanReading(Single(1), kToday, store, kJapan).ok());
 }
 
 TEST(PlanReadingEdgeTest, MonthsThatRoundIntoTheTable) {
@@ -265,23 +264,23 @@ TEST(PlanReadingEdgeTest, MonthsThatRoundIntoTheTable) {
         RecordStore store = SampleStore();
         store.birthNumbers[3][2] = month;
         const PlanOutcome outcome = PlanReading(Single(3), kToday, store, kJapan);
-        EXPECT_TRUE(std::holds_alternative<ReadingPlan>(outcome)) << month;
+        EXPECT_TRUE(outcome.ok()) << month;
     }
 }
 
 TEST(PlanReadingEdgeTest, PreciseSkyOrItsReason) {
     const Selection sel = Single(3);
-    const ChartOutcome direct = ComputeChart({2000, 1, 1, 12, 0}, kJapan, SkyKind::Precise);
+    const auto direct = ComputeChart({2000, 1, 1, 12, 0}, kJapan, SkyKind::Precise);
     const PlanOutcome outcome = PlanReading(sel, kToday, SampleStore(), kJapan, SkyKind::Precise);
-    if (direct.chart) {
-        ASSERT_TRUE(std::holds_alternative<ReadingPlan>(outcome));
-        EXPECT_EQ(std::get<ReadingPlan>(outcome).passes[0].chart.longitudes,
-                  direct.chart->longitudes);
+    if (direct) {
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->passes[0].chart.longitudes, direct->longitudes);
     } else {
-        ASSERT_TRUE(std::holds_alternative<Refusal>(outcome));
-        const Refusal& refusal = std::get<Refusal>(outcome);
-        EXPECT_EQ(refusal.why, Refusal::Why::NoSky);
-        EXPECT_EQ(refusal.message, direct.error);
+        ASSERT_FALSE(outcome);
+        const Refusal& refusal = outcome.failure();
+        EXPECT_EQ(refusal.code, RefusalCode::NoSky);
+        EXPECT_EQ(refusal.record, 3);
+        EXPECT_EQ(refusal.cause, direct.failure());
     }
 }
 
@@ -292,80 +291,66 @@ struct RefusalCase {
     int cellRecord = 0;  // a record 1..6 cell to overwrite, 0 for none
     int cellField = 0;
     double cellValue = 0;
-    Refusal::Why why;
+    RefusalCode why;
     int record = -1;  // the record named, -1 for none
     int field = 0;    // the field named, 0 for none
-    const char* message;
 };
 
 class RefusalTest : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusalTest, RefusesWithAMessage) {
+TEST_P(RefusalTest, RefusesNamingTheRecordAndTheBox) {
     const RefusalCase& c = GetParam();
     RecordStore store = SampleStore();
     if (c.cellRecord > 0) store.birthNumbers[c.cellRecord][c.cellField] = c.cellValue;
     const PlanOutcome outcome = PlanReading(c.sel, c.today, store, kJapan);
-    ASSERT_TRUE(std::holds_alternative<Refusal>(outcome));
-    const Refusal& refusal = std::get<Refusal>(outcome);
-    EXPECT_EQ(refusal.why, c.why);
+    ASSERT_FALSE(outcome);
+    const Refusal& refusal = outcome.failure();
+    EXPECT_EQ(refusal.code, c.why);
     EXPECT_EQ(refusal.record, c.record);
     EXPECT_EQ(refusal.field, c.field);
-    EXPECT_EQ(refusal.message, c.message);
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-using Why = Refusal::Why;
+using Why = RefusalCode;
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RefusalTest,
     testing::Values(
-        RefusalCase{.name = "NothingChosen",
-                    .sel = Single(-1),
-                    .why = Why::NothingChosen,
-                    .message = "番号ボタンで記録を選んでから「htm文書出力」を押してください。"},
-        RefusalCase{.name = "ChoiceBeyondTheRecords",
-                    .sel = Single(7),
-                    .why = Why::NothingChosen,
-                    .message = "番号ボタンで記録を選んでから「htm文書出力」を押してください。"},
+        RefusalCase{.name = "NothingChosen", .sel = Single(-1), .why = Why::NothingChosen},
+        RefusalCase{.name = "ChoiceBeyondTheRecords", .sel = Single(7), .why = Why::NothingChosen},
         RefusalCase{.name = "ChoiceBetweenTodayAndRecordOne",
                     .sel = Single(0.5),
-                    .why = Why::NothingChosen,
-                    .message = "番号ボタンで記録を選んでから「htm文書出力」を押してください。"},
+                    .why = Why::NothingChosen},
         RefusalCase{.name = "TodayYearEmpty",
                     .sel = Single(0),
                     .today = {"", "1", "20", "9", "5"},
                     .why = Why::NotANumber,
                     .record = 0,
-                    .field = 1,
-                    .message = "今日の星回りの年に数値を入力してください。"},
+                    .field = 1},
         RefusalCase{.name = "TodayMinuteFreeText",
                     .sel = Single(0),
                     .today = {"2009", "1", "20", "9", "五分"},
                     .why = Why::NotANumber,
                     .record = 0,
-                    .field = 5,
-                    .message = "今日の星回りの分に数値を入力してください。"},
+                    .field = 5},
         RefusalCase{.name = "TodayHourInf",
                     .sel = Single(0),
                     .today = {"2009", "1", "20", "inf", "5"},
                     .why = Why::NotANumber,
                     .record = 0,
-                    .field = 4,
-                    .message = "今日の星回りの時に数値を入力してください。"},
+                    .field = 4},
         RefusalCase{.name = "TodayDayTooLarge",
                     .sel = Single(0),
                     .today = {"2009", "1", "1e999", "9", "5"},
-                    .why = Why::NotANumber,
+                    .why = Why::TooLargeToCompute,
                     .record = 0,
-                    .field = 3,
-                    .message = "今日の星回りの日には計算できる大きさの数値を入力してください。"},
+                    .field = 3},
         RefusalCase{.name = "TodayMonth13",
                     .sel = Single(0),
                     .today = {"2009", "13", "20", "9", "5"},
                     .why = Why::MonthOutOfRange,
                     .record = 0,
-                    .field = 2,
-                    .message = "今日の星回りの月には0から12までの数値を入力してください。"},
+                    .field = 2},
         RefusalCase{.name = "RecordMonthRoundsTo13",
                     .sel = Single(3),
                     .cellRecord = 3,
@@ -373,8 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .cellValue = 12.6,
                     .why = Why::MonthOutOfRange,
                     .record = 3,
-                    .field = 2,
-                    .message = "番号3の月には0から12までの数値を入力してください。"},
+                    .field = 2},
         RefusalCase{.name = "RecordMonthNegative",
                     .sel = Single(3),
                     .cellRecord = 3,
@@ -382,75 +366,62 @@ INSTANTIATE_TEST_SUITE_P(
                     .cellValue = -1,
                     .why = Why::MonthOutOfRange,
                     .record = 3,
-                    .field = 2,
-                    .message = "番号3の月には0から12までの数値を入力してください。"},
+                    .field = 2},
         RefusalCase{.name = "RecordHourInfinite",
                     .sel = Single(3),
                     .cellRecord = 3,
                     .cellField = 4,
                     .cellValue = kInf,
-                    .why = Why::NotANumber,
+                    .why = Why::TooLargeToCompute,
                     .record = 3,
-                    .field = 4,
-                    .message = "番号3の時には計算できる大きさの数値を入力してください。"},
+                    .field = 4},
         RefusalCase{.name = "RecordMinuteNaN",
                     .sel = Single(6),
                     .cellRecord = 6,
                     .cellField = 5,
                     .cellValue = std::numeric_limits<double>::quiet_NaN(),
-                    .why = Why::NotANumber,
+                    .why = Why::TooLargeToCompute,
                     .record = 6,
-                    .field = 5,
-                    .message = "番号6の分には計算できる大きさの数値を入力してください。"},
-        RefusalCase{
-            .name = "RecordYearOverflowsTheDayCount",
-            .sel = Single(3),
-            .cellRecord = 3,
-            .cellField = 1,
-            .cellValue = 1e306,
-            .why = Why::NotANumber,
-            .record = 3,
-            .message = "番号3の日時が大きすぎて計算できません。年月日時分を確かめてください。"},
+                    .field = 5},
+        RefusalCase{.name = "RecordYearOverflowsTheDayCount",
+                    .sel = Single(3),
+                    .cellRecord = 3,
+                    .cellField = 1,
+                    .cellValue = 1e306,
+                    .why = Why::DateBeyondCount,
+                    .record = 3},
         // Every reading saves all six records: a number the record file cannot hold refuses it,
         // whichever record is read.
-        RefusalCase{
-            .name = "UnreadRecordInfinite",
-            .sel = Single(1),
-            .cellRecord = 4,
-            .cellField = 1,
-            .cellValue = kInf,
-            .why = Why::NotStorable,
-            .record = 4,
-            .field = 1,
-            .message = "番号4の年の数値が大きすぎて保存できません。小さな数値を入力してください。"},
-        RefusalCase{
-            .name = "UnreadRecordMinusInfinite",
-            .sel = Single(0),
-            .cellRecord = 6,
-            .cellField = 3,
-            .cellValue = -kInf,
-            .why = Why::NotStorable,
-            .record = 6,
-            .field = 3,
-            .message = "番号6の日の数値が大きすぎて保存できません。小さな数値を入力してください。"},
-        RefusalCase{
-            .name = "PartnersFineOtherRecordNaN",
-            .sel = Pair(Value::text("1"), 2),
-            .cellRecord = 5,
-            .cellField = 5,
-            .cellValue = std::numeric_limits<double>::quiet_NaN(),
-            .why = Why::NotStorable,
-            .record = 5,
-            .field = 5,
-            .message = "番号5の分の数値が大きすぎて保存できません。小さな数値を入力してください。"},
+        RefusalCase{.name = "UnreadRecordInfinite",
+                    .sel = Single(1),
+                    .cellRecord = 4,
+                    .cellField = 1,
+                    .cellValue = kInf,
+                    .why = Why::NotStorable,
+                    .record = 4,
+                    .field = 1},
+        RefusalCase{.name = "UnreadRecordMinusInfinite",
+                    .sel = Single(0),
+                    .cellRecord = 6,
+                    .cellField = 3,
+                    .cellValue = -kInf,
+                    .why = Why::NotStorable,
+                    .record = 6,
+                    .field = 3},
+        RefusalCase{.name = "PartnersFineOtherRecordNaN",
+                    .sel = Pair(Value::text("1"), 2),
+                    .cellRecord = 5,
+                    .cellField = 5,
+                    .cellValue = std::numeric_limits<double>::quiet_NaN(),
+                    .why = Why::NotStorable,
+                    .record = 5,
+                    .field = 5},
         RefusalCase{.name = "FirstPartnerNotANumber",
                     .sel = Pair(Value::text("abc"), 1),
-                    .why = Why::PartnerNotANumber,
-                    .message = "相性診断の1人目の番号に数値を入力してください。"},
+                    .why = Why::PartnerNotANumber},
         RefusalCase{.name = "FirstPartnerEmptyText",
                     .sel = Pair(Value::text(""), 1),
-                    .why = Why::PartnerNotANumber,
-                    .message = "相性診断の1人目の番号に数値を入力してください。"},
+                    .why = Why::PartnerNotANumber},
         RefusalCase{.name = "SecondPartnersRecordIsChecked",
                     .sel = Pair(Value::text("1"), 3),
                     .cellRecord = 3,
@@ -458,15 +429,13 @@ INSTANTIATE_TEST_SUITE_P(
                     .cellValue = 13,
                     .why = Why::MonthOutOfRange,
                     .record = 3,
-                    .field = 2,
-                    .message = "番号3の月には0から12までの数値を入力してください。"},
+                    .field = 2},
         RefusalCase{.name = "SecondPartnerTodayIsChecked",
                     .sel = Pair(Value::text("1"), 0),
                     .today = {"2009", "1", "20", "9", ""},
                     .why = Why::NotANumber,
                     .record = 0,
-                    .field = 5,
-                    .message = "今日の星回りの分に数値を入力してください。"}),
+                    .field = 5}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 }  // namespace

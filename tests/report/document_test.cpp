@@ -402,8 +402,8 @@ TEST(ComposeDocument, FromPlannedReadings) {
     reading::Selection today0;
     today0.chosenRecord = 0;
     const auto single = reading::PlanReading(today0, today, store, sky::Zone{});
-    ASSERT_TRUE(std::holds_alternative<reading::ReadingPlan>(single));
-    const auto& singlePlan = std::get<reading::ReadingPlan>(single);
+    ASSERT_TRUE(single.ok());
+    const auto& singlePlan = *single;
     const std::string one = ComposeDocument(singlePlan, 0);
     EXPECT_TRUE(
         one.starts_with("<html>　今日の星回りの星のめぐり合わせ<br><table>　  "
@@ -416,8 +416,8 @@ TEST(ComposeDocument, FromPlannedReadings) {
     pair.firstPartner = Value::text("2");
     pair.secondPartner = 5;
     const auto compat = reading::PlanReading(pair, today, store, sky::Zone{});
-    ASSERT_TRUE(std::holds_alternative<reading::ReadingPlan>(compat));
-    const auto& compatPlan = std::get<reading::ReadingPlan>(compat);
+    ASSERT_TRUE(compat.ok());
+    const auto& compatPlan = *compat;
     const std::string two = ComposeDocument(compatPlan, 1);
     EXPECT_TRUE(
         two.starts_with("<html>　A&lt;2&gt;とB/5との星のめぐり合わせ<br><table>"

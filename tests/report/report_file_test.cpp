@@ -13,6 +13,7 @@
 #include "sky/tables.h"
 #include "support/fake_files.h"
 #include "support/fakes.h"
+#include "support/told.h"
 
 namespace revo::report {
 namespace {
@@ -106,7 +107,8 @@ class ReportFileTest : public ::testing::Test {
     }
 
     bool Write(const std::string& name, const std::string& document) {
-        return WriteReport(ProgramFolder(folder(), disk, codec), name, document, browser, box);
+        return testing::WriteReportTold(ProgramFolder(folder(), disk, codec), name, document,
+                                        browser, box);
     }
 
     fs::path root_, folder_;
@@ -206,8 +208,8 @@ TEST_F(ReportFileTest, FolderThatCannotBeWrittenGivesAMessage) {
     std::ofstream(notAFolder) << "x";
     const std::string path = notAFolder.string() + "/山田の運勢.htm";
 
-    EXPECT_FALSE(WriteReport(ProgramFolder(notAFolder.string(), disk, codec), "山田の運勢.htm",
-                             "doc", browser, box));
+    EXPECT_FALSE(testing::WriteReportTold(ProgramFolder(notAFolder.string(), disk, codec),
+                                          "山田の運勢.htm", "doc", browser, box));
     ASSERT_EQ(box.messages.size(), 1u);
     const std::string& text = box.messages[0].first;
     EXPECT_NE(text.find(path), std::string::npos) << text;
@@ -254,15 +256,16 @@ class CheckingBrowser : public Browser {
 
 TEST_F(ReportFileTest, FileIsCompleteBeforeTheBrowserIsAsked) {
     CheckingBrowser checking;
-    ASSERT_TRUE(WriteReport(ProgramFolder(folder(), disk, codec), "a.htm", "doc", checking, box));
+    ASSERT_TRUE(testing::WriteReportTold(ProgramFolder(folder(), disk, codec), "a.htm", "doc",
+                                         checking, box));
     EXPECT_EQ(checking.seen, "\"doc\"\r\n");
 }
 
 TEST_F(ReportFileTest, RefusedWriteNamesTheFileAndTheReason) {
     testing::FakeFiles full;
     full.diskFull = true;
-    EXPECT_FALSE(
-        WriteReport(ProgramFolder("/prog", full, codec), "山田の運勢.htm", "doc", browser, box));
+    EXPECT_FALSE(testing::WriteReportTold(ProgramFolder("/prog", full, codec), "山田の運勢.htm",
+                                          "doc", browser, box));
     EXPECT_EQ(full.refused, 1);
     ASSERT_EQ(box.messages.size(), 1u);
     EXPECT_NE(box.messages[0].first.find("「/prog/山田の運勢.htm」"), std::string::npos);
@@ -294,8 +297,8 @@ TEST_F(ReportFileTest, FileUnderAnotherLetterCaseIsKeptBeforeItIsReplaced) {
     testing::FakeFiles files;
     files.caseInsensitive = true;
     files.files["/prog/aの運勢.htm"] = "the user's";
-    ASSERT_TRUE(
-        WriteReport(ProgramFolder("/prog", files, codec), "Aの運勢.htm", "doc", browser, box));
+    ASSERT_TRUE(testing::WriteReportTold(ProgramFolder("/prog", files, codec), "Aの運勢.htm", "doc",
+                                         browser, box));
     EXPECT_EQ(files.files,
               (std::map<std::string, std::string>{{"/prog/Aの運勢.htm", "\"doc\"\r\n"},
                                                   {"/prog/aの運勢.htm.bak", "the user's"}}));
@@ -308,8 +311,8 @@ TEST_F(ReportFileTest, FileUnderAnotherLetterCaseIsKeptBeforeItIsReplaced) {
     browser.paths.clear();
     files.files = {{"/prog/aの運勢.htm", "the user's"}};
     files.folderNotWritable = true;  // the file could be rewritten in place, but not kept
-    EXPECT_FALSE(
-        WriteReport(ProgramFolder("/prog", files, codec), "Aの運勢.htm", "doc", browser, box));
+    EXPECT_FALSE(testing::WriteReportTold(ProgramFolder("/prog", files, codec), "Aの運勢.htm",
+                                          "doc", browser, box));
     EXPECT_EQ(files.files,
               (std::map<std::string, std::string>{{"/prog/aの運勢.htm", "the user's"}}));
     EXPECT_TRUE(browser.paths.empty());

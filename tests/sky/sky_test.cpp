@@ -84,26 +84,27 @@ TEST(WeekdayTest, NextDayIsNextWeekdayOnBothSidesOfTheEpoch) {
 TEST(ChartTest, ModelKindIsTheModelsChart) {
     const DateTime dt{2000, 1, 1, 12, 0};
     const TimeBase time = ComputeTimeBase(dt, kJapan);
-    const ChartOutcome outcome = ComputeChart(dt, kJapan, time, SkyKind::Model);
-    ASSERT_TRUE(outcome.chart.has_value());
-    EXPECT_TRUE(outcome.error.empty());
-    EXPECT_EQ(outcome.chart->longitudes, ModelLongitudes(time.yearsFromEpoch));
-    EXPECT_EQ(outcome.chart->time.daysFromEpoch, 6344);
-    EXPECT_EQ(outcome.chart->weekday, 6);
+    const auto outcome = ComputeChart(dt, kJapan, time, SkyKind::Model);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome->longitudes, ModelLongitudes(time.yearsFromEpoch));
+    EXPECT_EQ(outcome->time.daysFromEpoch, 6344);
+    EXPECT_EQ(outcome->weekday, 6);
 }
 
 TEST(ChartTest, PreciseKindKeepsTheModelsTimeBaseOrSaysWhyNot) {
     const DateTime dt{2000, 1, 1, 12, 0};
     const TimeBase time = ComputeTimeBase(dt, kJapan);
-    const Chart model = *ComputeChart(dt, kJapan, time, SkyKind::Model).chart;
-    const ChartOutcome outcome = ComputeChart(dt, kJapan, time, SkyKind::Precise);
-    if (!outcome.chart) {
-        EXPECT_FALSE(outcome.error.empty());
+    const Chart model = *ComputeChart(dt, kJapan, time, SkyKind::Model);
+    const auto outcome = ComputeChart(dt, kJapan, time, SkyKind::Precise);
+    if (!outcome) {
+        // Only the library can refuse an ordinary date, and it says why.
+        EXPECT_EQ(outcome.failure().code, SkyCode::EphemerisFailed);
+        EXPECT_FALSE(outcome.failure().detail.empty());
         return;
     }
-    EXPECT_EQ(outcome.chart->time.daysFromEpoch, model.time.daysFromEpoch);
-    EXPECT_EQ(outcome.chart->time.yearsFromEpoch, model.time.yearsFromEpoch);
-    EXPECT_EQ(outcome.chart->weekday, model.weekday);
+    EXPECT_EQ(outcome->time.daysFromEpoch, model.time.daysFromEpoch);
+    EXPECT_EQ(outcome->time.yearsFromEpoch, model.time.yearsFromEpoch);
+    EXPECT_EQ(outcome->weekday, model.weekday);
 }
 
 }  // namespace

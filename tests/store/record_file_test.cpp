@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -13,6 +15,7 @@
 
 #include "store_fakes.h"
 #include "support/fakes.h"
+#include "support/told.h"
 
 namespace revo::store {
 namespace {
@@ -198,7 +201,7 @@ class LoadAndSave : public ::testing::Test {
     testing::Utf8Codec codec;
     testing::RecordingMessageBox box;
     ProgramFolder programFolder{folder, fs, codec};
-    RecordFile file{programFolder, box};
+    testing::ToldRecordFile file{programFolder, box};
 
     std::string lastMessage() const {
         return box.messages.empty() ? "" : box.messages.back().first;
@@ -278,7 +281,7 @@ TEST_F(LoadAndSave, FileUnderAnotherLetterCaseThatCannotBeKeptIsNotReplaced) {
         files.files[capital] = kHanakoLine;
         if (c.other) files.others[capital] = *c.other;
         ProgramFolder inFolder(folder, files, codec);
-        RecordFile f(inFolder, messages);
+        testing::ToldRecordFile f(inFolder, messages);
         EXPECT_EQ(f.load(), std::nullopt);
         files.folderNotWritable = c.folderNotWritable;
         EXPECT_FALSE(f.save(StoreOf({{1, {{1999}, "太郎"}}})));
@@ -315,8 +318,12 @@ TEST_F(LoadAndSave, FailedSaveIsReportedAndKeepsTheOldFile) {
     fs.diskFull = true;
     EXPECT_FALSE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
     ASSERT_EQ(box.messages.size(), 1u);
+    ASSERT_TRUE(file.lastFailure());
+    EXPECT_EQ(file.lastFailure()->code, RecordFileCode::SaveFailed);
+    EXPECT_EQ(file.lastFailure()->cause.error, ENOSPC);
     EXPECT_EQ(box.messages[0].first,
-              "記録をastrodata.datに保存できませんでした。ディスクがいっぱいです");
+              "記録をastrodata.datに保存できませんでした。ディスクがいっぱいです（" +
+                  std::string(std::strerror(ENOSPC)) + "）");
     EXPECT_EQ(box.messages[0].second, "Revororer♪");
     EXPECT_EQ(fs.files.at(path), SixLines({{1, kHanakoLine}}));
     // Once there is room again, the next reading saves.
@@ -347,7 +354,7 @@ TEST_F(LoadAndSave, WhatCannotBeReadIsReportedAndNeverReplaced) {
         else
             files.others[path] = c.kind;
         ProgramFolder inFolder(folder, files, codec);
-        RecordFile f(inFolder, messages);
+        testing::ToldRecordFile f(inFolder, messages);
         EXPECT_EQ(f.load(), std::nullopt);
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_NE(messages.messages[0].first.find(c.says), std::string::npos)
@@ -378,7 +385,7 @@ TEST_F(LoadAndSave, ForeignFileIsKeptBeforeTheFirstSave) {
         testing::RecordingMessageBox messages;
         files.files[path] = c.bytes;
         ProgramFolder inFolder(folder, files, codec);
-        RecordFile f(inFolder, messages);
+        testing::ToldRecordFile f(inFolder, messages);
         const auto loaded = f.load();
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->labels[1], "花子");
@@ -473,7 +480,7 @@ TEST_F(LoadAndSave, RewriteInPlaceThatFailedDoesNotStopLaterSaves) {
 
     fs.files[path] = firstBytes + "    ";
     testing::RecordingMessageBox messages;
-    RecordFile nextStart(programFolder, messages);
+    testing::ToldRecordFile nextStart(programFolder, messages);
     EXPECT_EQ(nextStart.load(), first);
     ASSERT_TRUE(nextStart.save(first));
     EXPECT_EQ(fs.files.at(path), firstBytes);
@@ -504,7 +511,7 @@ TEST_F(LoadAndSave, HugeFileIsReadInBoundedMemoryOrRefused) {
         testing::RecordingMessageBox messages;
         files.files[path] = c.bytes;
         ProgramFolder inFolder(folder, files, codec);
-        RecordFile f(inFolder, messages);
+        testing::ToldRecordFile f(inFolder, messages);
         const auto loaded = f.load();
         EXPECT_EQ(loaded.has_value(), c.reads);
         if (c.reads) {

@@ -11,17 +11,16 @@
 #include <string>
 
 #include "platform/services.h"
+#include "session/messages.h"
 #include "store/record_file.h"
 
 namespace {
 
-class PrintingMessageBox : public revo::MessageBox {
-  public:
-    void show(const std::string& text, const std::string&) override {
-        std::printf("message: %s\n", text.c_str());
-        std::fflush(stdout);
-    }
-};
+// A message as the window would show it.
+void Print(const std::string& text) {
+    std::printf("message: %s\n", text.c_str());
+    std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -46,11 +45,21 @@ int main(int argc, char** argv) {
 
     revo::platform::DiskFileSystem disk;
     revo::platform::Cp932Codec codec;
-    PrintingMessageBox box;
     const revo::ProgramFolder programFolder(folder, disk, codec);
-    revo::store::RecordFile file(programFolder, box);
-    revo::reading::RecordStore records = file.load().value_or(revo::reading::RecordStore{});
+    revo::store::RecordFile file(programFolder);
+    revo::reading::RecordStore records;
+    if (auto loaded = file.load()) {
+        records = *loaded;
+    } else {
+        Print(revo::session::RecordFileMessage(loaded.failure()));
+    }
     records.birthNumbers[1][1] = 2024;
     records.labels[1] = "新しい記録";
-    return file.save(records) ? 0 : 1;
+    const auto saved = file.save(records);
+    if (!saved) {
+        Print(revo::session::RecordFileMessage(saved.failure()));
+        return 1;
+    }
+    if (const auto notice = revo::session::RecordFileNotice(*saved)) Print(*notice);
+    return 0;
 }

@@ -14,6 +14,7 @@
 #include "store/settings_file.h"
 #include "store_fakes.h"
 #include "support/fakes.h"
+#include "support/told.h"
 
 namespace revo::store {
 namespace {
@@ -68,7 +69,7 @@ class StoreOnDisk : public ::testing::Test {
     platform::Cp932Codec codec;
     testing::RecordingMessageBox box;
     ProgramFolder programFolder{folder, disk, codec};
-    RecordFile file{programFolder, box};
+    testing::ToldRecordFile file{programFolder, box};
 };
 
 TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
@@ -135,7 +136,7 @@ TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithAMessage) {
     reading::RecordStore s;
     s.labels[1] = kHanako;
     ProgramFolder notAFolder(folder + "/not-a-folder", disk, codec);
-    RecordFile elsewhere(notAFolder, box);
+    testing::ToldRecordFile elsewhere(notAFolder, box);
     EXPECT_FALSE(elsewhere.save(s));
     ASSERT_EQ(box.messages.size(), 1u);
     const std::string prefix = "記録をastrodata.datに保存できませんでした。";
@@ -171,7 +172,7 @@ TEST_F(StoreOnDisk, HalfWidthKatakanaThatAreAlsoUtf8ReadBackAsSaved) {
     const std::string saved = Read("astrodata.dat");
     EXPECT_EQ(saved.substr(0, 19), "1985,5,3,14,30,\"\xcf\xb7\"");
 
-    RecordFile again{programFolder, box};  // the next start of the program
+    testing::ToldRecordFile again{programFolder, box};  // the next start of the program
     EXPECT_EQ(again.load(), s);
     ASSERT_TRUE(again.save(s));
     EXPECT_EQ(Read("astrodata.dat"), saved);
@@ -222,7 +223,7 @@ TEST_F(StoreOnDisk, FolderOrPipeOfTheNameIsReportedAndLeftAlone) {
         fs::remove_all(path);
         c.make(path);
         testing::RecordingMessageBox messages;
-        RecordFile f(programFolder, messages);
+        testing::ToldRecordFile f(programFolder, messages);
         EXPECT_EQ(f.load(), std::nullopt);  // and a pipe does not make it wait
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_NE(messages.messages[0].first.find(c.says), std::string::npos);

@@ -6,13 +6,13 @@
 
 namespace revo::sky {
 
-inline ChartOutcome ComputeChart(const DateTime& dt, const Zone& zone, SkyKind kind) {
+inline Outcome<Chart, SkyFailure> ComputeChart(const DateTime& dt, const Zone& zone, SkyKind kind) {
     return ComputeChart(dt, zone, ComputeTimeBase(dt, zone), kind);
 }
 
 // The model's chart, which every instant has.
 inline Chart ComputeChart(const DateTime& dt, const Zone& zone) {
-    return *ComputeChart(dt, zone, SkyKind::Model).chart;
+    return *ComputeChart(dt, zone, SkyKind::Model);
 }
 
 }  // namespace revo::sky

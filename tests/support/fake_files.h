@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -77,25 +79,25 @@ class FakeFiles : public FileSystem {
             } else {
                 put(path, left);
             }
-            return {false, "ディスクに書き込めませんでした"};
+            return Failed(WriteCode::NotOnDisk, EIO);
         }
         if (disk_) {
             WriteOutcome out = disk_->writeBytesAtomic(path, bytes);
-            if (out.ok) written.push_back(path);
+            if (out) written.push_back(path);
             return out;
         }
         put(path, std::string(bytes));
         written.push_back(path);
-        return {true, {}};
+        return Done{};
     }
 
     WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) override {
         if (const auto refusal = refuse(keptPath, /*replacesInPlace=*/false)) return *refusal;
         if (disk_) return disk_->keepCopy(path, keptPath);
         const std::string* stored = storedPath(path, files);
-        if (!stored) return {false, "元のファイルを開けません"};
+        if (!stored) return Failed(WriteCode::CannotOpenOriginal, ENOENT);
         put(keptPath, files.at(*stored));
-        return {true, {}};
+        return Done{};
     }
 
     // The in-memory file that `path` reaches; none when it reaches nothing.
@@ -105,6 +107,15 @@ class FakeFiles : public FileSystem {
     }
 
   private:
+    // A failed system call as the disk layer reports it.
+    static WriteFailure Failed(WriteCode code, int error) {
+        WriteFailure failure;
+        failure.code = code;
+        failure.error = error;
+        failure.detail = std::strerror(error);
+        return failure;
+    }
+
     static std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
     std::string folded(std::string path) const {
@@ -132,13 +143,13 @@ class FakeFiles : public FileSystem {
     std::optional<WriteOutcome> refuse(const std::string& path, bool replacesInPlace) {
         if (diskFull) {
             ++refused;
-            return WriteOutcome{false, "ディスクがいっぱいです"};
+            return WriteOutcome(Failed(WriteCode::WriteFailed, ENOSPC));
         }
         const bool exists =
             disk_ ? disk_->readStart(path, 0).has_value() : storedPath(path, files) != nullptr;
         if (folderNotWritable && !(replacesInPlace && exists)) {
             ++refused;
-            return WriteOutcome{false, "フォルダーに書き込めません"};
+            return WriteOutcome(Failed(WriteCode::CannotCreate, EACCES));
         }
         return std::nullopt;
     }
