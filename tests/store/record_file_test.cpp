@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "store_fakes.h"
-#include "support/fakes.h"
 #include "support/outcomes.h"
 
 namespace revo::store {
