@@ -396,7 +396,7 @@ TEST_F(LoadAndSave, FileChangedByAnotherProgramIsKeptBeforeItIsReplaced) {
 }
 
 TEST_F(LoadAndSave, FileThatAppearedAfterAStartWithoutOneIsKept) {
-    ASSERT_FALSE(file.load());      // missing
+    ASSERT_FALSE(file.load());     // missing
     fs.files[path] = kHanakoLine;  // then made by someone else
     EXPECT_EQ(ValueOf(file.save(StoreOf({{2, {{1999}, "太郎"}}}))), SavedKeeping(Kept::Changed));
     EXPECT_EQ(fs.files.at(kept), kHanakoLine);
@@ -432,9 +432,9 @@ TEST_F(LoadAndSave, RewriteInPlaceThatFailedDoesNotStopLaterSaves) {
     fs.folderNotWritable = true;
     fs.failAfterTheBytes = true;
     const reading::RecordStore first = StoreOf({{1, {{1999}, "太郎"}}});
-    EXPECT_EQ(FailureOf(file.save(first)),
-              RecordFileFailed(RecordFileCode::SaveFailed,
-                               SystemCallFailed(WriteCode::NotOnDisk, EIO)));
+    EXPECT_EQ(
+        FailureOf(file.save(first)),
+        RecordFileFailed(RecordFileCode::SaveFailed, SystemCallFailed(WriteCode::NotOnDisk, EIO)));
     const std::string firstBytes = FormatRecordFile(first, codec);
     ASSERT_LT(firstBytes.size(), old.size());
     EXPECT_EQ(fs.files.at(path), firstBytes + std::string(old.size() - firstBytes.size(), ' '));

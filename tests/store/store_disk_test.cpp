@@ -24,6 +24,7 @@ using testing::kEmpty;
 using testing::RecordFileFailed;
 using testing::SavedKeeping;
 using testing::SetRecord;
+using testing::StepFailed;
 using testing::ValueOf;
 
 const Saved kNothingKept{};
@@ -136,9 +137,8 @@ TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithTheReason) {
     s.labels[1] = kHanako;
     ProgramFolder notAFolder(folder + "/not-a-folder", disk, codec);
     RecordFile elsewhere(notAFolder);
-    WriteFailure noFolder;  // the step that failed, which the message gives as the reason
-    noFolder.code = WriteCode::NoFolder;
-    EXPECT_EQ(FailureOf(elsewhere.save(s)), RecordFileFailed(RecordFileCode::SaveFailed, noFolder));
+    EXPECT_EQ(FailureOf(elsewhere.save(s)),
+              RecordFileFailed(RecordFileCode::SaveFailed, StepFailed(WriteCode::NoFolder)));
     EXPECT_EQ(Read("not-a-folder"), "x");
 }
 

@@ -44,6 +44,13 @@ std::optional<F> FailureOf(const Outcome<T, F>& outcome) {
     return outcome ? std::nullopt : std::optional<F>(outcome.failure());
 }
 
+// A step of a write that failed before any system call did: no errno, no system's words.
+inline WriteFailure StepFailed(WriteCode code) {
+    WriteFailure failure;
+    failure.code = code;
+    return failure;
+}
+
 // A failed system call of a write as the disk layer reports it: the step, errno and
 // strerror's text.
 inline WriteFailure SystemCallFailed(WriteCode code, int error) {
