@@ -1,7 +1,9 @@
-// The report file: its name, its bytes on disk, the browser and the messages of its failures.
+// The report file: its name, its bytes on disk, the browser, and what a write returns: the
+// failure's code and the file it names, or what the user is to be told of a written document.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,12 +15,47 @@
 #include "sky/tables.h"
 #include "support/fake_files.h"
 #include "support/fakes.h"
-#include "support/told.h"
+#include "support/outcomes.h"
 
 namespace revo::report {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FailureOf;
+using testing::StepFailed;
+using testing::SystemCallFailed;
+using Written = Outcome<ReportWritten, ReportFailure>;
+
+ReportFailure Failed(ReportCode code, std::string name = {}, WriteFailure cause = {}) {
+    ReportFailure failure;
+    failure.code = code;
+    failure.name = std::move(name);
+    failure.cause = std::move(cause);
+    return failure;
+}
+
+// What the user is told of a written document, besides where it is.
+struct Told {
+    std::string foundAs;
+    bool linkReplaced = false;
+    bool browserAsked = true;
+};
+
+// Written at `path`, with these things to tell (by default none: nothing kept, no link
+// replaced, a browser asked).
+::testing::AssertionResult WrittenAt(const Written& written, const std::string& path,
+                                     const Told& told = {}) {
+    if (!written)
+        return ::testing::AssertionFailure()
+               << "not written: " << ::testing::PrintToString(written.failure());
+    if (written->path != path || written->foundAs != told.foundAs ||
+        written->linkReplaced != told.linkReplaced || written->browserAsked != told.browserAsked)
+        return ::testing::AssertionFailure()
+               << "written at \"" << written->path << "\", found as \"" << written->foundAs
+               << "\", link replaced " << written->linkReplaced << ", browser asked "
+               << written->browserAsked;
+    return ::testing::AssertionSuccess();
+}
 
 reading::ReadingPlan Plan(bool compatibility, double chosenRecordAfter, std::string a,
                           std::string b = {}) {
@@ -106,23 +143,21 @@ class ReportFileTest : public ::testing::Test {
         return names;
     }
 
-    bool Write(const std::string& name, const std::string& document) {
-        return testing::WriteReportTold(ProgramFolder(folder(), disk, codec), name, document,
-                                        browser, box);
+    Written Write(const std::string& name, const std::string& document) {
+        return WriteReport(ProgramFolder(folder(), disk, codec), name, document, browser);
     }
 
     fs::path root_, folder_;
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
     testing::RecordingBrowser browser;
-    testing::RecordingMessageBox box;
 };
 
 TEST_F(ReportFileTest, FileIsTheQuotedDocumentInCp932) {
     const std::string doc = "<html>今日\r\n<a href=x>田</a>";
-    ASSERT_TRUE(Write("今日の星回り.htm", doc));
-
     const std::string path = folder() + "/今日の星回り.htm";
+    ASSERT_TRUE(WrittenAt(Write("今日の星回り.htm", doc), path));
+
     const std::string bytes = Read(path);
     EXPECT_EQ(bytes, "\"<html>\x8d\xa1\x93\xfa\r\n<a href=x>\x93\x63</a>\"\r\n");
     ASSERT_GE(bytes.size(), 4u);
@@ -131,7 +166,6 @@ TEST_F(ReportFileTest, FileIsTheQuotedDocumentInCp932) {
     EXPECT_FALSE(bytes.starts_with("\xef\xbb\xbf"));
 
     EXPECT_EQ(browser.paths, std::vector<std::string>{path});
-    EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(ReportFileTest, CharactersOutsideCp932BecomeCharacterReferences) {
@@ -179,68 +213,54 @@ TEST_F(ReportFileTest, LabelsWithSeparatorsStayInsideTheFolder) {
     for (const char* label : {"../x", "a/b:c", "../../x"}) {
         SCOPED_TRACE(label);
         const std::string name = ReportFileName(Plan(false, 2, label));
-        ASSERT_TRUE(Write(name, "doc"));
+        ASSERT_TRUE(WrittenAt(Write(name, "doc"), folder() + "/" + name));
         EXPECT_TRUE(fs::is_regular_file(folder_ / name));
         EXPECT_EQ(browser.paths.back(), folder() + "/" + name);
     }
     EXPECT_EQ(Listing(folder_).size(), 3u);
     EXPECT_EQ(Listing(root_), std::vector<std::string>{"program"});  // nothing beside the folder
     EXPECT_FALSE(fs::exists(root_ / "xの運勢.htm"));
-    EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(ReportFileTest, NameThatIsNoPlainNameIsRefused) {
-    for (const char* name : {"", "../x.htm", "a/b.htm", ".", ".."}) {
+    EXPECT_EQ(FailureOf(Write("", "doc")), Failed(ReportCode::NoName));
+    for (const char* name : {"../x.htm", "a/b.htm", ".", ".."}) {
         SCOPED_TRACE(name);
-        box.messages.clear();
-        EXPECT_FALSE(Write(name, "doc"));
-        ASSERT_EQ(box.messages.size(), 1u);
-        EXPECT_NE(box.messages[0].first.find("書き出せませんでした"), std::string::npos);
+        EXPECT_EQ(FailureOf(Write(name, "doc")), Failed(ReportCode::NameNotUsable, name));
     }
     EXPECT_TRUE(Listing(folder_).empty());
     EXPECT_TRUE(Listing(root_) == std::vector<std::string>{"program"});
     EXPECT_TRUE(browser.paths.empty());
 }
 
-TEST_F(ReportFileTest, FolderThatCannotBeWrittenGivesAMessage) {
+TEST_F(ReportFileTest, FolderThatCannotBeWrittenGivesTheReason) {
     // The program folder is a regular file: no one, root included, can write into it.
     const fs::path notAFolder = root_ / "plain-file";
     std::ofstream(notAFolder) << "x";
-    const std::string path = notAFolder.string() + "/山田の運勢.htm";
 
-    EXPECT_FALSE(testing::WriteReportTold(ProgramFolder(notAFolder.string(), disk, codec),
-                                          "山田の運勢.htm", "doc", browser, box));
-    ASSERT_EQ(box.messages.size(), 1u);
-    const std::string& text = box.messages[0].first;
-    EXPECT_NE(text.find(path), std::string::npos) << text;
-    EXPECT_NE(text.find("書き出せませんでした"), std::string::npos) << text;
-    EXPECT_NE(text.find("理由: "), std::string::npos) << text;
-    EXPECT_EQ(box.messages[0].second, "Revororer♪");
+    EXPECT_EQ(FailureOf(WriteReport(ProgramFolder(notAFolder.string(), disk, codec),
+                                    "山田の運勢.htm", "doc", browser)),
+              Failed(ReportCode::NotWritten, "山田の運勢.htm", StepFailed(WriteCode::NoFolder)));
     EXPECT_TRUE(browser.paths.empty());
     EXPECT_EQ(Read(notAFolder), "x");
 }
 
-TEST_F(ReportFileTest, NameTooLongGivesAMessage) {
+TEST_F(ReportFileTest, NameTooLongGivesTheReason) {
     const std::string label(100, 'x');
     const std::string name = ReportFileName(Plan(false, 2, label + label + label));
-    EXPECT_FALSE(Write(name, "doc"));
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find(name), std::string::npos);
-    EXPECT_NE(box.messages[0].first.find("理由: "), std::string::npos);
+    EXPECT_EQ(FailureOf(Write(name, "doc")),
+              Failed(ReportCode::NotWritten, name, StepFailed(WriteCode::NameTooLong)));
     EXPECT_TRUE(Listing(folder_).empty());
     EXPECT_TRUE(browser.paths.empty());
 }
 
 TEST_F(ReportFileTest, NoBrowserSaysWhereTheDocumentIs) {
     browser.works = false;
-    EXPECT_TRUE(Write("山田の運勢.htm", "doc"));  // the file is there
     const std::string path = folder() + "/山田の運勢.htm";
+    // The file is there, and the user is told where.
+    EXPECT_TRUE(WrittenAt(Write("山田の運勢.htm", "doc"), path,
+                          {.foundAs = "", .linkReplaced = false, .browserAsked = false}));
     EXPECT_EQ(Read(path), "\"doc\"\r\n");
-    ASSERT_EQ(box.messages.size(), 1u);
-    const std::string& text = box.messages[0].first;
-    EXPECT_NE(text.find(path + "」に書き出しましたが、ブラウザーを開けませんでした。"),
-              std::string::npos)
-        << text;
 }
 
 // Checks, at the moment the browser is asked, that the whole file is already on disk.
@@ -256,20 +276,18 @@ class CheckingBrowser : public Browser {
 
 TEST_F(ReportFileTest, FileIsCompleteBeforeTheBrowserIsAsked) {
     CheckingBrowser checking;
-    ASSERT_TRUE(testing::WriteReportTold(ProgramFolder(folder(), disk, codec), "a.htm", "doc",
-                                         checking, box));
+    ASSERT_TRUE(WriteReport(ProgramFolder(folder(), disk, codec), "a.htm", "doc", checking));
     EXPECT_EQ(checking.seen, "\"doc\"\r\n");
 }
 
 TEST_F(ReportFileTest, RefusedWriteNamesTheFileAndTheReason) {
     testing::FakeFiles full;
     full.diskFull = true;
-    EXPECT_FALSE(testing::WriteReportTold(ProgramFolder("/prog", full, codec), "山田の運勢.htm",
-                                          "doc", browser, box));
+    EXPECT_EQ(FailureOf(WriteReport(ProgramFolder("/prog", full, codec), "山田の運勢.htm", "doc",
+                                    browser)),
+              Failed(ReportCode::NotWritten, "山田の運勢.htm",
+                     SystemCallFailed(WriteCode::WriteFailed, ENOSPC)));
     EXPECT_EQ(full.refused, 1);
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find("「/prog/山田の運勢.htm」"), std::string::npos);
-    EXPECT_NE(box.messages[0].first.find("ディスクがいっぱいです"), std::string::npos);
     EXPECT_TRUE(browser.paths.empty());
 }
 
@@ -279,16 +297,16 @@ TEST_F(ReportFileTest, LinkNamedLikeTheDocumentIsReplacedAndItsTargetUntouched) 
     fs::create_directories(root_ / ".ssh");
     std::ofstream(root_ / ".ssh" / "authorized_keys", std::ios::binary) << "ssh-ed25519 AAAA\n";
     fs::create_symlink("../.ssh/authorized_keys", folder_ / "今日の星回り.htm");
-    ASSERT_TRUE(Write("今日の星回り.htm", "doc"));
+    const std::string path = folder() + "/今日の星回り.htm";
+    EXPECT_TRUE(WrittenAt(Write("今日の星回り.htm", "doc"), path,
+                          {.foundAs = "", .linkReplaced = true, .browserAsked = true}));
     EXPECT_EQ(Read(root_ / ".ssh" / "authorized_keys"), "ssh-ed25519 AAAA\n");
     EXPECT_EQ(fs::symlink_status(folder_ / "今日の星回り.htm").type(), fs::file_type::regular);
     EXPECT_EQ(Read(folder_ / "今日の星回り.htm"), "\"doc\"\r\n");
-    EXPECT_EQ(browser.paths, std::vector<std::string>{folder() + "/今日の星回り.htm"});
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find("リンク"), std::string::npos) << box.messages[0].first;
+    EXPECT_EQ(browser.paths, std::vector<std::string>{path});
 
-    ASSERT_TRUE(Write("今日の星回り.htm", "again"));  // now a file of its own: nothing to say
-    EXPECT_EQ(box.messages.size(), 1u);
+    // Now a file of its own: nothing to tell.
+    EXPECT_TRUE(WrittenAt(Write("今日の星回り.htm", "again"), path));
 }
 
 // On a case-insensitive disk the name Aの運勢.htm reaches aの運勢.htm, another reading's or the
@@ -297,28 +315,25 @@ TEST_F(ReportFileTest, FileUnderAnotherLetterCaseIsKeptBeforeItIsReplaced) {
     testing::FakeFiles files;
     files.caseInsensitive = true;
     files.files["/prog/aの運勢.htm"] = "the user's";
-    ASSERT_TRUE(testing::WriteReportTold(ProgramFolder("/prog", files, codec), "Aの運勢.htm", "doc",
-                                         browser, box));
+    EXPECT_TRUE(
+        WrittenAt(WriteReport(ProgramFolder("/prog", files, codec), "Aの運勢.htm", "doc", browser),
+                  "/prog/Aの運勢.htm",
+                  {.foundAs = "aの運勢.htm", .linkReplaced = false, .browserAsked = true}));
     EXPECT_EQ(files.files,
               (std::map<std::string, std::string>{{"/prog/Aの運勢.htm", "\"doc\"\r\n"},
                                                   {"/prog/aの運勢.htm.bak", "the user's"}}));
     EXPECT_EQ(browser.paths, std::vector<std::string>{"/prog/Aの運勢.htm"});
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find("「aの運勢.htm」"), std::string::npos);
-    EXPECT_NE(box.messages[0].first.find("「aの運勢.htm.bak」"), std::string::npos);
 
-    box.messages.clear();
     browser.paths.clear();
     files.files = {{"/prog/aの運勢.htm", "the user's"}};
     files.folderNotWritable = true;  // the file could be rewritten in place, but not kept
-    EXPECT_FALSE(testing::WriteReportTold(ProgramFolder("/prog", files, codec), "Aの運勢.htm",
-                                          "doc", browser, box));
+    EXPECT_EQ(
+        FailureOf(WriteReport(ProgramFolder("/prog", files, codec), "Aの運勢.htm", "doc", browser)),
+        Failed(ReportCode::KeepFailed, "aの運勢.htm",
+               SystemCallFailed(WriteCode::CannotCreate, EACCES)));
     EXPECT_EQ(files.files,
               (std::map<std::string, std::string>{{"/prog/aの運勢.htm", "the user's"}}));
     EXPECT_TRUE(browser.paths.empty());
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find("書き出せませんでした"), std::string::npos);
-    EXPECT_NE(box.messages[0].first.find("「aの運勢.htm」"), std::string::npos);
 }
 
 }  // namespace

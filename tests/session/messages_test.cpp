@@ -126,27 +126,84 @@ TEST(Messages, FailedWritesSayWhatWentWrongAndTheSystemsReason) {
     for (const auto& c : cases) EXPECT_EQ(WriteFailureReason(c.failure), c.text);
 }
 
-TEST(Messages, RecordFile) {
-    store::RecordFileFailure missing;
-    missing.code = store::RecordFileCode::Missing;
-    EXPECT_EQ(RecordFileMessage(missing), "astrodata.datがありません");
-
-    store::RecordFileFailure full;
-    full.code = store::RecordFileCode::SaveFailed;
-    full.cause = Write(WriteCode::WriteFailed, ENOSPC, "No space left on device");
-    EXPECT_EQ(RecordFileMessage(full),
-              "記録をastrodata.datに保存できませんでした。ディスクがいっぱいです（No space left on "
-              "device）");
-
-    EXPECT_EQ(RecordFileNotice(store::Saved{}), std::nullopt);
-    EXPECT_EQ(
-        RecordFileNotice(store::Saved{store::Kept::OtherCase, "ASTRODATA.DAT"}),
-        "astrodata.datを探すと、大文字と小文字だけが違う「ASTRODATA.DAT」が見つかりました"
-        "（名前が違うため、その記録は読み込んでいません）。そのファイルをastrodata.dat.bakとして"
-        "残してから、記録を保存しました。");
+store::RecordFileFailure RecordFileFailed(RecordFileCode code, std::string name = {},
+                                          WriteFailure cause = {}) {
+    store::RecordFileFailure failure;
+    failure.code = code;
+    failure.name = std::move(name);
+    failure.cause = std::move(cause);
+    return failure;
 }
 
-TEST(Messages, Document) {
+TEST(Messages, RecordFile) {
+    const struct {
+        store::RecordFileFailure failure;
+        std::string text;
+    } cases[] = {
+        {RecordFileFailed(RecordFileCode::Missing), "astrodata.datがありません"},
+        {RecordFileFailed(RecordFileCode::IsFolder),
+         "astrodata.datはファイルではなくフォルダーです。記録を読み込まず、保存もしません。"
+         "フォルダーの名前を変えてから、プログラムを起動し直してください。"},
+        {RecordFileFailed(RecordFileCode::IsOther),
+         "astrodata.datは通常のファイルではありません（名前付きパイプなど）。記録を読み込まず、"
+         "保存もしません。取り除いてから、プログラムを起動し直してください。"},
+        {RecordFileFailed(RecordFileCode::Unreadable),
+         "astrodata.datを読み込めませんでした。ファイルを読み取れるか確かめて、"
+         "プログラムを起動し直してください。"},
+        {RecordFileFailed(RecordFileCode::TooLarge),
+         "astrodata.datが大きすぎて（1 MiBを超えています）、6件の記録を読み取れませんでした。"
+         "ファイルはそのまま残し、記録は保存しません。"},
+        {RecordFileFailed(RecordFileCode::NotReplaced),
+         "astrodata.datを読み込めなかったため、上書きしないよう記録は保存していません。"
+         "ファイルを確かめてから、プログラムを起動し直してください。"},
+        {RecordFileFailed(RecordFileCode::NotAFileAnyMore),
+         "astrodata.datが通常のファイルではなくなっているため、記録を保存していません。"},
+        {RecordFileFailed(RecordFileCode::NotAFileUnderOtherCase, "ASTRODATA.DAT"),
+         "astrodata.datを探すと、大文字と小文字だけが違う「ASTRODATA.DAT」が見つかりましたが、"
+         "通常のファイルではないため、記録を保存していません。"},
+        {RecordFileFailed(RecordFileCode::KeepFailed, {},
+                          Write(WriteCode::CannotCreate, EACCES, "Permission denied")),
+         "astrodata.datの元の内容をastrodata.dat.bakに残せなかったため、記録を保存していません。"
+         "\n理由: フォルダーに書き込めません（Permission denied）"},
+        {RecordFileFailed(RecordFileCode::SaveFailed, {},
+                          Write(WriteCode::WriteFailed, ENOSPC, "No space left on device")),
+         "記録をastrodata.datに保存できませんでした。ディスクがいっぱいです（No space left on "
+         "device）"},
+        // A step that failed before any system call: its own words, without brackets.
+        {RecordFileFailed(RecordFileCode::SaveFailed, {}, Write(WriteCode::NoFolder)),
+         "記録をastrodata.datに保存できませんでした。保存先のフォルダーがありません"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RecordFileMessage(c.failure), c.text);
+}
+
+TEST(Messages, RecordFileKeptBeforeASave) {
+    using store::Kept;
+    using store::Saved;
+    const struct {
+        Saved saved;
+        std::optional<std::string> text;
+    } cases[] = {
+        {Saved{Kept::No, ""}, std::nullopt},
+        {Saved{Kept::Changed, ""},
+         "astrodata.datが、読み込んだ後にほかのプログラムで変更されていました。"
+         "そのファイルをastrodata.dat.bakとして残してから、記録を保存しました。"},
+        {Saved{Kept::Foreign, ""},
+         "astrodata.datに、このプログラムがそのままの形で書き戻せない内容（Shift-JISでない文字、"
+         "UTF-8の文字、6件より後の内容など）がありました。元のファイルをastrodata.dat.bakとして"
+         "残してから、記録を保存しました。"},
+        {Saved{Kept::Link, ""},
+         "astrodata.datは、ほかの場所のファイルを指すリンクでした。リンク先の内容を"
+         "astrodata.dat.bakとして残し、リンクをこのフォルダーのastrodata.datに置き換えて記録を"
+         "保存しました。リンク先のファイルは変えていません。"},
+        {Saved{Kept::OtherCase, "ASTRODATA.DAT"},
+         "astrodata.datを探すと、大文字と小文字だけが違う「ASTRODATA.DAT」が見つかりました"
+         "（名前が違うため、その記録は読み込んでいません）。そのファイルをastrodata.dat.bakとして"
+         "残してから、記録を保存しました。"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RecordFileNotice(c.saved), c.text);
+}
+
+TEST(Messages, DocumentWritten) {
     report::ReportWritten written;
     written.path = "/prog/aの運勢.htm";
     written.foundAs = "Aの運勢.htm";
@@ -157,18 +214,59 @@ TEST(Messages, Document) {
     EXPECT_EQ(notices[0],
               "「aの運勢.htm」と大文字と小文字だけが違う名前のファイル「Aの運勢.htm」がありました。"
               "そのファイルを「Aの運勢.htm.bak」として残してから、レポートを書き出しました。");
+    EXPECT_EQ(notices[1],
+              "「aの運勢.htm」はほかのファイルを指すリンクでした。リンク先には書き込まず、"
+              "リンクをレポートのファイルに置き換えました。");
     EXPECT_EQ(notices[2], NoBrowserMessage("/prog/aの運勢.htm"));
     EXPECT_EQ(NoBrowserMessage("/prog/a.htm"),
               "レポートを「/prog/a.htm」に書き出しましたが、ブラウザーを開けませんでした。"
               "このファイルをブラウザーで開いてください。");
 
-    report::ReportFailure failed;
-    failed.code = report::ReportCode::NotWritten;
-    failed.cause = Write(WriteCode::WriteFailed, ENOSPC, "No space left on device");
-    EXPECT_EQ(ReportFailedMessage("/prog/a.htm", failed),
-              "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
-              "ディスクがいっぱいです（No space left on device）\n"
-              "分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。");
+    // A document written with nothing to tell.
+    report::ReportWritten quiet;
+    quiet.path = "/prog/a.htm";
+    EXPECT_TRUE(ReportNotices(quiet).empty());
+}
+
+report::ReportFailure ReportFailed(report::ReportCode code, std::string name = {},
+                                   WriteFailure cause = {}) {
+    report::ReportFailure failure;
+    failure.code = code;
+    failure.name = std::move(name);
+    failure.cause = std::move(cause);
+    return failure;
+}
+
+TEST(Messages, DocumentNotWritten) {
+    using report::ReportCode;
+    const struct {
+        report::ReportFailure failure;
+        std::string text;
+    } cases[] = {
+        {ReportFailed(ReportCode::NoName),
+         "レポートファイルの名前が決まらないため、レポートを書き出せませんでした。"},
+        {ReportFailed(ReportCode::NameNotUsable, "../x.htm"),
+         "レポートファイルの名前「../x.htm」は使えないため、レポートを書き出せませんでした。"},
+        {ReportFailed(ReportCode::KeepFailed, "aの運勢.htm",
+                      Write(WriteCode::CannotCreate, EACCES, "Permission denied")),
+         "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
+         "大文字と小文字だけが違う名前のファイル「aの運勢.htm」を「aの運勢.htm.bak」として"
+         "残せませんでした。フォルダーに書き込めません（Permission denied）"},
+        {ReportFailed(ReportCode::NotWritten, "a.htm",
+                      Write(WriteCode::WriteFailed, ENOSPC, "No space left on device")),
+         "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
+         "ディスクがいっぱいです（No space left on device）\n"
+         "分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。"},
+        {ReportFailed(ReportCode::NotWritten, "a.htm", Write(WriteCode::NameTooLong)),
+         "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
+         "ファイル名が長すぎます\n"
+         "分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。"},
+        {ReportFailed(ReportCode::NotWritten, "a.htm", Write(WriteCode::NoFolder)),
+         "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
+         "保存先のフォルダーがありません\n"
+         "分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReportFailedMessage("/prog/a.htm", c.failure), c.text);
 }
 
 }  // namespace

@@ -14,15 +14,19 @@
 #include <vector>
 
 #include "store_fakes.h"
-#include "support/fakes.h"
-#include "support/told.h"
+#include "support/outcomes.h"
 
 namespace revo::store {
 namespace {
 
 using testing::Cells;
+using testing::FailureOf;
 using testing::kEmpty;
+using testing::RecordFileFailed;
+using testing::SavedKeeping;
 using testing::SetRecord;
+using testing::SystemCallFailed;
+using testing::ValueOf;
 
 struct Row {
     Cells cells;
@@ -199,22 +203,15 @@ class LoadAndSave : public ::testing::Test {
     const std::string kept = folder + "/astrodata.dat.bak";
     testing::FakeFiles fs;
     testing::Utf8Codec codec;
-    testing::RecordingMessageBox box;
     ProgramFolder programFolder{folder, fs, codec};
-    testing::ToldRecordFile file{programFolder, box};
-
-    std::string lastMessage() const {
-        return box.messages.empty() ? "" : box.messages.back().first;
-    }
+    RecordFile file{programFolder};
 };
 
 constexpr const char* kHanakoLine = "1985,5,3,14,30,\"花子\"\r\n";
+const Saved kNothingKept{};
 
-TEST_F(LoadAndSave, MissingFileShowsTheMessage) {
-    EXPECT_EQ(file.load(), std::nullopt);
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
-    EXPECT_EQ(box.messages[0].second, "Revororer♪");
+TEST_F(LoadAndSave, MissingFileIsToldAsMissing) {
+    EXPECT_EQ(FailureOf(file.load()), RecordFileFailed(RecordFileCode::Missing));
     EXPECT_EQ(fs.reads, 0);
     EXPECT_FALSE(file.refused());  // the first reading creates the file
 }
@@ -222,13 +219,10 @@ TEST_F(LoadAndSave, MissingFileShowsTheMessage) {
 // On a case-sensitive disk ASTRODATA.DAT is another file: not read, and never touched.
 TEST_F(LoadAndSave, NameInOtherLetterCaseCountsAsMissing) {
     fs.files[folder + "/ASTRODATA.DAT"] = kHanakoLine;
-    EXPECT_EQ(file.load(), std::nullopt);
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
-    ASSERT_TRUE(file.save(StoreOf({{2, {{1999}, "太郎"}}})));
+    EXPECT_EQ(FailureOf(file.load()), RecordFileFailed(RecordFileCode::Missing));
+    EXPECT_EQ(ValueOf(file.save(StoreOf({{2, {{1999}, "太郎"}}}))), kNothingKept);
     EXPECT_EQ(fs.files.at(folder + "/ASTRODATA.DAT"), kHanakoLine);
     EXPECT_EQ(fs.files.count(kept), 0u);
-    EXPECT_EQ(box.messages.size(), 1u);
 }
 
 // On a case-insensitive disk (FAT, NTFS) the name reaches ASTRODATA.DAT. It still counts as
@@ -238,26 +232,19 @@ TEST_F(LoadAndSave, FileUnderAnotherLetterCaseIsKeptBeforeItIsReplaced) {
     fs.caseInsensitive = true;
     const std::string capital = folder + "/ASTRODATA.DAT";
     fs.files[capital] = kHanakoLine;
-    EXPECT_EQ(file.load(), std::nullopt);
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
+    EXPECT_EQ(FailureOf(file.load()), RecordFileFailed(RecordFileCode::Missing));
     EXPECT_FALSE(file.refused());
 
     const reading::RecordStore typed = StoreOf({{2, {{1999}, "太郎"}}});
-    ASSERT_TRUE(file.save(typed));
+    EXPECT_EQ(ValueOf(file.save(typed)), SavedKeeping(Kept::OtherCase, "ASTRODATA.DAT"));
     EXPECT_EQ(fs.fileAt(kept), kHanakoLine);
     EXPECT_EQ(fs.files.count(capital), 0u);
     EXPECT_EQ(fs.files.at(path), FormatRecordFile(typed, codec));
-    ASSERT_EQ(box.messages.size(), 2u);
-    EXPECT_NE(box.messages[1].first.find("「ASTRODATA.DAT」"), std::string::npos)
-        << box.messages[1].first;
-    EXPECT_NE(box.messages[1].first.find("astrodata.dat.bak"), std::string::npos);
 
     // Now it is the program's own file under its own name: nothing more is kept.
     fs.files[kept] = "older";
-    ASSERT_TRUE(file.save(typed));
+    EXPECT_EQ(ValueOf(file.save(typed)), kNothingKept);
     EXPECT_EQ(fs.files.at(kept), "older");
-    EXPECT_EQ(box.messages.size(), 2u);
 }
 
 TEST_F(LoadAndSave, FileUnderAnotherLetterCaseThatCannotBeKeptIsNotReplaced) {
@@ -265,50 +252,46 @@ TEST_F(LoadAndSave, FileUnderAnotherLetterCaseThatCannotBeKeptIsNotReplaced) {
         const char* what;
         bool folderNotWritable;
         std::optional<EntryKind> other;  // something that is no file, under the other name
-        const char* says;
+        RecordFileFailure failure;
     };
     const Case cases[] = {
-        {"no copy can be made", true, std::nullopt, "astrodata.dat.bakに残せなかった"},
-        {"a folder", false, EntryKind::Folder, "「ASTRODATA.DAT」"},
-        {"a pipe", false, EntryKind::Other, "「ASTRODATA.DAT」"},
+        {"no copy can be made", true, std::nullopt,
+         RecordFileFailed(RecordFileCode::KeepFailed,
+                          SystemCallFailed(WriteCode::CannotCreate, EACCES))},
+        {"a folder", false, EntryKind::Folder,
+         RecordFileFailed(RecordFileCode::NotAFileUnderOtherCase, "ASTRODATA.DAT")},
+        {"a pipe", false, EntryKind::Other,
+         RecordFileFailed(RecordFileCode::NotAFileUnderOtherCase, "ASTRODATA.DAT")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing::FakeFiles files;
-        testing::RecordingMessageBox messages;
         files.caseInsensitive = true;
         const std::string capital = folder + "/ASTRODATA.DAT";
         files.files[capital] = kHanakoLine;
         if (c.other) files.others[capital] = *c.other;
         ProgramFolder inFolder(folder, files, codec);
-        testing::ToldRecordFile f(inFolder, messages);
-        EXPECT_EQ(f.load(), std::nullopt);
+        RecordFile f(inFolder);
+        EXPECT_EQ(FailureOf(f.load()), RecordFileFailed(RecordFileCode::Missing));
         files.folderNotWritable = c.folderNotWritable;
-        EXPECT_FALSE(f.save(StoreOf({{1, {{1999}, "太郎"}}})));
-        EXPECT_NE(messages.messages.back().first.find(c.says), std::string::npos)
-            << messages.messages.back().first;
-        EXPECT_NE(messages.messages.back().first.find("保存していません"), std::string::npos);
+        EXPECT_EQ(FailureOf(f.save(StoreOf({{1, {{1999}, "太郎"}}}))), c.failure);
         EXPECT_EQ(files.files, (std::map<std::string, std::string>{{capital, kHanakoLine}}));
     }
 }
 
 TEST_F(LoadAndSave, PresentFileIsRead) {
     fs.files[path] = kHanakoLine;
-    const auto loaded = file.load();
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(*loaded, StoreOf({{1, {{1985, 5, 3, 14, 30}, "花子"}}}));
-    EXPECT_TRUE(box.messages.empty());
+    EXPECT_EQ(ValueOf(file.load()), StoreOf({{1, {{1985, 5, 3, 14, 30}, "花子"}}}));
 }
 
 TEST_F(LoadAndSave, SaveWritesAllSixRecordsAndReadsBack) {
     const reading::RecordStore s =
         StoreOf({{1, {{1985, 5, 3, 14, 30}, "花子"}}, {2, {{}, "20"}}, {6, {{}, "\"𠮷\""}}});
-    EXPECT_TRUE(file.save(s));
-    EXPECT_TRUE(box.messages.empty());
+    EXPECT_EQ(ValueOf(file.save(s)), kNothingKept);
     EXPECT_EQ(fs.files.at(path), SixLines({{1, "1985,5,3,14,30,\"花子\"\r\n"},
                                            {2, ",,,,,\"20\"\r\n"},
                                            {6, ",,,,,\"&#34;&#134071;&#34;\"\r\n"}}));
-    EXPECT_EQ(file.load(), s);
+    EXPECT_EQ(ValueOf(file.load()), s);
     EXPECT_EQ(fs.files.count(kept), 0u);
 }
 
@@ -316,19 +299,14 @@ TEST_F(LoadAndSave, FailedSaveIsReportedAndKeepsTheOldFile) {
     fs.files[path] = SixLines({{1, kHanakoLine}});
     ASSERT_TRUE(file.load());
     fs.diskFull = true;
-    EXPECT_FALSE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
-    ASSERT_EQ(box.messages.size(), 1u);
-    ASSERT_TRUE(file.lastFailure());
-    EXPECT_EQ(file.lastFailure()->code, RecordFileCode::SaveFailed);
-    EXPECT_EQ(file.lastFailure()->cause.error, ENOSPC);
-    EXPECT_EQ(box.messages[0].first,
-              "記録をastrodata.datに保存できませんでした。ディスクがいっぱいです（" +
-                  std::string(std::strerror(ENOSPC)) + "）");
-    EXPECT_EQ(box.messages[0].second, "Revororer♪");
+    // The write's step, errno and the system's words: the message says the disk is full.
+    EXPECT_EQ(FailureOf(file.save(StoreOf({{1, {{1999}, "太郎"}}}))),
+              RecordFileFailed(RecordFileCode::SaveFailed,
+                               SystemCallFailed(WriteCode::WriteFailed, ENOSPC)));
     EXPECT_EQ(fs.files.at(path), SixLines({{1, kHanakoLine}}));
     // Once there is room again, the next reading saves.
     fs.diskFull = false;
-    EXPECT_TRUE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
+    EXPECT_EQ(ValueOf(file.save(StoreOf({{1, {{1999}, "太郎"}}}))), kNothingKept);
     EXPECT_EQ(fs.files.at(path).substr(0, 10), "1999,,,,,\"");
 }
 
@@ -337,32 +315,27 @@ TEST_F(LoadAndSave, WhatCannotBeReadIsReportedAndNeverReplaced) {
     struct Case {
         const char* what;
         EntryKind kind;  // File: a file the user may not read
-        const char* says;
+        RecordFileCode code;
     };
     const Case cases[] = {
-        {.what = "unreadable", .kind = EntryKind::File, .says = "読み込めませんでした"},
-        {.what = "folder", .kind = EntryKind::Folder, .says = "フォルダーです"},
-        {.what = "pipe", .kind = EntryKind::Other, .says = "通常のファイルではありません"},
+        {.what = "unreadable", .kind = EntryKind::File, .code = RecordFileCode::Unreadable},
+        {.what = "folder", .kind = EntryKind::Folder, .code = RecordFileCode::IsFolder},
+        {.what = "pipe", .kind = EntryKind::Other, .code = RecordFileCode::IsOther},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing::FakeFiles files;
-        testing::RecordingMessageBox messages;
         files.files[path] = kHanakoLine;
         if (c.kind == EntryKind::File)
             files.unreadable.insert(path);
         else
             files.others[path] = c.kind;
         ProgramFolder inFolder(folder, files, codec);
-        testing::ToldRecordFile f(inFolder, messages);
-        EXPECT_EQ(f.load(), std::nullopt);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_NE(messages.messages[0].first.find(c.says), std::string::npos)
-            << messages.messages[0].first;
+        RecordFile f(inFolder);
+        EXPECT_EQ(FailureOf(f.load()), RecordFileFailed(c.code));
         EXPECT_TRUE(f.refused());
-        EXPECT_FALSE(f.save(StoreOf({{1, {{1999}, "太郎"}}})));
-        ASSERT_EQ(messages.messages.size(), 2u);
-        EXPECT_NE(messages.messages[1].first.find("保存していません"), std::string::npos);
+        EXPECT_EQ(FailureOf(f.save(StoreOf({{1, {{1999}, "太郎"}}}))),
+                  RecordFileFailed(RecordFileCode::NotReplaced));
         EXPECT_EQ(files.files.at(path), kHanakoLine);
         EXPECT_TRUE(files.written.empty());
     }
@@ -382,26 +355,21 @@ TEST_F(LoadAndSave, ForeignFileIsKeptBeforeTheFirstSave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing::FakeFiles files;
-        testing::RecordingMessageBox messages;
         files.files[path] = c.bytes;
         ProgramFolder inFolder(folder, files, codec);
-        testing::ToldRecordFile f(inFolder, messages);
+        RecordFile f(inFolder);
         const auto loaded = f.load();
-        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(loaded) << ::testing::PrintToString(loaded.failure());
         EXPECT_EQ(loaded->labels[1], "花子");
-        EXPECT_TRUE(messages.messages.empty());
 
-        ASSERT_TRUE(f.save(*loaded));
+        EXPECT_EQ(ValueOf(f.save(*loaded)), SavedKeeping(Kept::Foreign));
         EXPECT_EQ(files.files.at(kept), c.bytes);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_NE(messages.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
         EXPECT_EQ(files.files.at(path), FormatRecordFile(*loaded, codec));
 
         // The file now is the program's own: the next save keeps nothing more.
         files.files[kept] = "older";
-        ASSERT_TRUE(f.save(*loaded));
+        EXPECT_EQ(ValueOf(f.save(*loaded)), kNothingKept);
         EXPECT_EQ(files.files.at(kept), "older");
-        EXPECT_EQ(messages.messages.size(), 1u);
     }
 }
 
@@ -409,31 +377,28 @@ TEST_F(LoadAndSave, FileInTheProgramsOwnFormIsNotKept) {
     fs.files[path] = SixLines({{1, kHanakoLine}, {3, "1990,12,31,0,5,\"山田,太郎\"\r\n"}});
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    ASSERT_TRUE(file.save(*loaded));
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), kNothingKept);
+    EXPECT_EQ(ValueOf(file.save(*loaded)), kNothingKept);
     EXPECT_EQ(fs.files.count(kept), 0u);
-    EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(LoadAndSave, FileChangedByAnotherProgramIsKeptBeforeItIsReplaced) {
     fs.files[path] = SixLines({{1, kHanakoLine}});
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    ASSERT_TRUE(file.save(*loaded));  // a first reading
+    EXPECT_EQ(ValueOf(file.save(*loaded)), kNothingKept);  // a first reading
 
     const std::string edited = SixLines({{1, kHanakoLine}, {2, "2001,1,1,0,0,\"編集\"\r\n"}});
     fs.files[path] = edited;  // another program changes the file
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), SavedKeeping(Kept::Changed));
     EXPECT_EQ(fs.files.at(kept), edited);
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find("ほかのプログラムで変更"), std::string::npos);
     EXPECT_EQ(fs.files.at(path), SixLines({{1, kHanakoLine}}));
 }
 
 TEST_F(LoadAndSave, FileThatAppearedAfterAStartWithoutOneIsKept) {
-    ASSERT_EQ(file.load(), std::nullopt);  // missing
-    fs.files[path] = kHanakoLine;          // then made by someone else
-    ASSERT_TRUE(file.save(StoreOf({{2, {{1999}, "太郎"}}})));
+    ASSERT_FALSE(file.load());     // missing
+    fs.files[path] = kHanakoLine;  // then made by someone else
+    EXPECT_EQ(ValueOf(file.save(StoreOf({{2, {{1999}, "太郎"}}}))), SavedKeeping(Kept::Changed));
     EXPECT_EQ(fs.files.at(kept), kHanakoLine);
 }
 
@@ -441,25 +406,25 @@ TEST_F(LoadAndSave, WhenTheOldFileCannotBeKeptNothingIsSaved) {
     fs.files[path] = "1985,5,3,14,30,花子\n";  // not the program's form
     ASSERT_TRUE(file.load());
     fs.folderNotWritable = true;  // the file itself could be rewritten, but no copy made
-    EXPECT_FALSE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
+    // The copy could not be made because the folder may not be written.
+    EXPECT_EQ(FailureOf(file.save(StoreOf({{1, {{1999}, "太郎"}}}))),
+              RecordFileFailed(RecordFileCode::KeepFailed,
+                               SystemCallFailed(WriteCode::CannotCreate, EACCES)));
     EXPECT_EQ(fs.files.at(path), "1985,5,3,14,30,花子\n");
-    EXPECT_NE(lastMessage().find("astrodata.dat.bakに残せなかった"), std::string::npos)
-        << lastMessage();
-    EXPECT_NE(lastMessage().find("フォルダーに書き込めません"), std::string::npos);
 }
 
 TEST_F(LoadAndSave, ReadOnlyFolderWithAWritableFileIsSavedInPlace) {
     fs.files[path] = SixLines({{1, kHanakoLine}});
     ASSERT_TRUE(file.load());
     fs.folderNotWritable = true;
-    ASSERT_TRUE(file.save(StoreOf({{1, {{1999}, "太郎"}}})));
+    EXPECT_EQ(ValueOf(file.save(StoreOf({{1, {{1999}, "太郎"}}}))), kNothingKept);
     EXPECT_EQ(fs.files.at(path).substr(0, 10), "1999,,,,,\"");
 }
 
 // A rewrite in place (in a folder that cannot be written) that fails at its last step leaves the
 // new records followed by blanks up to the old size. That is no change by another program: the
-// next save goes ahead, although no copy could be made there, and leaves exactly its bytes. At
-// the next start such a file is the program's own.
+// next save goes ahead, although no copy could be made there, keeps nothing and leaves exactly
+// its bytes. At the next start such a file is the program's own.
 TEST_F(LoadAndSave, RewriteInPlaceThatFailedDoesNotStopLaterSaves) {
     const std::string old = SixLines({{1, "1985,5,3,14,30,\"花子花子花子\"\r\n"}});
     fs.files[path] = old;
@@ -467,24 +432,23 @@ TEST_F(LoadAndSave, RewriteInPlaceThatFailedDoesNotStopLaterSaves) {
     fs.folderNotWritable = true;
     fs.failAfterTheBytes = true;
     const reading::RecordStore first = StoreOf({{1, {{1999}, "太郎"}}});
-    EXPECT_FALSE(file.save(first));
+    EXPECT_EQ(
+        FailureOf(file.save(first)),
+        RecordFileFailed(RecordFileCode::SaveFailed, SystemCallFailed(WriteCode::NotOnDisk, EIO)));
     const std::string firstBytes = FormatRecordFile(first, codec);
     ASSERT_LT(firstBytes.size(), old.size());
     EXPECT_EQ(fs.files.at(path), firstBytes + std::string(old.size() - firstBytes.size(), ' '));
 
     fs.failAfterTheBytes = false;
     const reading::RecordStore second = StoreOf({{1, {{2000}, "次郎"}}});
-    ASSERT_TRUE(file.save(second)) << lastMessage();
+    EXPECT_EQ(ValueOf(file.save(second)), kNothingKept);
     EXPECT_EQ(fs.files.at(path), FormatRecordFile(second, codec));
-    EXPECT_EQ(box.messages.size(), 1u);  // the failure only
 
     fs.files[path] = firstBytes + "    ";
-    testing::RecordingMessageBox messages;
-    testing::ToldRecordFile nextStart(programFolder, messages);
-    EXPECT_EQ(nextStart.load(), first);
-    ASSERT_TRUE(nextStart.save(first));
+    RecordFile nextStart(programFolder);
+    EXPECT_EQ(ValueOf(nextStart.load()), first);
+    EXPECT_EQ(ValueOf(nextStart.save(first)), kNothingKept);
     EXPECT_EQ(fs.files.at(path), firstBytes);
-    EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(fs.files.count(kept), 0u);
 }
 
@@ -508,19 +472,19 @@ TEST_F(LoadAndSave, HugeFileIsReadInBoundedMemoryOrRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing::FakeFiles files;
-        testing::RecordingMessageBox messages;
         files.files[path] = c.bytes;
         ProgramFolder inFolder(folder, files, codec);
-        testing::ToldRecordFile f(inFolder, messages);
+        RecordFile f(inFolder);
         const auto loaded = f.load();
-        EXPECT_EQ(loaded.has_value(), c.reads);
+        EXPECT_EQ(loaded.ok(), c.reads);
         if (c.reads) {
             EXPECT_EQ(loaded->labels[1], "花子");
-            ASSERT_TRUE(f.save(*loaded));
+            EXPECT_EQ(ValueOf(f.save(*loaded)), SavedKeeping(Kept::Foreign));
             EXPECT_EQ(files.files.at(kept), c.bytes);  // nothing of it is lost
         } else {
-            EXPECT_NE(messages.messages.at(0).first.find("大きすぎて"), std::string::npos);
-            EXPECT_FALSE(f.save(StoreOf({{1, {{1999}, "太郎"}}})));
+            EXPECT_EQ(FailureOf(loaded), RecordFileFailed(RecordFileCode::TooLarge));
+            EXPECT_EQ(FailureOf(f.save(StoreOf({{1, {{1999}, "太郎"}}}))),
+                      RecordFileFailed(RecordFileCode::NotReplaced));
             EXPECT_EQ(files.files.at(path), c.bytes);
         }
     }

@@ -13,15 +13,21 @@
 #include "store/record_file.h"
 #include "store/settings_file.h"
 #include "store_fakes.h"
-#include "support/fakes.h"
-#include "support/told.h"
+#include "support/outcomes.h"
 
 namespace revo::store {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FailureOf;
 using testing::kEmpty;
+using testing::RecordFileFailed;
+using testing::SavedKeeping;
 using testing::SetRecord;
+using testing::StepFailed;
+using testing::ValueOf;
+
+const Saved kNothingKept{};
 
 // Labels in CP932 bytes and in UTF-8.
 constexpr const char* kHanakoCp932 = "\x89\xd4\x8e\x71";
@@ -67,9 +73,8 @@ class StoreOnDisk : public ::testing::Test {
     std::string elsewhere = MakeFolder();
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;
-    testing::RecordingMessageBox box;
     ProgramFolder programFolder{folder, disk, codec};
-    testing::ToldRecordFile file{programFolder, box};
+    RecordFile file{programFolder};
 };
 
 TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
@@ -87,9 +92,8 @@ TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
     EXPECT_EQ(loaded->labels[4], kNecIbm);
     EXPECT_EQ(loaded->birthNumbers[5][1], std::nullopt);
 
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), kNothingKept);
     EXPECT_EQ(Read("astrodata.dat"), bytes);
-    EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(StoreOnDisk, NecAndIbmCharactersAreWrittenBackUnchanged) {
@@ -104,16 +108,15 @@ TEST_F(StoreOnDisk, QuoteAndUnencodableCharactersSurviveSaveAndLoad) {
     reading::RecordStore s;
     SetRecord(s, 1, {1985, 5, 3, 14, 30}, std::string("\"") + kYoshi + "\"");
     SetRecord(s, 2, {kEmpty, 1, kEmpty, 2, kEmpty}, "\xf0\x9f\x98\x80 and \"");  // an emoji
-    ASSERT_TRUE(file.save(s));
+    EXPECT_EQ(ValueOf(file.save(s)), kNothingKept);
     const std::string lines =
         "1985,5,3,14,30,\"&#34;&#134071;&#34;\"\r\n,1,,2,,\"&#128512; and &#34;\"\r\n";
     EXPECT_EQ(Read("astrodata.dat").substr(0, lines.size()), lines);
-    EXPECT_EQ(file.load(), s);
-    EXPECT_TRUE(box.messages.empty());
+    EXPECT_EQ(ValueOf(file.load()), s);
 }
 
 TEST_F(StoreOnDisk, FirstSaveWithoutAFileWritesSixRecords) {
-    EXPECT_EQ(file.load(), std::nullopt);
+    EXPECT_EQ(FailureOf(file.load()), RecordFileFailed(RecordFileCode::Missing));
     reading::RecordStore s;
     s.labels[2] = "20";
     SetRecord(s, 4, {1985, kEmpty, kEmpty, kEmpty, kEmpty}, "");
@@ -125,23 +128,17 @@ TEST_F(StoreOnDisk, FirstSaveWithoutAFileWritesSixRecords) {
 
 TEST_F(StoreOnDisk, CapitalNameCountsAsMissing) {
     Write("ASTRODATA.DAT", std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n");
-    EXPECT_EQ(file.load(), std::nullopt);
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_EQ(box.messages[0].first, "astrodata.datがありません");
-    EXPECT_EQ(box.messages[0].second, "Revororer♪");
+    EXPECT_EQ(FailureOf(file.load()), RecordFileFailed(RecordFileCode::Missing));
 }
 
-TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithAMessage) {
+TEST_F(StoreOnDisk, SaveIntoAFolderThatIsAFileFailsWithTheReason) {
     Write("not-a-folder", "x");
     reading::RecordStore s;
     s.labels[1] = kHanako;
     ProgramFolder notAFolder(folder + "/not-a-folder", disk, codec);
-    testing::ToldRecordFile elsewhere(notAFolder, box);
-    EXPECT_FALSE(elsewhere.save(s));
-    ASSERT_EQ(box.messages.size(), 1u);
-    const std::string prefix = "記録をastrodata.datに保存できませんでした。";
-    EXPECT_EQ(box.messages[0].first.rfind(prefix, 0), 0u) << box.messages[0].first;
-    EXPECT_GT(box.messages[0].first.size(), prefix.size()) << "the reason is missing";
+    RecordFile elsewhere(notAFolder);
+    EXPECT_EQ(FailureOf(elsewhere.save(s)),
+              RecordFileFailed(RecordFileCode::SaveFailed, StepFailed(WriteCode::NoFolder)));
     EXPECT_EQ(Read("not-a-folder"), "x");
 }
 
@@ -153,12 +150,10 @@ TEST_F(StoreOnDisk, Utf8FileShowsItsLabelsAndIsKeptBeforeTheFirstSave) {
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->labels[1], kHanako);
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), SavedKeeping(Kept::Foreign));
     EXPECT_EQ(Read("astrodata.dat.bak"), utf8);
     EXPECT_EQ(Read("astrodata.dat").substr(0, 21),
               std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"");
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
 }
 
 TEST_F(StoreOnDisk, HalfWidthKatakanaThatAreAlsoUtf8ReadBackAsSaved) {
@@ -168,16 +163,15 @@ TEST_F(StoreOnDisk, HalfWidthKatakanaThatAreAlsoUtf8ReadBackAsSaved) {
     SetRecord(s, 1, {1985, 5, 3, 14, 30}, "ﾏｷ");
     SetRecord(s, 2, {}, "ﾕｶ");
     SetRecord(s, 3, {}, "ﾃｽ");
-    ASSERT_TRUE(file.save(s));
+    EXPECT_EQ(ValueOf(file.save(s)), kNothingKept);
     const std::string saved = Read("astrodata.dat");
     EXPECT_EQ(saved.substr(0, 19), "1985,5,3,14,30,\"\xcf\xb7\"");
 
-    testing::ToldRecordFile again{programFolder, box};  // the next start of the program
-    EXPECT_EQ(again.load(), s);
-    ASSERT_TRUE(again.save(s));
+    RecordFile again{programFolder};  // the next start of the program
+    EXPECT_EQ(ValueOf(again.load()), s);
+    EXPECT_EQ(ValueOf(again.save(s)), kNothingKept);
     EXPECT_EQ(Read("astrodata.dat"), saved);
     EXPECT_FALSE(std::filesystem::exists(folder + "/astrodata.dat.bak"));
-    EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(StoreOnDisk, BytesThatAreNoCp932AreKeptBeforeTheFirstSave) {
@@ -185,7 +179,7 @@ TEST_F(StoreOnDisk, BytesThatAreNoCp932AreKeptBeforeTheFirstSave) {
     Write("astrodata.dat", bad);
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), SavedKeeping(Kept::Foreign));
     EXPECT_EQ(Read("astrodata.dat.bak"), bad);
 }
 
@@ -194,11 +188,11 @@ TEST_F(StoreOnDisk, FileChangedBetweenTwoReadingsIsKept) {
                                ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n");
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), kNothingKept);
     EXPECT_FALSE(fs::exists(folder + "/astrodata.dat.bak"));
     const std::string edited = "2001,1,1,0,0,\"x\"\r\n";
     Write("astrodata.dat", edited);
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), SavedKeeping(Kept::Changed));
     EXPECT_EQ(Read("astrodata.dat.bak"), edited);
     EXPECT_EQ(file.load()->labels[1], kHanako);
 }
@@ -207,27 +201,26 @@ TEST_F(StoreOnDisk, FolderOrPipeOfTheNameIsReportedAndLeftAlone) {
     struct Case {
         const char* what;
         void (*make)(const std::string& path);
-        const char* says;
+        RecordFileCode code;
     };
     const Case cases[] = {
         {.what = "folder",
          .make = [](const std::string& p) { fs::create_directory(p); },
-         .says = "フォルダーです"},
+         .code = RecordFileCode::IsFolder},
         {.what = "pipe",
          .make = [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-         .says = "通常のファイルではありません"},
+         .code = RecordFileCode::IsOther},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = folder + "/astrodata.dat";
         fs::remove_all(path);
         c.make(path);
-        testing::RecordingMessageBox messages;
-        testing::ToldRecordFile f(programFolder, messages);
-        EXPECT_EQ(f.load(), std::nullopt);  // and a pipe does not make it wait
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_NE(messages.messages[0].first.find(c.says), std::string::npos);
-        EXPECT_FALSE(f.save(reading::RecordStore{}));
+        RecordFile f(programFolder);
+        // And a pipe does not make it wait.
+        EXPECT_EQ(FailureOf(f.load()), RecordFileFailed(c.code));
+        EXPECT_EQ(FailureOf(f.save(reading::RecordStore{})),
+                  RecordFileFailed(RecordFileCode::NotReplaced));
         EXPECT_EQ(fs::status(path).type(),
                   c.what == std::string("folder") ? fs::file_type::directory : fs::file_type::fifo);
     }
@@ -245,7 +238,7 @@ TEST_F(StoreOnDisk, HugeFileIsReadInBoundedMemoryAndKeptWhole) {
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->labels[1], kHanako);
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), SavedKeeping(Kept::Foreign));
     EXPECT_EQ(fs::file_size(folder + "/astrodata.dat.bak"), size);
     EXPECT_EQ(Read("astrodata.dat"), records);
 }
@@ -253,7 +246,7 @@ TEST_F(StoreOnDisk, HugeFileIsReadInBoundedMemoryAndKeptWhole) {
 TEST_F(StoreOnDisk, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {
     Write(".revororer-Ab3dE6gH.tmp", "half a record file");
     Write("astrodata.dat.backup", "the user's own");  // looks alike, but is no leftover
-    ASSERT_TRUE(file.save(reading::RecordStore{}));
+    EXPECT_EQ(ValueOf(file.save(reading::RecordStore{})), kNothingKept);
     EXPECT_FALSE(fs::exists(folder + "/.revororer-Ab3dE6gH.tmp"));
     EXPECT_EQ(Read("astrodata.dat.backup"), "the user's own");
 }
@@ -274,15 +267,12 @@ TEST_F(StoreOnDisk, LinkedFileChangedElsewhereIsKeptAsBytes) {
 
     const std::string edited = "2001,1,1,0,0,\"x\"\r\n";
     Outside("real.dat", edited);
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), SavedKeeping(Kept::Link));
     EXPECT_TRUE(IsRegular("astrodata.dat.bak"));
     EXPECT_EQ(Read("astrodata.dat.bak"), edited);
     EXPECT_TRUE(IsRegular("astrodata.dat"));
     EXPECT_EQ(file.load()->labels[1], kHanako);
     EXPECT_EQ(ReadPath(real), edited);
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_NE(box.messages[0].first.find("リンク"), std::string::npos) << box.messages[0].first;
-    EXPECT_NE(box.messages[0].first.find("astrodata.dat.bak"), std::string::npos);
 }
 
 // Links planted in a folder unpacked from someone else's archive: astrodata.dat and
@@ -294,14 +284,13 @@ TEST_F(StoreOnDisk, PlantedLinksOutOfTheFolderAreNeverWritten) {
     Link(keys, "astrodata.dat.bak");
     const auto loaded = file.load();
     ASSERT_TRUE(loaded);
-    ASSERT_TRUE(file.save(*loaded));
-    ASSERT_TRUE(file.save(*loaded));  // a second reading
+    EXPECT_EQ(ValueOf(file.save(*loaded)), SavedKeeping(Kept::Link));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), kNothingKept);  // a second reading
     EXPECT_EQ(ReadPath(diary), "dear diary\n");
     EXPECT_EQ(ReadPath(keys), "ssh-ed25519 AAAA\n");
     EXPECT_TRUE(IsRegular("astrodata.dat"));
     EXPECT_TRUE(IsRegular("astrodata.dat.bak"));
     EXPECT_EQ(Read("astrodata.dat.bak"), "dear diary\n");
-    EXPECT_EQ(box.messages.size(), 1u);
 }
 
 // ---- Which code page -------------------------------------------------------------------
@@ -352,7 +341,7 @@ TEST_F(StoreOnDisk, Utf8FileCutInsideACharacterByTheReadLimitKeepsItsLabels) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->labels[1], kHanako);
     EXPECT_EQ(loaded->labels[6], kNecIbm);
-    ASSERT_TRUE(file.save(*loaded));
+    EXPECT_EQ(ValueOf(file.save(*loaded)), SavedKeeping(Kept::Foreign));
     EXPECT_EQ(Read("astrodata.dat.bak"), bytes);  // kept whole
     const std::string saved = Read("astrodata.dat");
     EXPECT_EQ(saved.substr(0, 21), std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"");

@@ -1,4 +1,5 @@
-// An in-memory stand-in for the code page, and record builders, for the record-file tests.
+// An in-memory stand-in for the code page, record builders and the record file's failures and
+// saves as a test expects and shows them, for the record-file tests.
 #pragma once
 
 #include <array>
@@ -12,7 +13,9 @@
 
 #include "platform/ports.h"
 #include "reading/reading.h"
+#include "store/record_file.h"
 #include "support/fake_files.h"
+#include "support/outcomes.h"
 
 namespace revo::testing {
 
@@ -54,7 +57,37 @@ inline void SetRecord(reading::RecordStore& s, int r, const Cells& cells, std::s
     s.labels[r] = std::move(label);
 }
 
+// The failure the record file returns: its code and the file it names.
+inline store::RecordFileFailure RecordFileFailed(store::RecordFileCode code,
+                                                 std::string name = {}) {
+    store::RecordFileFailure failure;
+    failure.code = code;
+    failure.name = std::move(name);
+    return failure;
+}
+// The failure of a save that the failed write of the disk led to.
+inline store::RecordFileFailure RecordFileFailed(store::RecordFileCode code, WriteFailure cause) {
+    store::RecordFileFailure failure = RecordFileFailed(code);
+    failure.cause = std::move(cause);
+    return failure;
+}
+
+// A save that was made and kept the old file for this reason (under this name).
+inline store::Saved SavedKeeping(store::Kept kept, std::string foundAs = {}) {
+    return store::Saved{kept, std::move(foundAs)};
+}
+
 }  // namespace revo::testing
+
+namespace revo::store {
+
+inline void PrintTo(const Saved& saved, std::ostream* os) {
+    *os << "{kept " << static_cast<int>(saved.kept);
+    if (!saved.foundAs.empty()) *os << ", found as \"" << saved.foundAs << '"';
+    *os << '}';
+}
+
+}  // namespace revo::store
 
 namespace revo::reading {
 
