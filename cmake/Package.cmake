@@ -20,8 +20,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, xdg-utils")
 # The ephemeris files of the precise sky (without them the library's own, shorter ephemeris
-# is used) and an input method for typing Japanese labels.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "swe-basic-data, fcitx5-frontend-qt6 | ibus")
+# is used).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "swe-basic-data")
+# A Japanese input method for typing the labels: only a user who types Japanese needs one, and
+# it is the engine (Mozc) that makes one usable; each brings its input method framework, and
+# Qt's own ibus support or fcitx5's recommended Qt 6 frontend connects it to the window.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-mozc | ibus-mozc")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The extended description (the summary above is its first line).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -56,7 +56,7 @@ done
 has Depends 'fonts-noto-cjk \| fonts-ipafont-gothic \| fonts-vlgothic'
 has Depends 'xdg-utils'
 has Recommends 'swe-basic-data'
-has Recommends 'fcitx5-frontend-qt6 \| ibus'
+has Suggests 'fcitx5-mozc \| ibus-mozc'
 
 # Every file under /usr, owned by root, and the modes of a package.
 listing=$(dpkg-deb -c "$deb")
