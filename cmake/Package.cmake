@@ -17,8 +17,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${REVO_PROJECT_URL}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without a Japanese font every Japanese text is a row of boxes; documents are shown through
-# xdg-open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, xdg-utils")
+# xdg-open; Qt's own dialogs (file, print, the message boxes' buttons) are Japanese only with Qt's
+# translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, xdg-utils, qt6-translations-l10n")
 # The ephemeris files of the precise sky (without them the library's own, shorter ephemeris
 # is used).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "swe-basic-data")

@@ -8,6 +8,7 @@
 
 #include "app/astrology.h"
 #include "app/command_line.h"
+#include "app/qt_language.h"
 #include "platform/folder_lock.h"
 #include "platform/services.h"
 #include "session/messages.h"
@@ -21,6 +22,7 @@ void ShowInWindow(const std::string& text, int argc, char** argv) {
         return;
     }
     QApplication app(argc, argv);
+    revo::app::InstallQtTranslation(QLocale::system());
     QMessageBox::critical(nullptr, QString::fromUtf8(revo::kCaption),
                           QString::fromStdString(text).trimmed());
 }
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(qtArgc, argv);
+    // Before any window or message box (also the refusals below): Qt's own dialogs follow the
+    // system's locale, in Japanese under a Japanese one.
+    revo::app::InstallQtTranslation(QLocale::system());
     QApplication::setApplicationName(QString::fromUtf8(revo::kCaption));
     // The menu entry's name, by which a desktop matches the window to the entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.revororer"));

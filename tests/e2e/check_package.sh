@@ -55,6 +55,7 @@ for lib in libqt6core6 libqt6gui6 libqt6widgets6 'libswe[0-9.]*'; do
 done
 has Depends 'fonts-noto-cjk \| fonts-ipafont-gothic \| fonts-vlgothic'
 has Depends 'xdg-utils'
+has Depends 'qt6-translations-l10n'
 has Recommends 'swe-basic-data'
 has Suggests 'fcitx5-mozc \| ibus-mozc'
 
