@@ -161,19 +161,19 @@ std::string RecordFileMessage(const store::RecordFileFailure& failure) {
         case RecordFileCode::Missing:
             return "astrodata.datがありません";
         case RecordFileCode::IsFolder:
-            return "astrodata."
-                   "datはファイルではなくフォルダーです。記録を読み込まず、保存もしません。"
+            return "astrodata.datはファイルではなくフォルダーです。"
+                   "記録を読み込まず、保存もしません。"
                    "フォルダーの名前を変えてから、プログラムを起動し直してください。";
         case RecordFileCode::IsOther:
-            return "astrodata."
-                   "datは通常のファイルではありません（名前付きパイプなど）。記録を読み込まず、"
-                   "保存もしません。取り除いてから、プログラムを起動し直してください。";
+            return "astrodata.datは通常のファイルではありません（名前付きパイプなど）。"
+                   "記録を読み込まず、保存もしません。"
+                   "取り除いてから、プログラムを起動し直してください。";
         case RecordFileCode::Unreadable:
             return "astrodata.datを読み込めませんでした。ファイルを読み取れるか確かめて、"
                    "プログラムを起動し直してください。";
         case RecordFileCode::TooLarge:
-            return "astrodata.datが大きすぎて（1 "
-                   "MiBを超えています）、6件の記録を読み取れませんでした。"
+            return "astrodata.datが大きすぎて（1 MiBを超えています）、"
+                   "6件の記録を読み取れませんでした。"
                    "ファイルはそのまま残し、記録は保存しません。";
         case RecordFileCode::NotReplaced:
             return "astrodata.datを読み込めなかったため、上書きしないよう記録は保存していません。"
@@ -184,9 +184,8 @@ std::string RecordFileMessage(const store::RecordFileFailure& failure) {
             return "astrodata.datを探すと、大文字と小文字だけが違う「" + failure.name +
                    "」が見つかりましたが、通常のファイルではないため、記録を保存していません。";
         case RecordFileCode::KeepFailed:
-            return "astrodata.datの元の内容をastrodata.dat."
-                   "bakに残せなかったため、記録を保存していま"
-                   "せん。\n理由: " +
+            return "astrodata.datの元の内容をastrodata.dat.bakに残せなかったため、"
+                   "記録を保存していません。\n理由: " +
                    WriteFailureReason(failure.cause);
         case RecordFileCode::SaveFailed:
             return "記録をastrodata.datに保存できませんでした。" +
@@ -204,16 +203,14 @@ std::optional<std::string> RecordFileNotice(const store::Saved& saved) {
             return "astrodata.datが、読み込んだ後にほかのプログラムで変更されていました。"
                    "そのファイルをastrodata.dat.bakとして残してから、記録を保存しました。";
         case Kept::Foreign:
-            return "astrodata.datに、このプログラムがそのままの形で書き戻せない内容（Shift-"
-                   "JISでない文字、"
-                   "UTF-8の文字、6件より後の内容など）がありました。元のファイルをastrodata.dat."
-                   "bakとして"
-                   "残してから、記録を保存しました。";
+            return "astrodata.datに、このプログラムがそのままの形で書き戻せない内容"
+                   "（Shift-JISでない文字、UTF-8の文字、6件より後の内容など）がありました。"
+                   "元のファイルをastrodata.dat.bakとして残してから、記録を保存しました。";
         case Kept::Link:
-            return "astrodata.datは、ほかの場所のファイルを指すリンクでした。リンク先の内容を"
-                   "astrodata.dat.bakとして残し、リンクをこのフォルダーのastrodata."
-                   "datに置き換えて記録を"
-                   "保存しました。リンク先のファイルは変えていません。";
+            return "astrodata.datは、ほかの場所のファイルを指すリンクでした。"
+                   "リンク先の内容をastrodata.dat.bakとして残し、"
+                   "リンクをこのフォルダーのastrodata.datに置き換えて記録を保存しました。"
+                   "リンク先のファイルは変えていません。";
         case Kept::OtherCase:
             return "astrodata.datを探すと、大文字と小文字だけが違う「" + saved.foundAs +
                    "」が見つかりました（名前が違うため、その記録は読み込んでいません）。"
