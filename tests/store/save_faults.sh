@@ -139,9 +139,16 @@ echo "2: full disk done"
 # ---- 3. A folder that cannot be written ----
 # As another user when run as root, since permission bits do not stop root.
 as_user=()
+# That user may not reach the build folder (a checkout in a folder of mode 700), so the tool
+# it runs is a copy in the work folder.
+user_tool=$tool
 if [ "$(id -u)" = 0 ]; then
     if id nobody >/dev/null 2>&1 && command -v setpriv >/dev/null; then
         as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        mkdir "$work/bin"
+        cp "$tool" "$work/bin/save_tool"
+        chmod 755 "$work/bin" "$work/bin/save_tool"
+        user_tool=$work/bin/save_tool
     else
         as_user=(skip)
     fi
@@ -155,7 +162,7 @@ else
         [ ${#as_user[@]} -gt 0 ] && chown -R nobody "$work/f"
         chmod "$file_mode" "$work/f/astrodata.dat"
         chmod 555 "$work/f"
-        out=$("${as_user[@]}" "$tool" save "$work/f")
+        out=$("${as_user[@]}" "$user_tool" save "$work/f")
         code=$?
         chmod 755 "$work/f"
         if [ "$file_mode" = 644 ]; then
@@ -214,7 +221,7 @@ else
         chmod 555 "$work/f"
         # A sanitizer build's leak check cannot run under strace and would fail the save.
         ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-            "${as_user[@]}" strace -f "$@" "$tool" save "$work/f"
+            "${as_user[@]}" strace -f "$@" "$user_tool" save "$work/f"
     }
     # After a fault: old or new records, and the next save (still in place) leaves the new bytes.
     check_after() { # WHAT
@@ -222,7 +229,7 @@ else
             fail "in place, $1: astrodata.dat reads back as neither the old nor the new records"
             return
         fi
-        "${as_user[@]}" "$tool" save "$work/f" >/dev/null ||
+        "${as_user[@]}" "$user_tool" save "$work/f" >/dev/null ||
             fail "in place, $1: the next save did not work"
         is new || fail "in place, $1: the next save did not leave exactly the new bytes"
         only_the_file || fail "in place, $1: left behind: $(ls -A "$work/f")"
