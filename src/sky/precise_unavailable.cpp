@@ -1,0 +1,30 @@
+// The precise sky where the program is built without the Swiss Ephemeris (the Windows program:
+// Debian packages the library for Linux only). Every precise chart is refused with the reason.
+#include "sky/precise.h"
+
+namespace revo::sky {
+
+namespace {
+
+SkyFailure NotBuiltIn() {
+    SkyFailure failure;
+    failure.code = SkyCode::EphemerisFailed;
+    failure.detail = "この版のプログラムには精密暦が組み込まれていません";
+    return failure;
+}
+
+}  // namespace
+
+Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& /*dt*/, const Zone& /*zone*/) {
+    return NotBuiltIn();
+}
+
+std::string PreciseSkyName() {
+    return {};
+}
+
+Outcome<double, SkyFailure> PreciseJulianDayUt(const DateTime& /*dt*/, const Zone& /*zone*/) {
+    return NotBuiltIn();
+}
+
+}  // namespace revo::sky
