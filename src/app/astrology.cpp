@@ -173,7 +173,7 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     session::View& view = *this;
     session_ = std::make_unique<session::Session>(
         session::Ports{services_.clock, services_.random, services_.browser, services_.files,
-                       services_.codec, services_.folder, *surface_},
+                       services_.codec, services_.folder, *surface_, services_.ownDataFolder},
         view, width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
     connectChangeOperations();
 }

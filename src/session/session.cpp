@@ -114,6 +114,16 @@ void Session::activate() {
     if (activated_ || closed_) return;
     activated_ = true;
 
+    // The data folder the program made for itself holds nothing the user knows of: rather than
+    // a message about a file they never heard of and a grid of placeholders, it starts with
+    // six empty records, as a first save would write them. A write that fails is told, and the
+    // start goes on without the file.
+    if (ports_.ownDataFolder) {
+        if (auto made = recordFile_.createEmpty(); !made)
+            notices_->show(RecordFileMessage(made.failure()));
+        if (closed_) return;
+    }
+
     // A record file that is there but could not be read is never replaced by the grid's
     // records: the record file itself refuses every save then.
     if (auto loaded = recordFile_.load()) {

@@ -105,7 +105,7 @@ class SessionTest : public ::testing::Test {
     Session& make(FileSystem* fileSystem = nullptr) {
         session = std::make_unique<Session>(
             Ports{clock, random, browser, fileSystem ? *fileSystem : files, codec, kFolder,
-                  surface},
+                  surface, ownDataFolder},
             view, surface.widthTwips(), surface.heightTwips());
         return *session;
     }
@@ -147,6 +147,7 @@ class SessionTest : public ::testing::Test {
     NotingBrowser browser{view};
     testing::FakeFiles files;
     testing::Utf8Codec codec;
+    bool ownDataFolder = false;  // the folder is the data folder the program made for itself
     std::unique_ptr<Session> session;
 };
 
@@ -376,6 +377,7 @@ TEST_F(SessionTest, RefusedRequestWithdrawsAnEarlierOne) {
 TEST_F(SessionTest, ActivationWithoutRecordFileSaysSoAndLeavesTheGrid) {
     activated();
     EXPECT_EQ(view.notices, std::vector<std::string>{kMissingFile});
+    EXPECT_TRUE(files.files.empty());  // a folder that is not the program's own gets no file
     EXPECT_EQ(session->selection().chosenRecord, reading::kNoRecord);
     EXPECT_EQ(view.box(0, kLabel), "90");
     EXPECT_EQ(view.box(1, kLabel), "0");
@@ -384,6 +386,70 @@ TEST_F(SessionTest, ActivationWithoutRecordFileSaysSoAndLeavesTheGrid) {
     EXPECT_TRUE(session->activated());
     EXPECT_TRUE(session->startScreen().twinkling());
     EXPECT_TRUE(view.timerRunning);
+}
+
+// The data folder that the program made for itself (the menu entry's start) starts with six
+// empty records: written before they are read, so the first start shows them and no message.
+TEST_F(SessionTest, OwnDataFolderWithoutRecordFileStartsWithSixEmptyRecords) {
+    ownDataFolder = true;
+    make();
+    EXPECT_FALSE(file("astrodata.dat").has_value());  // not before the activation
+    session->activate();
+    EXPECT_EQ(file("astrodata.dat"), store::EmptyRecordFile(codec));
+    EXPECT_EQ(files.written, std::vector<std::string>{path("astrodata.dat")});
+    EXPECT_TRUE(view.notices.empty());
+    EXPECT_EQ(session->selection().chosenRecord, 0);
+    EXPECT_EQ(view.box(0, kLabel), "今日の星回り");
+    for (int r = 1; r <= 6; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(view.box(r, kLabel), "");
+        EXPECT_TRUE(view.hasBox(r, kLabel));
+        for (int f = kYear; f <= kMinute; ++f) EXPECT_EQ(view.box(r, f), " 0") << f;
+    }
+    EXPECT_EQ(session->records().labels[2], "");  // not the setting shown at start-up
+    EXPECT_TRUE(session->startScreen().twinkling());
+
+    // A reading of today's sky then saves the six records as the grid holds them.
+    session->recordButtonPressed(0);
+    session->reportPressed();
+    EXPECT_TRUE(view.notices.empty()) << view.notices.front();
+    EXPECT_EQ(recordLines(), std::vector<std::string>(6, "0,0,0,0,0,\"\""));
+}
+
+TEST_F(SessionTest, OwnDataFolderKeepsTheRecordFileItHas) {
+    ownDataFolder = true;
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    EXPECT_EQ(file("astrodata.dat"), kRecordFile);
+    EXPECT_TRUE(files.written.empty());
+    EXPECT_EQ(view.box(1, kLabel), "花子");
+}
+
+TEST_F(SessionTest, OwnDataFolderWhoseRecordFileCannotBeWrittenStartsAsWithoutOne) {
+    ownDataFolder = true;
+    files.diskFull = true;
+    activated();
+    // The failed save as any failed save is told, then the missing file as at any start.
+    ASSERT_EQ(view.notices.size(), 2u);
+    EXPECT_EQ(view.notices[0].find("記録をastrodata.datに保存できませんでした。"), 0u)
+        << view.notices[0];
+    EXPECT_NE(view.notices[0].find("ディスクがいっぱいです"), std::string::npos);
+    EXPECT_EQ(view.notices[1], kMissingFile);
+    EXPECT_FALSE(file("astrodata.dat").has_value());
+    EXPECT_EQ(session->selection().chosenRecord, reading::kNoRecord);
+    EXPECT_FALSE(view.hasBox(1, kYear));
+    EXPECT_TRUE(session->startScreen().twinkling());
+
+    // Closed while that message was up: nothing more is read or shown.
+    session.reset();
+    view.forget();
+    view.whileNoticeIsUp = [this](const std::string&) { session->close(); };
+    make();
+    const std::size_t drawn = surface.calls.size();
+    session->activate();
+    EXPECT_EQ(view.notices.size(), 1u);
+    EXPECT_EQ(surface.calls.size(), drawn);
+    EXPECT_FALSE(view.timerRunning);
 }
 
 TEST_F(SessionTest, ActivationFillsTheGridFromTheRecordFile) {
