@@ -110,6 +110,16 @@ void Session::boxEdited(Box box, const std::string& text) {
     if (box == Box{1, reading::kLabel}) records_.labels[1] = text;
 }
 
+// What an input method typed in full width is shown in ASCII once the user is done with the
+// box, so that a year fits its box; the number stored is the same either way. Labels keep what
+// was typed, and so do record 0's boxes, whose texts the reading's document and wheel show as
+// they stand.
+void Session::boxCommitted(Box box, const std::string& text) {
+    if (box.record < 1 || box.record > 6 || box.field == reading::kLabel) return;
+    std::string ascii = AsciiDigits(text);
+    if (ascii != text) show(box, ascii);
+}
+
 void Session::activate() {
     if (activated_ || closed_) return;
     activated_ = true;

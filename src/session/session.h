@@ -60,6 +60,10 @@ class Session {
     void boxChanged(Box box, const std::string& text);
     // A change of a box's text that the user made (typed, pasted, undone).
     void boxEdited(Box box, const std::string& text);
+    // The user has finished with a box (Return, or the focus left it), which shows `text`: a
+    // number box of records 1..6 then shows the digits, signs and points typed in full width
+    // as ASCII ones, and its change operation runs for the new text.
+    void boxCommitted(Box box, const std::string& text);
     // One frame of the start screen (the view's frame timer).
     void frame();
     // The client area has a new size and the drawing a fresh surface of that size: the last

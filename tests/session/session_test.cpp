@@ -221,6 +221,56 @@ TEST_F(SessionTest, NumberBoxesStoreTheLeadingNumberOfTheirText) {
     }
 }
 
+// The end of an edit shows what an input method typed in full width in ASCII, in the number
+// boxes of records 1..6; the box's change operation runs for the new text.
+TEST_F(SessionTest, CommittedNumberBoxShowsFullWidthDigitsInAscii) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    struct Case {
+        int record;
+        Field field;
+        const char* typed;
+        const char* shown;  // after the commit
+        double stored;
+    };
+    const Case cases[] = {
+        {1, kYear, "１９９０", "1990", 1990},
+        {2, kMonth, "１２月", "12月", 12},
+        {3, kDay, "３．５", "3.5", 3.5},
+        {4, kHour, "－５", "-5", -5},
+        {5, kMinute, "＋３０", "+30", 30},
+        {6, kYear, "　２０２４", "　" "2024", 2024},
+        {6, kMonth, " 7", " 7", 7},  // already ASCII: shown as it is
+        {1, kDay, "ａｂｃ", "ａｂｃ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(c.record, c.field, c.typed);
+        const std::size_t changes = view.textsSet;
+        session->boxCommitted({c.record, c.field}, c.typed);
+        EXPECT_EQ(view.box(c.record, c.field), c.shown);
+        EXPECT_EQ(session->records().birthNumbers[c.record][c.field], c.stored);
+        // A text that is already as it is shown is not set again.
+        if (std::string(c.typed) == c.shown) {
+            EXPECT_EQ(view.textsSet, changes);
+        }
+    }
+    // The reading saves the numbers in ASCII, as always.
+    session->recordButtonPressed(1);
+    session->reportPressed();
+    EXPECT_EQ(recordLines().at(0).substr(0, 5), "1990,");
+
+    // Labels and record 0's boxes keep what was typed: the document and the wheel show them.
+    for (const Box box : {Box{1, kLabel}, Box{3, kLabel}, Box{0, kYear}, Box{0, kMinute}}) {
+        SCOPED_TRACE(box.record * 10 + box.field);
+        type(box.record, box.field, "２０２４");
+        session->boxCommitted(box, "２０２４");
+        EXPECT_EQ(view.box(box.record, box.field), "２０２４");
+    }
+    EXPECT_EQ(session->records().labels[3], "２０２４");
+    EXPECT_EQ(session->today()[0], "２０２４");
+}
+
 TEST_F(SessionTest, MinuteBoxOfRecordZeroGivesTheMinuteText) {
     make();
     struct Case {
