@@ -48,7 +48,7 @@ struct StartChoice {
     // kRun: `folder` is the user's data folder (--data-folder), which the program makes and
     // fills for itself.
     bool dataFolder = false;
-    std::string text;    // kPrint, kFail: ends in a line feed
+    std::string text;  // kPrint, kFail: ends in a line feed
     int exitCode = 0;
 };
 

@@ -93,8 +93,9 @@ using PlanOutcome = Outcome<ReadingPlan, Refusal>;
 // Chooses the record of both passes and computes both charts; nothing is computed on input
 // that cannot be read. The day of each record a pass loads (record 0 or a person, in a single
 // or a compatibility reading) must be one its month has in its year: the date it falls on,
-// the day's whole part, lies in 1 .. the month's last day. Every reading saves records 1..6, so a number of any of them that the
-// record file cannot hold as itself (1e400 stores infinity) refuses the reading too.
+// the day's whole part, lies in 1 .. the month's last day. Every reading saves records 1..6, so a
+// number of any of them that the record file cannot hold as itself (1e400 stores infinity) refuses
+// the reading too.
 PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordStore& store,
                         const sky::Zone& zone, sky::SkyKind kind = sky::SkyKind::Model);
 

@@ -227,23 +227,33 @@ TEST(PlanReadingEdgeTest, DaysTheMonthDoesNotHaveAreRefused) {
         double year, month, day;
         int lastDay;  // 0: the date is read
     } cases[] = {
-        {2023, 2, 30, 28}, {2024, 2, 30, 29}, {2023, 4, 31, 30}, {2023, 6, 31, 30},
-        {2023, 9, 31, 30}, {2023, 11, 31, 30},
-        {1900, 2, 29, 28},  // divisible by 100, not by 400: no leap day
-        {2000, 2, 29, 0},   // divisible by 400
-        {2023, 2, 29, 28}, {2024, 2, 29, 0}, {2023, 2, 28, 0},
-        {2023, 12, 31, 0}, {2023, 1, 31, 0}, {2023, 3, 31, 0}, {2023, 4, 30, 0},
-        {2023, 1, 0, 31},  // no month has day 0 or a day before it
-        {2023, 1, -1, 31}, {2023, 1, 32, 31}, {2023, 12, 32, 31},
-        {2023, 0, 31, 0},  // month 0 counts as January
-        {2023, 0, 32, 31},
+        {2023, 2, 30, 28},    // 30 February
+        {2024, 2, 30, 29},    // 30 February of a leap year
+        {2023, 4, 31, 30},    // 31 April
+        {2023, 6, 31, 30},    // 31 June
+        {2023, 9, 31, 30},    // 31 September
+        {2023, 11, 31, 30},   // 31 November
+        {1900, 2, 29, 28},    // divisible by 100, not by 400: no leap day
+        {2000, 2, 29, 0},     // divisible by 400: a leap day
+        {2023, 2, 29, 28},    // a common year
+        {2024, 2, 29, 0},     // a leap year
+        {2023, 2, 28, 0},     // February's last day
+        {2023, 12, 31, 0},    // the year's last day
+        {2023, 1, 31, 0},     // January's
+        {2023, 4, 30, 0},     // April's
+        {2023, 1, 0, 31},     // no month has day 0
+        {2023, 1, -1, 31},    // nor a day before it
+        {2023, 12, 32, 31},   // nor day 32
+        {2023, 0, 31, 0},     // month 0 counts as January
+        {2023, 0, 32, 31},    // with its 31 days
         {2023, 2.4, 29, 28},  // the month as the day count rounds it: February
         {2023, 12.5, 31, 0},  // December, half to even
         {2023, 2, 28.9, 0},   // the date a fractional day falls on: 28 February
-        {2023, 2, 29.5, 28}, {2023, 1, 0.5, 31},
+        {2023, 2, 29.5, 28},  // 29 February
+        {2023, 1, 0.5, 31},   // day 0
         {2024.5, 2, 29, 28},  // a year with a fraction has no leap day
         {-4, 2, 29, 0},       // a whole year before year 1 divisible by 4 has one
-        {0, 2, 29, 0},
+        {0, 2, 29, 0},        // and so has year 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);

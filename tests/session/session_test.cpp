@@ -104,8 +104,8 @@ class SessionTest : public ::testing::Test {
 
     Session& make(FileSystem* fileSystem = nullptr) {
         session = std::make_unique<Session>(
-            Ports{clock, random, browser, fileSystem ? *fileSystem : files, codec, kFolder,
-                  surface, ownDataFolder},
+            Ports{clock, random, browser, fileSystem ? *fileSystem : files, codec, kFolder, surface,
+                  ownDataFolder},
             view, surface.widthTwips(), surface.heightTwips());
         return *session;
     }
@@ -234,14 +234,14 @@ TEST_F(SessionTest, CommittedNumberBoxShowsFullWidthDigitsInAscii) {
         double stored;
     };
     const Case cases[] = {
-        {1, kYear, "１９９０", "1990", 1990},
-        {2, kMonth, "１２月", "12月", 12},
-        {3, kDay, "３．５", "3.5", 3.5},
-        {4, kHour, "－５", "-5", -5},
-        {5, kMinute, "＋３０", "+30", 30},
-        {6, kYear, "　２０２４", "　" "2024", 2024},
-        {6, kMonth, " 7", " 7", 7},  // already ASCII: shown as it is
-        {1, kHour, "ａｂｃ", "ａｂｃ", 0},
+        {1, kYear, "１９９０", "1990", 1990},              // digits
+        {2, kMonth, "１２月", "12月", 12},                 // a kanji after them stays
+        {3, kDay, "３．５", "3.5", 3.5},                   // a point
+        {4, kHour, "－５", "-5", -5},                      // a minus
+        {5, kMinute, "＋３０", "+30", 30},                 // a plus
+        {6, kYear, "\u3000２０２４", "\u30002024", 2024},  // the ideographic space stays
+        {6, kMonth, " 7", " 7", 7},                        // already ASCII: shown as it is
+        {1, kHour, "ａｂｃ", "ａｂｃ", 0},                 // letters stay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

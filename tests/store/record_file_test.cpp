@@ -331,8 +331,8 @@ TEST_F(LoadAndSave, EmptyRecordFileIsNotWrittenOverWhatIsThere) {
     };
     const Case cases[] = {
         {"a record file", "/home/user/revo/astrodata.dat", std::nullopt, false},
-        {"a record file under another letter case", "/home/user/revo/ASTRODATA.DAT",
-         std::nullopt, true},
+        {"a record file under another letter case", "/home/user/revo/ASTRODATA.DAT", std::nullopt,
+         true},
         {"a folder", "/home/user/revo/astrodata.dat", EntryKind::Folder, false},
         {"a pipe or a dangling link", "/home/user/revo/astrodata.dat", EntryKind::Other, false},
     };
