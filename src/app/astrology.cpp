@@ -173,7 +173,7 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     session::View& view = *this;
     session_ = std::make_unique<session::Session>(
         session::Ports{services_.clock, services_.random, services_.browser, services_.files,
-                       services_.codec, services_.folder, *surface_},
+                       services_.codec, services_.folder, *surface_, services_.ownDataFolder},
         view, width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
     connectChangeOperations();
 }
@@ -305,8 +305,8 @@ void Astrology::followFocus(QWidget* focused) {
     static_cast<FocusRing*>(focusRing_)->follow(control);
 }
 
-// Every change of a box's text, the program's own included, and every edit the user makes go
-// to the session, which knows what each box stores.
+// Every change of a box's text, the program's own included, every edit the user makes and the
+// end of each edit go to the session, which knows what each box stores.
 void Astrology::connectChangeOperations() {
     for (int r = 0; r <= 6; ++r)
         for (int f = reading::kLabel; f <= reading::kMinute; ++f) {
@@ -315,6 +315,9 @@ void Astrology::connectChangeOperations() {
                     [this, b](const QString& text) { session_->boxChanged(b, S(text)); });
             connect(box(b), &QLineEdit::textEdited, this,
                     [this, b](const QString& text) { session_->boxEdited(b, S(text)); });
+            // Return, or the focus leaving the box.
+            connect(box(b), &QLineEdit::editingFinished, this,
+                    [this, b] { session_->boxCommitted(b, S(box(b)->text())); });
         }
 }
 

@@ -39,6 +39,7 @@ struct Services {
     FileSystem& files;
     TextCodec& codec;
     std::string folder;  // the program folder: the settings, the record file and the documents
+    bool ownDataFolder = false;  // the user's data folder, which the program made for itself
 };
 
 // The controls' object names, in the product's terms: tests and tools find the controls by

@@ -117,7 +117,9 @@ StartChoice ChooseDataFolder(const StartEnvironment& env, bool ja) {
                     ja ? "データフォルダー " + OneLine(folder) + " を作れません（" + reason + "）。"
                        : "cannot make the data folder " + OneLine(folder) + " (" + reason + ").");
     }
-    return Run(folder);
+    StartChoice choice = Run(folder);
+    choice.dataFolder = true;
+    return choice;
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ struct StartChoice {
     };
     Kind kind = Kind::kRun;
     std::string folder;  // kRun: absolute, without a trailing separator
-    std::string text;    // kPrint, kFail: ends in a line feed
+    // kRun: `folder` is the user's data folder (--data-folder), which the program makes and
+    // fills for itself.
+    bool dataFolder = false;
+    std::string text;  // kPrint, kFail: ends in a line feed
     int exitCode = 0;
 };
 

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
                                                                  lock.failure().error));
     }
 
-    revo::app::Astrology window({clock, random, browser, messageBox, files, codec, folder});
+    revo::app::Astrology window(
+        {clock, random, browser, messageBox, files, codec, folder, choice.dataFolder});
     window.show();
     return app.exec();
 }

@@ -110,9 +110,29 @@ void Session::boxEdited(Box box, const std::string& text) {
     if (box == Box{1, reading::kLabel}) records_.labels[1] = text;
 }
 
+// What an input method typed in full width is shown in ASCII once the user is done with the
+// box, so that a year fits its box; the number stored is the same either way. Labels keep what
+// was typed, and so do record 0's boxes, whose texts the reading's document and wheel show as
+// they stand.
+void Session::boxCommitted(Box box, const std::string& text) {
+    if (box.record < 1 || box.record > 6 || box.field == reading::kLabel) return;
+    std::string ascii = AsciiDigits(text);
+    if (ascii != text) show(box, ascii);
+}
+
 void Session::activate() {
     if (activated_ || closed_) return;
     activated_ = true;
+
+    // The data folder the program made for itself holds nothing the user knows of: rather than
+    // a message about a file they never heard of and a grid of placeholders, it starts with
+    // six empty records, as a first save would write them. A write that fails is told, and the
+    // start goes on without the file.
+    if (ports_.ownDataFolder) {
+        if (auto made = recordFile_.createEmpty(); !made)
+            notices_->show(RecordFileMessage(made.failure()));
+        if (closed_) return;
+    }
 
     // A record file that is there but could not be read is never replaced by the grid's
     // records: the record file itself refuses every save then.

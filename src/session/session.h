@@ -28,6 +28,9 @@ struct Ports {
     TextCodec& codec;
     std::string folder;  // the program folder: the settings, the record file and the documents
     Surface& surface;    // the window's drawing, which covers its client area
+    // The folder is the user's data folder, which the program makes for itself (the menu
+    // entry's start): without a record file it starts with six empty records instead.
+    bool ownDataFolder = false;
 };
 
 class Session {
@@ -43,7 +46,9 @@ class Session {
     // ---- the window's events ----
 
     // Once, when the window is first shown: the record file fills the grid, then the start
-    // screen is painted and twinkles. Later shows (restored, back from the browser) are none.
+    // screen is painted and twinkles. In the program's own data folder a missing record file is
+    // first written as six empty records. Later shows (restored, back from the browser) are
+    // none.
     void activate();
     // A record button: the record of the next single reading. Nothing else changes.
     void recordButtonPressed(int record);
@@ -55,6 +60,10 @@ class Session {
     void boxChanged(Box box, const std::string& text);
     // A change of a box's text that the user made (typed, pasted, undone).
     void boxEdited(Box box, const std::string& text);
+    // The user has finished with a box (Return, or the focus left it), which shows `text`: a
+    // number box of records 1..6 then shows the digits, signs and points typed in full width
+    // as ASCII ones, and its change operation runs for the new text.
+    void boxCommitted(Box box, const std::string& text);
     // One frame of the start screen (the view's frame timer).
     void frame();
     // The client area has a new size and the drawing a fresh surface of that size: the last

@@ -25,7 +25,24 @@ std::array<double, 13> DaysBeforeMonth(double leapDay) {
     return days;
 }
 
+// 1 when the year has a leap day, else 0. Each term is 1 when the year divides evenly by its
+// divisor and 0 otherwise, so a whole year divisible by 4 has a leap day unless it is divisible
+// by 100 but not by 400; a year with a fraction has none.
+double LeapDay(double year) {
+    return Floor(1 - year / 4 + Floor(year / 4)) - Floor(1 - year / 100 + Floor(year / 100)) +
+           Floor(1 - year / 400 + Floor(year / 400));
+}
+
 }  // namespace
+
+int DaysInMonth(double year, double month) {
+    const double m = RoundHalfEven(month);
+    if (!(m >= 0 && m <= 12)) return 0;
+    if (m == 12) return 31;
+    const std::array<double, 13> daysBefore = DaysBeforeMonth(LeapDay(year));
+    const int k = m == 0 ? 1 : static_cast<int>(m);
+    return static_cast<int>(daysBefore[k + 1] - daysBefore[k]);
+}
 
 TimeBase ComputeTimeBase(const DateTime& dt, const Zone& zone) {
     const double year = dt.year;
@@ -33,12 +50,7 @@ TimeBase ComputeTimeBase(const DateTime& dt, const Zone& zone) {
     // The days of the years before this one, counted from year 1.
     const double daysBeforeYear = 365 * (year - 1) + Floor((year - 1) / 4) -
                                   Floor((year - 1) / 100) + Floor((year - 1) / 400);
-    // Each term is 1 when the year divides evenly by its divisor and 0 otherwise, so a whole
-    // year divisible by 4 has a leap day unless it is divisible by 100 but not by 400; a year
-    // with a fraction has none.
-    const double leapDay = Floor(1 - year / 4 + Floor(year / 4)) -
-                           Floor(1 - year / 100 + Floor(year / 100)) +
-                           Floor(1 - year / 400 + Floor(year / 400));
+    const double leapDay = LeapDay(year);
 
     // A month that does not round to 0..12 is refused by the reading before it gets here; it
     // reads the empty entry.
@@ -48,7 +60,8 @@ TimeBase ComputeTimeBase(const DateTime& dt, const Zone& zone) {
         (month >= 0 && month <= 12) ? daysBefore[static_cast<int>(month)] : 0;
 
     TimeBase tb;
-    // The day is not checked against the length of the month: 31 February counts on into March.
+    // The day is not checked against the length of the month here: 31 February counts on into
+    // March (a reading refuses it before it gets this far).
     tb.daysFromEpoch = ((daysBeforeYear + beforeMonth) + dt.day) - 1 - kEpochDay;
     // The zone's minutes take the sign that the caption shows.
     const double sign = zone.hours > 0 ? 1 : -1;

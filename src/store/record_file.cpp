@@ -240,6 +240,10 @@ std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& cod
     return out;
 }
 
+std::string EmptyRecordFile(TextCodec& codec) {
+    return codec.encode(FormatRecordFile(reading::RecordStore{}, codec));
+}
+
 std::string DecodeRecordFile(std::string_view file, TextCodec& codec) {
     // A UTF-8 file read up to a limit that cuts a character in two is UTF-8 all the same.
     const std::string_view bytes = file.substr(0, RecordsLength(file));
@@ -356,6 +360,19 @@ Outcome<Saved, RecordFileFailure> RecordFile::keepBeforeSaving() {
 }
 
 Outcome<Saved, RecordFileFailure> RecordFile::save(const reading::RecordStore& records) {
+    return saveBytes(folder_.codec().encode(FormatRecordFile(records, folder_.codec())));
+}
+
+Outcome<bool, RecordFileFailure> RecordFile::createEmpty() {
+    // A file under another letter case, a folder, a pipe or a dangling link of this name is not
+    // replaced here: the activation tells about it as about any other.
+    if (folder_.find(kRecordFileName).kind != EntryKind::None) return false;
+    auto saved = saveBytes(EmptyRecordFile(folder_.codec()));
+    if (!saved) return std::move(saved).failure();
+    return true;
+}
+
+Outcome<Saved, RecordFileFailure> RecordFile::saveBytes(std::string bytes) {
     if (refused_) return Refused(RecordFileCode::NotReplaced);
     auto saved = keepBeforeSaving();
     if (!saved) return saved;
@@ -364,7 +381,6 @@ Outcome<Saved, RecordFileFailure> RecordFile::save(const reading::RecordStore& r
         if (!kept) return Refused(RecordFileCode::KeepFailed, std::move(kept).failure());
     }
 
-    std::string bytes = folder_.codec().encode(FormatRecordFile(records, folder_.codec()));
     const auto size = static_cast<std::uint64_t>(bytes.size());
     WriteOutcome written = folder_.writeBytes(kRecordFileName, bytes);
     if (!written) {

@@ -28,6 +28,11 @@ reading::RecordStore ParseRecordFile(std::string_view utf8, TextCodec& codec,
 // so every label reads back unchanged; labels without either keep the plain format.
 std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& codec);
 
+// The bytes of a record file of six empty records (five empty numbers and an empty label each),
+// as a save of records that nothing has filled writes them: what a program folder that the
+// program makes for itself starts with.
+std::string EmptyRecordFile(TextCodec& codec);
+
 // The text of a record file's six records: its bytes up to the end of the 36th field (all of
 // them when the file ends before), in CP932, or in UTF-8 when those bytes are not all CP932
 // characters but are well-formed UTF-8 with at least one character beyond ASCII, or begin with
@@ -95,12 +100,17 @@ class RecordFile {
     // Writes all six records, and says what it kept first; or why nothing was saved, and the
     // file on the disk is then as it was.
     Outcome<Saved, RecordFileFailure> save(const reading::RecordStore& records);
+    // Writes six empty records (EmptyRecordFile) as a save writes them, when the name reaches
+    // nothing in the folder under any letter case; true when it wrote them, false when
+    // something was there, which is then left as it is.
+    Outcome<bool, RecordFileFailure> createEmpty();
 
     // The file could not be read at activation, so no save replaces it.
     bool refused() const { return refused_; }
 
   private:
     Outcome<Saved, RecordFileFailure> keepBeforeSaving();
+    Outcome<Saved, RecordFileFailure> saveBytes(std::string bytes);
     bool known(const FileStart& now) const;
 
     const ProgramFolder& folder_;

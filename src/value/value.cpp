@@ -143,6 +143,26 @@ std::string AsciiForms(std::string_view utf8) {
     return out;
 }
 
+std::string AsciiDigits(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        // U+FF0B .. U+FF19 are EF BC 8B .. EF BC 99 in UTF-8.
+        if (utf8.substr(i, 2) == "\xEF\xBC" && i + 2 < utf8.size()) {
+            const auto last = static_cast<unsigned char>(utf8[i + 2]);
+            const bool digit = last >= 0x90 && last <= 0x99;
+            const bool sign = last == 0x8B || last == 0x8D || last == 0x8E;  // ＋ － ．
+            if (digit || sign) {
+                out += static_cast<char>(last - 0x60);
+                i += 3;
+                continue;
+            }
+        }
+        out += utf8[i++];
+    }
+    return out;
+}
+
 double LeadingNumber(std::string_view utf8) {
     std::string packed;
     packed.reserve(utf8.size());

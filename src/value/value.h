@@ -44,6 +44,12 @@ class Value {
 // character stays as it is, so a text of ASCII characters is returned unchanged.
 std::string AsciiForms(std::string_view utf8);
 
+// A number box's text as it is shown once committed: the full-width digits (U+FF10 .. U+FF19),
+// plus (U+FF0B), minus (U+FF0D) and full stop (U+FF0E) that a Japanese input method types
+// become their ASCII characters, so "１９９０" fits a year's box as 1990. Every other
+// character, full-width letters and the ideographic space among them, stays as typed.
+std::string AsciiDigits(std::string_view utf8);
+
 // Leading number of a text: blanks, tabs and line feeds anywhere are skipped; an optional sign,
 // digits with at most one ".", an optional exponent; "&H" hexadecimal and "&O" octal whole
 // numbers; reading stops at the first other character; 0 when no digit is read. Full-width

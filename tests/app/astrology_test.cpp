@@ -326,6 +326,36 @@ TEST_F(AstrologyTest, NumbersTypedThroughAnInputMethodAreStoredAsTheirNumbers) {
     EXPECT_EQ(recordLines().at(0), "1990,12,3.5,-5,30,\"花子\"");
 }
 
+// Once the user is done with a number box (Return, or the focus leaves it), full-width digits
+// show as ASCII ones; a label box keeps them.
+TEST_F(AstrologyTest, CommittedNumberBoxShowsFullWidthDigitsInAscii) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    QLineEdit* year = numberBox(1, kYear);
+    clearByKeys(year);
+    type(year, QString::fromUtf8("１９９０"));
+    EXPECT_EQ(year->text(), QString::fromUtf8("１９９０"));  // as typed until it is committed
+    QTest::keyClick(year, Qt::Key_Return);
+    EXPECT_EQ(year->text(), "1990");
+    EXPECT_EQ(state().records().birthNumbers[1][kYear], 1990.0);
+
+    // The focus leaving a box commits it too.
+    QLineEdit* month = numberBox(1, kMonth);
+    month->setFocus();
+    clearByKeys(month);
+    type(month, QString::fromUtf8("１２"));
+    labelBox(1)->setFocus();
+    QTest::qWait(0);
+    EXPECT_EQ(month->text(), "12");
+
+    QLineEdit* label = labelBox(1);
+    clearByKeys(label);
+    type(label, QString::fromUtf8("１９９０"));
+    QTest::keyClick(label, Qt::Key_Return);
+    EXPECT_EQ(label->text(), QString::fromUtf8("１９９０"));
+    EXPECT_EQ(state().records().labels[1], "１９９０");
+}
+
 TEST_F(AstrologyTest, RecordZerosBoxesKeepTheirTextForTheReading) {
     make();
     numberBox(0, kMinute)->setText(" 7 ");

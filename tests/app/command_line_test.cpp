@@ -38,6 +38,10 @@ class CommandLineTest : public ::testing::Test {
         const StartChoice choice = Choose(args);
         EXPECT_EQ(choice.kind, Kind::kRun) << choice.text;
         EXPECT_EQ(choice.folder, folder);
+        // Only the menu entry's start uses the data folder that the program makes for itself.
+        const bool dataFolder =
+            std::find(args.begin(), args.end(), kDataFolderOption) != args.end();
+        EXPECT_EQ(choice.dataFolder, dataFolder);
     }
     // An error: one line on standard error, naming what was wrong, and its exit status.
     void ExpectError(const std::vector<std::string>& args, int exitCode,

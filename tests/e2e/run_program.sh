@@ -24,8 +24,9 @@
 #                         in the message of a missing browser, after the reading, dismissed with
 #                         Return
 #            menu         started as the menu entry's Exec line says, from another folder: the
-#                         first start makes the user's data folder and keeps the record file and
-#                         the document there; the next start reads the record file from there
+#                         first start makes the user's data folder with a record file of six
+#                         empty records, shows them without a message and keeps the record file
+#                         and the document there; the next start reads the record file from there
 #            folder       started as `revororer FOLDER` from another folder: the record file of
 #                         FOLDER is read and the document written there
 #            window-manager  under a real window manager (openbox): the frame and its close box
@@ -794,15 +795,25 @@ menu)
     folder="$XDG_DATA_HOME/revororer" start_folder="$dir/elsewhere"
     mkdir "$start_folder"
 
-    # The first start: no data folder yet, so no record file either.
+    # The first start: no data folder yet, so no record file either. The program writes one of
+    # six empty records before it reads it, and shows them without a message.
     start_program
     find_main_window
     [ -d "$folder" ] || fail "the menu start did not make the data folder $folder"
     [ "$(stat -c %a "$folder")" = 700 ] || fail "the data folder has the mode $(stat -c %a "$folder")"
-    dismiss_message "no message about the missing record file"
+    printf ',,,,,""\r\n%.0s' 1 2 3 4 5 6 >"$dir/expected"
+    check_record_file "$dir/expected"
+    # A message would hold the start screen back until it is dismissed.
+    see "the start screen's title" 200 0 600 "$WW" 80 $yellow
+    sleep 0.5
+    if message_box >/dev/null; then fail "the first start showed a message"; fi
     record_button 0
     reading 1 "$today_doc"
-    wait_for 20 test -s "$folder/astrodata.dat" || fail "no record file in the data folder"
+    # The grid showed the six empty records, and a reading saves them as it holds them: every
+    # number 0, no label (not the setting that a grid without records shows in record 2's).
+    printf '0,0,0,0,0,""\r\n%.0s' 1 2 3 4 5 6 >"$dir/expected"
+    check_saved_record_file "$dir/expected"
+    if message_box >/dev/null; then fail "the first reading showed a message"; fi
     check_ends_within 5000
     [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
 

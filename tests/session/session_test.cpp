@@ -104,8 +104,8 @@ class SessionTest : public ::testing::Test {
 
     Session& make(FileSystem* fileSystem = nullptr) {
         session = std::make_unique<Session>(
-            Ports{clock, random, browser, fileSystem ? *fileSystem : files, codec, kFolder,
-                  surface},
+            Ports{clock, random, browser, fileSystem ? *fileSystem : files, codec, kFolder, surface,
+                  ownDataFolder},
             view, surface.widthTwips(), surface.heightTwips());
         return *session;
     }
@@ -147,6 +147,7 @@ class SessionTest : public ::testing::Test {
     NotingBrowser browser{view};
     testing::FakeFiles files;
     testing::Utf8Codec codec;
+    bool ownDataFolder = false;  // the folder is the data folder the program made for itself
     std::unique_ptr<Session> session;
 };
 
@@ -218,6 +219,56 @@ TEST_F(SessionTest, NumberBoxesStoreTheLeadingNumberOfTheirText) {
         set(c.record, c.field, "7");  // the program's own changes count as well
         EXPECT_EQ(session->records().birthNumbers[c.record][c.field], 7.0);
     }
+}
+
+// The end of an edit shows what an input method typed in full width in ASCII, in the number
+// boxes of records 1..6; the box's change operation runs for the new text.
+TEST_F(SessionTest, CommittedNumberBoxShowsFullWidthDigitsInAscii) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    struct Case {
+        int record;
+        Field field;
+        const char* typed;
+        const char* shown;  // after the commit
+        double stored;
+    };
+    const Case cases[] = {
+        {1, kYear, "１９９０", "1990", 1990},              // digits
+        {2, kMonth, "１２月", "12月", 12},                 // a kanji after them stays
+        {3, kDay, "３．５", "3.5", 3.5},                   // a point
+        {4, kHour, "－５", "-5", -5},                      // a minus
+        {5, kMinute, "＋３０", "+30", 30},                 // a plus
+        {6, kYear, "\u3000２０２４", "\u30002024", 2024},  // the ideographic space stays
+        {6, kMonth, " 7", " 7", 7},                        // already ASCII: shown as it is
+        {1, kHour, "ａｂｃ", "ａｂｃ", 0},                 // letters stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(c.record, c.field, c.typed);
+        const std::size_t changes = view.textsSet;
+        session->boxCommitted({c.record, c.field}, c.typed);
+        EXPECT_EQ(view.box(c.record, c.field), c.shown);
+        EXPECT_EQ(session->records().birthNumbers[c.record][c.field], c.stored);
+        // A text that is already as it is shown is not set again.
+        if (std::string(c.typed) == c.shown) {
+            EXPECT_EQ(view.textsSet, changes);
+        }
+    }
+    // The reading saves the numbers in ASCII, as always.
+    session->recordButtonPressed(1);
+    session->reportPressed();
+    EXPECT_EQ(recordLines().at(0).substr(0, 5), "1990,");
+
+    // Labels and record 0's boxes keep what was typed: the document and the wheel show them.
+    for (const Box box : {Box{1, kLabel}, Box{3, kLabel}, Box{0, kYear}, Box{0, kMinute}}) {
+        SCOPED_TRACE(box.record * 10 + box.field);
+        type(box.record, box.field, "２０２４");
+        session->boxCommitted(box, "２０２４");
+        EXPECT_EQ(view.box(box.record, box.field), "２０２４");
+    }
+    EXPECT_EQ(session->records().labels[3], "２０２４");
+    EXPECT_EQ(session->today()[0], "２０２４");
 }
 
 TEST_F(SessionTest, MinuteBoxOfRecordZeroGivesTheMinuteText) {
@@ -376,6 +427,7 @@ TEST_F(SessionTest, RefusedRequestWithdrawsAnEarlierOne) {
 TEST_F(SessionTest, ActivationWithoutRecordFileSaysSoAndLeavesTheGrid) {
     activated();
     EXPECT_EQ(view.notices, std::vector<std::string>{kMissingFile});
+    EXPECT_TRUE(files.files.empty());  // a folder that is not the program's own gets no file
     EXPECT_EQ(session->selection().chosenRecord, reading::kNoRecord);
     EXPECT_EQ(view.box(0, kLabel), "90");
     EXPECT_EQ(view.box(1, kLabel), "0");
@@ -384,6 +436,70 @@ TEST_F(SessionTest, ActivationWithoutRecordFileSaysSoAndLeavesTheGrid) {
     EXPECT_TRUE(session->activated());
     EXPECT_TRUE(session->startScreen().twinkling());
     EXPECT_TRUE(view.timerRunning);
+}
+
+// The data folder that the program made for itself (the menu entry's start) starts with six
+// empty records: written before they are read, so the first start shows them and no message.
+TEST_F(SessionTest, OwnDataFolderWithoutRecordFileStartsWithSixEmptyRecords) {
+    ownDataFolder = true;
+    make();
+    EXPECT_FALSE(file("astrodata.dat").has_value());  // not before the activation
+    session->activate();
+    EXPECT_EQ(file("astrodata.dat"), store::EmptyRecordFile(codec));
+    EXPECT_EQ(files.written, std::vector<std::string>{path("astrodata.dat")});
+    EXPECT_TRUE(view.notices.empty());
+    EXPECT_EQ(session->selection().chosenRecord, 0);
+    EXPECT_EQ(view.box(0, kLabel), "今日の星回り");
+    for (int r = 1; r <= 6; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(view.box(r, kLabel), "");
+        EXPECT_TRUE(view.hasBox(r, kLabel));
+        for (int f = kYear; f <= kMinute; ++f) EXPECT_EQ(view.box(r, f), " 0") << f;
+    }
+    EXPECT_EQ(session->records().labels[2], "");  // not the setting shown at start-up
+    EXPECT_TRUE(session->startScreen().twinkling());
+
+    // A reading of today's sky then saves the six records as the grid holds them.
+    session->recordButtonPressed(0);
+    session->reportPressed();
+    EXPECT_TRUE(view.notices.empty()) << view.notices.front();
+    EXPECT_EQ(recordLines(), std::vector<std::string>(6, "0,0,0,0,0,\"\""));
+}
+
+TEST_F(SessionTest, OwnDataFolderKeepsTheRecordFileItHas) {
+    ownDataFolder = true;
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    EXPECT_EQ(file("astrodata.dat"), kRecordFile);
+    EXPECT_TRUE(files.written.empty());
+    EXPECT_EQ(view.box(1, kLabel), "花子");
+}
+
+TEST_F(SessionTest, OwnDataFolderWhoseRecordFileCannotBeWrittenStartsAsWithoutOne) {
+    ownDataFolder = true;
+    files.diskFull = true;
+    activated();
+    // The failed save as any failed save is told, then the missing file as at any start.
+    ASSERT_EQ(view.notices.size(), 2u);
+    EXPECT_EQ(view.notices[0].find("記録をastrodata.datに保存できませんでした。"), 0u)
+        << view.notices[0];
+    EXPECT_NE(view.notices[0].find("ディスクがいっぱいです"), std::string::npos);
+    EXPECT_EQ(view.notices[1], kMissingFile);
+    EXPECT_FALSE(file("astrodata.dat").has_value());
+    EXPECT_EQ(session->selection().chosenRecord, reading::kNoRecord);
+    EXPECT_FALSE(view.hasBox(1, kYear));
+    EXPECT_TRUE(session->startScreen().twinkling());
+
+    // Closed while that message was up: nothing more is read or shown.
+    session.reset();
+    view.forget();
+    view.whileNoticeIsUp = [this](const std::string&) { session->close(); };
+    make();
+    const std::size_t drawn = surface.calls.size();
+    session->activate();
+    EXPECT_EQ(view.notices.size(), 1u);
+    EXPECT_EQ(surface.calls.size(), drawn);
+    EXPECT_FALSE(view.timerRunning);
 }
 
 TEST_F(SessionTest, ActivationFillsTheGridFromTheRecordFile) {
@@ -690,6 +806,20 @@ TEST_F(SessionTest, RefusedReadingsWriteNothing) {
              t.session->recordButtonPressed(3);
          },
          "月", [](SessionTest& t) { t.type(3, kMonth, "5"); }},
+        {"31 April in a record", true,
+         [](SessionTest& t) {
+             t.type(3, kMonth, "4");
+             t.type(3, kDay, "31");
+             t.session->recordButtonPressed(3);
+         },
+         "番号3の日には1から30まで", [](SessionTest& t) { t.type(3, kDay, "30"); }},
+        {"29 February of a common year in record 0", false,
+         [](SessionTest& t) {
+             t.session->recordButtonPressed(0);
+             t.type(0, kMonth, "２");
+             t.type(0, kDay, "29");
+         },
+         "今日の星回りの日には1から28まで", [](SessionTest& t) { t.type(0, kYear, "2008"); }},
         {"nothing chosen", false, [](SessionTest&) {}, "番号",
          [](SessionTest& t) { t.session->recordButtonPressed(0); }},
     };

@@ -310,6 +310,55 @@ TEST_F(LoadAndSave, FailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(fs.files.at(path).substr(0, 10), "1999,,,,,\"");
 }
 
+// A folder the program makes for itself starts with six empty records: the bytes a save of
+// records nothing has filled writes, which load back as six empty records.
+TEST_F(LoadAndSave, EmptyRecordFileIsWhatASaveOfNothingWrites) {
+    EXPECT_EQ(EmptyRecordFile(codec), SixLines({}));
+    EXPECT_EQ(ValueOf(file.createEmpty()), true);
+    EXPECT_EQ(fs.files.at(path), EmptyRecordFile(codec));
+    EXPECT_EQ(fs.written, std::vector<std::string>{path});
+    EXPECT_EQ(ValueOf(file.load()), reading::RecordStore{});
+    // Read back unchanged, it is the program's own: the first save keeps nothing.
+    EXPECT_EQ(ValueOf(file.save(StoreOf({{1, {{1999}, "太郎"}}}))), kNothingKept);
+}
+
+TEST_F(LoadAndSave, EmptyRecordFileIsNotWrittenOverWhatIsThere) {
+    struct Case {
+        const char* what;
+        std::string stored;  // the path of what is there
+        std::optional<EntryKind> other;
+        bool caseInsensitive;
+    };
+    const Case cases[] = {
+        {"a record file", "/home/user/revo/astrodata.dat", std::nullopt, false},
+        {"a record file under another letter case", "/home/user/revo/ASTRODATA.DAT", std::nullopt,
+         true},
+        {"a folder", "/home/user/revo/astrodata.dat", EntryKind::Folder, false},
+        {"a pipe or a dangling link", "/home/user/revo/astrodata.dat", EntryKind::Other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::FakeFiles files;
+        files.caseInsensitive = c.caseInsensitive;
+        files.files[c.stored] = kHanakoLine;
+        if (c.other) files.others[c.stored] = *c.other;
+        ProgramFolder inFolder(folder, files, codec);
+        RecordFile f(inFolder);
+        EXPECT_EQ(ValueOf(f.createEmpty()), false);
+        EXPECT_EQ(files.files, (std::map<std::string, std::string>{{c.stored, kHanakoLine}}));
+        EXPECT_TRUE(files.written.empty());
+    }
+}
+
+TEST_F(LoadAndSave, EmptyRecordFileThatCannotBeWrittenIsReported) {
+    fs.diskFull = true;
+    EXPECT_EQ(FailureOf(file.createEmpty()),
+              RecordFileFailed(RecordFileCode::SaveFailed,
+                               SystemCallFailed(WriteCode::WriteFailed, ENOSPC)));
+    EXPECT_TRUE(fs.files.empty());
+    EXPECT_EQ(FailureOf(file.load()), RecordFileFailed(RecordFileCode::Missing));
+}
+
 // Something under the name that the program cannot read is reported and never replaced.
 TEST_F(LoadAndSave, WhatCannotBeReadIsReportedAndNeverReplaced) {
     struct Case {

@@ -77,6 +77,17 @@ class StoreOnDisk : public ::testing::Test {
     RecordFile file{programFolder};
 };
 
+// The record file that the Windows zip ships for its first start is, byte for byte, what the
+// program writes into a folder it makes for itself.
+TEST_F(StoreOnDisk, ShippedEmptyRecordFileIsWhatTheProgramWrites) {
+    const std::string shipped = ReadPath(REVO_SOURCE_DIR "/data/astrodata.dat");
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(shipped, EmptyRecordFile(codec));
+    RecordFile file(programFolder);
+    ASSERT_EQ(ValueOf(file.createEmpty()), true);
+    EXPECT_EQ(Read("astrodata.dat"), shipped);
+}
+
 TEST_F(StoreOnDisk, ReadThenWriteReproducesTheFileByteForByte) {
     const std::string bytes =
         std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n" + ",,,,,\"20\"\r\n" +

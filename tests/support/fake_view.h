@@ -31,6 +31,7 @@ class FakeView : public session::View {
 
     void setBoxText(session::Box box, const std::string& text) override {
         boxes[{box.record, box.field}] = text;
+        ++textsSet;
     }
     void setPartnerText(session::Partner partner, const std::string& text) override {
         partners[partner == session::Partner::First ? 0 : 1] = text;
@@ -72,6 +73,7 @@ class FakeView : public session::View {
     bool hasBox(int record, int field) const { return boxes.count({record, field}) > 0; }
 
     std::map<std::pair<int, int>, std::string> boxes;
+    std::size_t textsSet = 0;  // calls of setBoxText
     std::string partners[2];
     std::vector<std::string> notices;
     std::vector<session::TwipsRect> repaints;

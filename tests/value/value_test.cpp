@@ -70,6 +70,38 @@ TEST(NumberRules, AsciiFormsLeaveEveryOtherTextAsItIs) {
     EXPECT_EQ(AsciiForms("Ａ～！"), "A~!");
 }
 
+// A committed number box shows the digits, signs and points of an input method in ASCII, and
+// nothing else changes.
+TEST(NumberRules, AsciiDigitsTurnOnlyDigitsSignsAndPoints) {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"１９９０", "1990"},
+        {"０１２３４５６７８９", "0123456789"},
+        {"－５", "-5"},
+        {"＋３０", "+30"},
+        {"１２．５", "12.5"},
+        {"1９9０", "1990"},               // mixed widths
+        {"１９９０年５月", "1990年5月"},  // kanji stay
+        {"\u3000１２", "\u300012"},       // the ideographic space stays
+        {"１Ｅ３", "1Ｅ3"},               // full-width letters stay
+        {"＆Ｈ１Ｆ", "＆Ｈ1Ｆ"},
+        {"１，５", "1，5"},      // the full-width comma is no point
+        {"\u22123", "\u22123"},  // the minus sign is not full width
+        {"ー５", "ー5"},         // nor is the long-vowel mark a minus
+        {"一九九〇", "一九九〇"},
+        {"", ""},
+        {" 1990", " 1990"},
+        // The neighbours of the block and cut sequences.
+        {"\xEF\xBC\x8A\xEF\xBC\x8C\xEF\xBC\x8F\xEF\xBC\x9A",
+         "\xEF\xBC\x8A\xEF\xBC\x8C\xEF\xBC\x8F\xEF\xBC\x9A"},
+        {"1\xEF\xBC", "1\xEF\xBC"},
+        {"\xEF\xBD\x90", "\xEF\xBD\x90"},  // ｐ, in the block's second row
+    };
+    for (const auto& c : cases) EXPECT_EQ(AsciiDigits(c.typed), c.shown) << c.typed;
+}
+
 TEST(LeadingNumber, OverflowGivesInfinityForTheCallerToRefuse) {
     EXPECT_TRUE(std::isinf(LeadingNumber("1e999")));
 }
