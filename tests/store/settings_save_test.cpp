@@ -28,7 +28,9 @@ class SettingsSaveTest : public ::testing::Test {
     std::optional<std::string> file(const std::string& name) const {
         return files.fileAt(PathOf(name));
     }
-    void put(const std::string& name, const std::string& bytes) { files.files[PathOf(name)] = bytes; }
+    void put(const std::string& name, const std::string& bytes) {
+        files.files[PathOf(name)] = bytes;
+    }
 
     testing::FakeFiles files;
     platform::Cp932Codec codec;
@@ -67,29 +69,45 @@ TEST_P(SettingsSaveCases, ReadsBackAsChosenWithTheFilesOwnValues) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsSaveCases,
     ::testing::Values(
-        SaveCase{"NoFileJapanese", std::nullopt, {0, 9, 0, false},
-                 "1.570796326795,0,20,0,9,0\r\n"},
-        SaveCase{"NoFileEnglishPrecise", std::nullopt, {1, 9, 0, true},
+        SaveCase{"NoFileJapanese", std::nullopt, {0, 9, 0, false}, "1.570796326795,0,20,0,9,0\r\n"},
+        SaveCase{"NoFileEnglishPrecise",
+                 std::nullopt,
+                 {1, 9, 0, true},
                  "1.570796326795,0,20,1,9,0,1\r\n"},
         SaveCase{"FullFileKeepsItsFirstThree",
                  "0.7853981633975,3.14159265359,35,1,9,0\r\n",
                  {0, 5, 45, false},
                  "0.7853981633975,3.14159265359,35,0,5,45\r\n",
                  {"45", "180", "35"}},
-        SaveCase{"OnePerLineBecomesOneLine", "0\n0\n15\n1\n9\n0\n1\n", {1, -5, 0, false},
-                 "0,0,15,1,-5,0\r\n", {"0", "0", "15"}},
-        SaveCase{"ShortFileGetsTheDefaultsItLacks", "3.14159265359,1.570796326795", {0, 9, 0, false},
-                 "3.14159265359,1.570796326795,20,0,9,0\r\n", {"180", "90", "20"}},
-        SaveCase{"OneValueOnly", "0\r\n", {1, 9, 30, false}, "0,0,20,1,9,30\r\n",
-                 {"0", "0", "20"}},
-        SaveCase{"TextAsTheFileWroteIt", " 1.57079632679500 ,\t0.0,20.0,1,9,0", {1, 9, 0, false},
+        SaveCase{"OnePerLineBecomesOneLine",
+                 "0\n0\n15\n1\n9\n0\n1\n",
+                 {1, -5, 0, false},
+                 "0,0,15,1,-5,0\r\n",
+                 {"0", "0", "15"}},
+        SaveCase{"ShortFileGetsTheDefaultsItLacks",
+                 "3.14159265359,1.570796326795",
+                 {0, 9, 0, false},
+                 "3.14159265359,1.570796326795,20,0,9,0\r\n",
+                 {"180", "90", "20"}},
+        SaveCase{"OneValueOnly", "0\r\n", {1, 9, 30, false}, "0,0,20,1,9,30\r\n", {"0", "0", "20"}},
+        SaveCase{"TextAsTheFileWroteIt",
+                 " 1.57079632679500 ,\t0.0,20.0,1,9,0",
+                 {1, 9, 0, false},
                  "1.57079632679500,0.0,20.0,1,9,0\r\n"},
-        SaveCase{"NegativeZoneWithMinutes", "0,0,20,0,9,0,1\r\n", {0, -3, 30, false},
-                 "0,0,20,0,-3,30\r\n", {"0", "0", "20"}},
-        SaveCase{"EastWithoutHours", std::nullopt, {0, 0, -30, true},
+        SaveCase{"NegativeZoneWithMinutes",
+                 "0,0,20,0,9,0,1\r\n",
+                 {0, -3, 30, false},
+                 "0,0,20,0,-3,30\r\n",
+                 {"0", "0", "20"}},
+        SaveCase{"EastWithoutHours",
+                 std::nullopt,
+                 {0, 0, -30, true},
                  "1.570796326795,0,20,0,0,-30,1\r\n"},
-        SaveCase{"PreciseOffDropsTheSeventh", "0,0,20,1,9,0,1", {1, 9, 0, false},
-                 "0,0,20,1,9,0\r\n", {"0", "0", "20"}},
+        SaveCase{"PreciseOffDropsTheSeventh",
+                 "0,0,20,1,9,0,1",
+                 {1, 9, 0, false},
+                 "0,0,20,1,9,0\r\n",
+                 {"0", "0", "20"}},
         SaveCase{"EmptyFile", "", {0, 9, 0, false}, "1.570796326795,0,20,0,9,0\r\n"}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
@@ -164,16 +182,16 @@ TEST_F(SettingsSaveTest, FailedSaveChangesNothing) {
     const Case cases[] = {
         {"full disk", present, [](testing::FakeFiles& f) { f.diskFull = true; },
          SettingsFileCode::SaveFailed},
-        {"folder not writable, no file", "", [](testing::FakeFiles& f) { f.folderNotWritable = true; },
-         SettingsFileCode::SaveFailed},
+        {"folder not writable, no file", "",
+         [](testing::FakeFiles& f) { f.folderNotWritable = true; }, SettingsFileCode::SaveFailed},
         {"unreadable", present,
          [](testing::FakeFiles& f) { f.unreadable.insert(PathOf(kSettingsFileName)); },
          SettingsFileCode::Unreadable},
         {"a folder of the name", "",
          [](testing::FakeFiles& f) { f.others[PathOf(kSettingsFileName)] = EntryKind::Folder; },
          SettingsFileCode::NotAFile},
-        {"copy of a foreign file fails", foreign,
-         [](testing::FakeFiles& f) { f.diskFull = true; }, SettingsFileCode::KeepFailed},
+        {"copy of a foreign file fails", foreign, [](testing::FakeFiles& f) { f.diskFull = true; },
+         SettingsFileCode::KeepFailed},
         {"copy fails in a folder not writable", foreign,
          [](testing::FakeFiles& f) { f.folderNotWritable = true; }, SettingsFileCode::KeepFailed},
     };
