@@ -1,7 +1,7 @@
-// The settings values of the optional settings file rovovira.dat (read in store/): the three
-// values shown in the label boxes at start-up, the language of the names, the time zone of the
-// dates the user types and the choice of the precise sky; and the texts the program shows for
-// them.
+// The settings values of the optional settings file rovovira.dat (read and written in
+// store/): the three values shown in the label boxes at start-up, the language of the names,
+// the time zone of the dates the user types and the choice of the precise sky; and the texts
+// the program shows for them.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
-// The optional settings file rovovira.dat, found and read in the program folder. It holds up to
-// seven numbers, separated by commas or line ends in any mix, in this order:
+// The optional settings file rovovira.dat in the program folder: found and read at start-up,
+// written by the settings dialog. It holds up to seven numbers, separated by commas or line
+// ends in any mix, in this order:
 //   1. the label angle of record 0, in radians (shown in degrees in its label box)
 //   2. the label angle of record 1, in radians
 //   3. the number shown in record 2's label box
