@@ -23,7 +23,9 @@
 #include <functional>
 #include <limits>
 
+#include "app/settings_dialog.h"
 #include "platform/image_surface.h"
+#include "sky/precise.h"
 
 namespace revo::app {
 
@@ -168,6 +170,7 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     createReadingControls();
     nameControls();
     createChartActions();
+    createSettingsAction();
     coverTheScreen();
 
     session::View& view = *this;
@@ -330,7 +333,8 @@ void Astrology::createChartActions() {
         action->setEnabled(false);  // until a reading has drawn a wheel
         connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
             if (const auto& plan = session_->lastReading())
-                run({*plan, session_->settings(), surface_->image(), surface_->logicalSize()});
+                run({*plan, session_->lastReadingSettings(), surface_->image(),
+                     surface_->logicalSize()});
         });
         addAction(action);
         return action;
@@ -348,6 +352,27 @@ void Astrology::createChartActions() {
     };
     // A right click on the drawing offers the window's actions.
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+// 設定… after the chart's actions, set apart from them; its keys work anywhere in the window.
+void Astrology::createSettingsAction() {
+    auto* line = new QAction(this);
+    line->setSeparator(true);
+    addAction(line);
+    auto* action = new QAction(QString::fromUtf8(kSettingsText), this);
+    action->setObjectName(kSettingsActionName);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, &Astrology::openSettings);
+    addAction(action);
+}
+
+void Astrology::openSettings() {
+    SettingsDialog dialog(
+        reading::ChoiceOf(session_->settings()), sky::PreciseSkyAvailable(),
+        [this](const reading::SettingsChoice& choice) { return session_->applySettings(choice); },
+        this);
+    dialog.exec();
 }
 
 // The window covers the primary screen. Its client area is made the whole screen, which is what

@@ -51,6 +51,7 @@ QString PartnerName(session::Partner partner);
 inline constexpr const char* kCompatibilityButtonName = "compatibilityButton";
 inline constexpr const char* kReportButtonName = "reportButton";
 inline constexpr const char* kGridHeaderName = "gridHeader";
+inline constexpr const char* kSettingsActionName = "settings";
 
 class Astrology : public QWidget, private session::View {
     Q_OBJECT
@@ -90,6 +91,8 @@ class Astrology : public QWidget, private session::View {
     void createReadingControls();
     void nameControls();
     void createChartActions();
+    void createSettingsAction();
+    void openSettings();
     void coverTheScreen();
     void connectChangeOperations();
     void followFocus(QWidget* focused);

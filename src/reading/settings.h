@@ -1,7 +1,7 @@
-// The settings values of the optional settings file rovovira.dat (read in store/): the three
-// values shown in the label boxes at start-up, the language of the names, the time zone of the
-// dates the user types and the choice of the precise sky; and the texts the program shows for
-// them.
+// The settings values of the optional settings file rovovira.dat (read and written in
+// store/): the three values shown in the label boxes at start-up, the language of the names,
+// the time zone of the dates the user types and the choice of the precise sky; and the texts
+// the program shows for them.
 #pragma once
 
 #include <array>
@@ -28,6 +28,29 @@ struct Settings {
 
     sky::Zone zone() const { return sky::Zone{zoneHours, zoneMinutes}; }
 };
+
+// What the settings dialog lets the user choose; the three values of the label boxes stay as
+// the settings file has them.
+struct SettingsChoice {
+    int language = 1;  // 0 Japanese, 1 English and Latin
+    double zoneHours = 9;
+    double zoneMinutes = 0;
+    bool preciseSky = false;
+    bool operator==(const SettingsChoice&) const = default;
+};
+
+// The choice the settings make now.
+SettingsChoice ChoiceOf(const Settings& s);
+// The settings with the choice made; the values of the label boxes stay.
+Settings WithChoice(Settings s, const SettingsChoice& choice);
+
+// The zone as minutes east of Greenwich: the hours, and the minutes with the sign the caption
+// shows (+ exactly when the hours are above 0), so 0 hours and 30 minutes is 30 minutes west.
+double ZoneOffsetMinutes(double zoneHours, double zoneMinutes);
+// The hours and minutes that give an offset of whole minutes east of Greenwich by that rule:
+// -210 is -3 hours and 30 minutes, and +30 is 0 hours and -30 minutes (no hours, so the
+// minutes take the sign "-", and -(-30) is 30 east).
+sky::Zone ZoneOfOffset(int offsetMinutes);
 
 // The sign with which the zone is shown: "+" when the hours are above 0, otherwise "-" (so a
 // zone of 0 hours shows "-").

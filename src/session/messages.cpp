@@ -222,6 +222,38 @@ std::optional<std::string> RecordFileNotice(const store::Saved& saved) {
     return std::nullopt;
 }
 
+std::string SettingsFileMessage(const store::SettingsFileFailure& failure) {
+    using store::SettingsFileCode;
+    switch (failure.code) {
+        case SettingsFileCode::NotAFile:
+            return "rovovira.datが通常のファイルではない（フォルダーなど）ため、"
+                   "設定を保存していません。";
+        case SettingsFileCode::Unreadable:
+            return "rovovira.datを読み込めないため、上書きしないよう設定を保存していません。"
+                   "ファイルを読み取れるか確かめてください。";
+        case SettingsFileCode::KeepFailed:
+            return "rovovira.datの元の内容をrovovira.dat.bakに残せなかったため、"
+                   "設定を保存していません。\n理由: " +
+                   WriteFailureReason(failure.cause);
+        case SettingsFileCode::SaveFailed:
+            return "設定をrovovira.datに保存できませんでした。" +
+                   WriteFailureReason(failure.cause) + "\n設定は変えていません。";
+    }
+    return {};
+}
+
+std::optional<std::string> SettingsFileNotice(const store::SettingsSaved& saved) {
+    if (!saved.kept) return std::nullopt;
+    if (!saved.foundAs.empty()) {
+        return "rovovira.datを探すと、大文字と小文字だけが違う「" + saved.foundAs +
+               "」が見つかりました（名前が違うため、その設定は読み込んでいません）。"
+               "そのファイルをrovovira.dat.bakとして残してから、設定を保存しました。";
+    }
+    return "rovovira.datに、このプログラムがそのままの形で書き戻せない内容"
+           "（数値でない値、7つより後の値、Shift-JISでない文字など）がありました。"
+           "元のファイルをrovovira.dat.bakとして残してから、設定を保存しました。";
+}
+
 std::string ReportFailedMessage(const std::string& path, const report::ReportFailure& failure) {
     using report::ReportCode;
     switch (failure.code) {

@@ -11,6 +11,7 @@
 #include "report/report.h"
 #include "sky/sky.h"
 #include "store/record_file.h"
+#include "store/settings_file.h"
 
 namespace revo::session {
 
@@ -42,6 +43,12 @@ std::string WriteFailureReason(const WriteFailure& failure);
 std::string RecordFileMessage(const store::RecordFileFailure& failure);
 // What a save that kept the old file as astrodata.dat.bak tells; none when it kept nothing.
 std::optional<std::string> RecordFileNotice(const store::Saved& saved);
+
+// The settings were not written into rovovira.dat: what happened; nothing changed.
+std::string SettingsFileMessage(const store::SettingsFileFailure& failure);
+// What a save of the settings that kept the old file as rovovira.dat.bak tells; none when it
+// kept nothing.
+std::optional<std::string> SettingsFileNotice(const store::SettingsSaved& saved);
 
 // A reading's document at `path` that was not written.
 std::string ReportFailedMessage(const std::string& path, const report::ReportFailure& failure);

@@ -210,6 +210,7 @@ void Session::reportPressed() {
         return;
     }
     lastReading_ = std::move(outcome).value();
+    lastReadingSettings_ = settings_;
     startScreen_.readingStarted();
     notices_->hold();
     drawReading(*lastReading_);
@@ -260,13 +261,27 @@ void Session::resized(double clientWidthTwips, double clientHeightTwips) {
             // The passes the reading has drawn, as it drew them; the minute text stays as the
             // reading left it.
             for (int pass = 1; pass <= passesDrawn_; ++pass)
-                drawing::DrawWheel(ports_.surface, pass, *lastReading_, settings_);
+                drawing::DrawWheel(ports_.surface, pass, *lastReading_, lastReadingSettings_);
             break;
         case Picture::StartScreen:
         case Picture::Nothing:  // kept for its paint at the activation
             startScreen_.resize(width_, height_);
             break;
     }
+}
+
+// The settings are read once at start-up and otherwise fixed; a choice made in the dialog is a
+// new start of the settings for the readings that follow, while the wheel on the window stays
+// that of its own reading.
+bool Session::applySettings(const reading::SettingsChoice& choice) {
+    const auto saved = store::SaveSettings(folder_, choice);
+    if (!saved) {
+        view_.showNotice(SettingsFileMessage(saved.failure()));
+        return false;
+    }
+    settings_ = reading::WithChoice(settings_, choice);
+    if (auto notice = SettingsFileNotice(*saved)) view_.showNotice(*notice);
+    return true;
 }
 
 void Session::close() {

@@ -69,6 +69,10 @@ class Session {
     // The client area has a new size and the drawing a fresh surface of that size: the last
     // picture is drawn afresh for it. Nothing is read or written.
     void resized(double clientWidthTwips, double clientHeightTwips);
+    // 設定… confirmed: the choice is written into rovovira.dat and holds from the next reading
+    // on; the last reading's wheel keeps the settings it was drawn with. False when nothing was
+    // written: a message says why, and the settings and the file stay as they were.
+    bool applySettings(const reading::SettingsChoice& choice);
     // The window closes: the program ends at once, also during the start screen; nothing is
     // saved.
     void close();
@@ -81,7 +85,11 @@ class Session {
     // Record 0's minute as the wheel's caption shows it ("05"), from the minute box or, after a
     // reading, from the chart the reading drew last.
     const std::string& minuteText() const { return minuteText_; }
+    // The settings of the next reading.
     const reading::Settings& settings() const { return settings_; }
+    // The settings the last reading was made with (its zone, names and sky): the chart actions
+    // and a new size draw its wheel with them.
+    const reading::Settings& lastReadingSettings() const { return lastReadingSettings_; }
     double clientWidthTwips() const { return width_; }
     double clientHeightTwips() const { return height_; }
     // The last reading that drew a wheel: a new size draws it again, and the chart actions
@@ -116,6 +124,7 @@ class Session {
     std::string minuteText_;
     reading::Selection selection_;
     std::optional<reading::ReadingPlan> lastReading_;
+    reading::Settings lastReadingSettings_;
     int passesDrawn_ = 0;  // of the last reading
     Picture lastPicture_ = Picture::Nothing;
 

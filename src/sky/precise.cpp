@@ -144,6 +144,16 @@ Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& dt, const Zone
     return PreciseSky{longitudes, allFromFiles ? PreciseSource::DataFiles : PreciseSource::Builtin};
 }
 
+bool PreciseSkyAvailable() {
+    static const bool available = [] {
+        constexpr double kJ2000 = 2451545.0;
+        double x[6] = {};
+        char serr[4 * AS_MAXCH] = "";
+        return swe_calc_ut(kJ2000, SE_SUN, EphemerisFlags(), x, serr) >= 0 && std::isfinite(x[0]);
+    }();
+    return available;
+}
+
 std::string PreciseSkyName() {
     return "Swiss Ephemeris";
 }

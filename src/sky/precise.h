@@ -22,6 +22,10 @@ struct PreciseSky {
 // A failure gives the library's own message as its detail.
 Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& dt, const Zone& zone);
 
+// Whether the ephemeris gives positions at all: asked once, with the Sun of 2000-01-01 12:00 UT.
+// The settings dialog offers the precise sky only then.
+bool PreciseSkyAvailable();
+
 // The name of the ephemeris, for the wheel's note.
 std::string PreciseSkyName();
 

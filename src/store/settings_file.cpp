@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "value/value.h"
@@ -11,6 +13,9 @@
 namespace revo::store {
 
 namespace {
+
+// The values the format holds; anything after them is ignored.
+constexpr size_t kSettingsValues = 7;
 
 bool IsBlankOrTab(char c) {
     return c == ' ' || c == '\t';
@@ -74,6 +79,90 @@ reading::Settings ParseSettings(std::string_view utf8) {
     return s;
 }
 
+std::string DecodeSettingsFile(std::string_view bytes, TextCodec& codec) {
+    // A file saved by an editor as UTF-8 with a byte-order mark: the mark is skipped and the
+    // rest is already UTF-8 (decoding it as CP932 would spoil the first value).
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kUtf8Mark)) return std::string(bytes.substr(kUtf8Mark.size()));
+    return codec.decode(bytes);
+}
+
+bool SettingsTextInFormat(std::string_view utf8) {
+    // What the code page gives for bytes that are no character (U+FFFD).
+    if (utf8.find("\xEF\xBF\xBD") != std::string_view::npos) return false;
+    const std::vector<std::string_view> values = SplitValues(utf8);
+    if (values.size() > kSettingsValues) return false;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!NumberAt(values, i)) return false;
+    return true;
+}
+
+std::string ComposeSettingsFile(std::string_view presentUtf8,
+                                const reading::SettingsChoice& choice) {
+    const std::vector<std::string_view> present = SplitValues(presentUtf8);
+    const reading::Settings defaults;
+    const double defaultValues[3] = {defaults.record0LabelAngle, defaults.record1LabelAngle,
+                                     defaults.record2LabelNumber};
+    std::string text;
+    // The label boxes' values as the file wrote them, so that a rewrite never rounds them.
+    for (size_t i = 0; i < 3; ++i) {
+        text += i < present.size() ? std::string(present[i]) : PlainNumber(defaultValues[i]);
+        text += ',';
+    }
+    text += choice.language == 0 ? "0" : "1";
+    text += ',' + PlainNumber(choice.zoneHours);
+    text += ',' + PlainNumber(choice.zoneMinutes);
+    if (choice.preciseSky) text += ",1";
+    text += "\r\n";
+    return text;
+}
+
+namespace {
+
+SettingsFileFailure NotSaved(SettingsFileCode code, WriteFailure cause = {}) {
+    SettingsFileFailure failure;
+    failure.code = code;
+    failure.cause = std::move(cause);
+    return failure;
+}
+
+}  // namespace
+
+Outcome<SettingsSaved, SettingsFileFailure> SaveSettings(const ProgramFolder& folder,
+                                                         const reading::SettingsChoice& choice) {
+    const FolderEntry entry = folder.find(kSettingsFileName);
+    std::string present;
+    SettingsSaved saved;
+    switch (entry.kind) {
+        case EntryKind::None:
+            break;
+        case EntryKind::Folder:
+        case EntryKind::Other:
+            return NotSaved(SettingsFileCode::NotAFile);
+        case EntryKind::File: {
+            const auto start = folder.readStart(kSettingsFileName, kSettingsReadLimit);
+            if (!start) return NotSaved(SettingsFileCode::Unreadable);
+            if (!entry.listed) {
+                // ROVOVIRA.DAT on a disk that ignores letter case: never read as the settings,
+                // but the write removes it.
+                saved = {true, entry.storedName};
+                break;
+            }
+            present = DecodeSettingsFile(start->bytes, folder.codec());
+            saved.kept = !start->whole() || !SettingsTextInFormat(present);
+            break;
+        }
+    }
+    if (saved.kept) {
+        WriteOutcome kept = folder.keepCopy(kSettingsFileName, kKeptSettingsFileName);
+        if (!kept) return NotSaved(SettingsFileCode::KeepFailed, std::move(kept).failure());
+    }
+    const std::string bytes = folder.codec().encode(ComposeSettingsFile(present, choice));
+    WriteOutcome written = folder.writeBytes(kSettingsFileName, bytes);
+    if (!written) return NotSaved(SettingsFileCode::SaveFailed, std::move(written).failure());
+    return saved;
+}
+
 reading::Settings LoadSettings(const ProgramFolder& folder) {
     // Only the name in exactly this letter case counts; without it, or when it cannot be read,
     // the defaults apply and nothing is reported.
@@ -82,12 +171,7 @@ reading::Settings LoadSettings(const ProgramFolder& folder) {
     // Seven numbers need only the start of the file, however large it is.
     const auto start = folder.readStart(kSettingsFileName, kSettingsReadLimit);
     if (!start) return {};
-    // A file saved by an editor as UTF-8 with a byte-order mark: the mark is skipped and the
-    // rest is already UTF-8 (decoding it as CP932 would spoil the first value).
-    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-    const std::string_view bytes(start->bytes);
-    if (bytes.starts_with(kUtf8Mark)) return ParseSettings(bytes.substr(kUtf8Mark.size()));
-    return ParseSettings(folder.codec().decode(start->bytes));
+    return ParseSettings(DecodeSettingsFile(start->bytes, folder.codec()));
 }
 
 }  // namespace revo::store

@@ -23,8 +23,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +43,7 @@
 
 #include "app/astrology.h"
 #include "app/chart.h"
+#include "app/settings_dialog.h"
 #include "drawing/drawing.h"
 #include "platform/services.h"
 #include "session/messages.h"
@@ -235,13 +238,16 @@ TEST_F(ChartTest, RightClickOnTheDrawingOffersTheActions) {
         QApplication::sendEvent(window.get(), &rightClick);
         return shown;
     };
+    // 設定…, set apart by a line, can be chosen before any reading.
     EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存… (disabled)"),
                                        QString::fromUtf8("印刷… (disabled)"),
-                                       QString::fromUtf8("図をコピー (disabled)")}));
+                                       QString::fromUtf8("図をコピー (disabled)"), QString(),
+                                       QString::fromUtf8("設定…")}));
     click("recordButton1");
     click("reportButton");
     EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存…"), QString::fromUtf8("印刷…"),
-                                       QString::fromUtf8("図をコピー")}));
+                                       QString::fromUtf8("図をコピー"), QString(),
+                                       QString::fromUtf8("設定…")}));
 }
 
 TEST_F(ChartTest, FileDialogProposesTheNameInTheFolderAndOffersPngAndSvg) {
@@ -520,6 +526,44 @@ TEST_F(ChartTest, SavedSvgHoldsTheWholeWheelAsTextAndCircles) {
     ASSERT_EQ(svg.rectFills.size(), 100u);
     EXPECT_EQ(svg.rectFills.front(), QColor(0, 0, drawing::BandBlue(0)).name());
     EXPECT_EQ(svg.rectFills.back(), QColor(0, 0, drawing::BandBlue(99)).name());
+}
+
+// Settings chosen after a reading hold from the next one: the chart kept of this reading is
+// drawn as it was, with its own zone and names; the next reading's chart has the new ones.
+TEST_F(ChartTest, ChartKeepsTheSettingsOfItsReading) {
+    show();
+    compatibilityReadingOfAAndB();
+    const auto settings = WhenShown<SettingsDialog>([](SettingsDialog* d) {
+        d->findChild<QRadioButton*>("japaneseNames")->setChecked(true);
+        d->findChild<QComboBox*>("zoneSign")->setCurrentIndex(1);  // GMT-3:30
+        d->findChild<QSpinBox*>("zoneHours")->setValue(3);
+        d->findChild<QSpinBox*>("zoneMinutes")->setValue(30);
+        d->accept();
+    });
+    press(Qt::Key_Comma);
+    ASSERT_EQ(window->session().settings().language, 0);
+    const auto savedAs = [&](const std::string& name) {
+        // The window is active again once the settings dialog has gone.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        dialogs.saveAnswer = ChartFile{path(name), ChartFormat::Svg};
+        press(Qt::Key_S);
+        const auto bytes = ReadAll(path(name));
+        return bytes ? ReadSvg(*bytes) : SvgPicture{};
+    };
+    const QString pink = "#ff389c";
+    const QString sunInJapanese = Q(sky::BodyName(sky::Language::Japanese, sky::Sun));
+    const SvgPicture before = savedAs("before.svg");
+    EXPECT_EQ(before.joined(pink).count(QString::fromUtf8(kCaptionA)), 1);
+    EXPECT_EQ(before.count(sunInJapanese, pink), 0);
+
+    compatibilityReadingOfAAndB();
+    const SvgPicture after = savedAs("after.svg");
+    EXPECT_EQ(after.joined(pink).count(QString::fromUtf8(
+                  "A 惑星黄経配置　 1970 年 12 月 24 日(木)  6 :15  (GMT- 3 : 30)")),
+              1);
+    EXPECT_GT(after.count(sunInJapanese, pink), 0);
+    EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(ChartTest, SvgOfLabelsWithMarkupCharactersStillParses) {

@@ -27,6 +27,11 @@
 #                         first start makes the user's data folder with a record file of six
 #                         empty records, shows them without a message and keeps the record file
 #                         and the document there; the next start reads the record file from there
+#            settings     started as the menu entry does, with a fresh data folder under a
+#                         Japanese locale (LANG=ja_JP.UTF-8): the chart's save dialog has Qt's
+#                         Japanese buttons, 設定… (Ctrl+,) with 日本語 and OK writes rovovira.dat,
+#                         and the next reading has the Japanese names in its document and its
+#                         saved chart, which the reading before had in English
 #            folder       started as `revororer FOLDER` from another folder: the record file of
 #                         FOLDER is read and the document written there
 #            window-manager  under a real window manager (openbox): the frame and its close box
@@ -50,7 +55,7 @@
 # Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME inside it); a start
 # from a terminal or with a FOLDER leaves both alone.
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing (or, for window-manager,
-# openbox or the X tool; for screen-reader, the AT-SPI bus or its Python bindings).
+# openbox or the X tool; for screen-reader and settings, the AT-SPI bus or its Python bindings).
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -87,13 +92,14 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         odd-folder-name) first=360 ;;
         no-folder-lock) first=380 ;;
         planted-links) first=400 ;;
+        settings) first=420 ;;
         *) first=240 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi
 
 # The screen reader's bus lives in a session bus of its own.
-if [ "$mode" = screen-reader ] && [ -z "${REVO_E2E_BUS_STARTED:-}" ]; then
+if { [ "$mode" = screen-reader ] || [ "$mode" = settings ]; } && [ -z "${REVO_E2E_BUS_STARTED:-}" ]; then
     export REVO_E2E_BUS_STARTED=1
     command -v dbus-run-session >/dev/null 2>&1 || skip "dbus-run-session is not installed (Debian: dbus)"
     exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
@@ -175,6 +181,8 @@ record_file() {
 program_path="$dir/bin:$PATH"
 # Further variables of the program's environment (NAME=VALUE ...).
 program_env=()
+# The program's locale: the same in every mode unless a mode sets another.
+program_locale=(LC_ALL=C.UTF-8)
 
 # Starts the program in the program folder; its exit code lands in $dir/exit_code.
 start_program() {
@@ -182,9 +190,10 @@ start_program() {
         cd "$start_folder"
         # Qt shows documents through the first xdg-open on PATH; without a desktop session's
         # variables nothing else is tried first.
-        env -u DESKTOP_SESSION -u XDG_CURRENT_DESKTOP -u BROWSER PATH="$program_path" "${program_env[@]}" \
+        env -u DESKTOP_SESSION -u XDG_CURRENT_DESKTOP -u BROWSER \
+            -u LC_ALL -u LC_MESSAGES -u LANGUAGE PATH="$program_path" "${program_env[@]}" \
             QT_QPA_PLATFORM=xcb \
-            XDG_RUNTIME_DIR="$dir/runtime" LC_ALL=C.UTF-8 "$program" "${program_args[@]}" \
+            XDG_RUNTIME_DIR="$dir/runtime" "${program_locale[@]}" "$program" "${program_args[@]}" \
             >>"$dir/program.log" 2>&1 &
         echo $! >"$dir/pid"
         set +e
@@ -826,6 +835,110 @@ menu)
     reading 1 "$hanako_doc" "$hanako"
     record_file 1990 0 >"$dir/expected"
     check_record_file "$dir/expected"
+    check_ends_within 5000
+    [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
+    ;;
+settings)
+    launcher=/usr/libexec/at-spi-bus-launcher
+    [ -x "$launcher" ] || skip "the AT-SPI bus is not installed (Debian: at-spi2-core)"
+    names=$(dirname "$(realpath "$0")")/screen_reader_names.py
+    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+        skip "the AT-SPI bindings for Python are not installed (Debian: python3-gi, gir1.2-atspi-2.0)"
+    "$launcher" --launch-immediately >"$dir/bus.log" 2>&1 &
+    bus_pid=$!
+    # The menu entry's command line, in a data folder that does not exist yet, under a Japanese
+    # locale; the accessibility tree shows the buttons' texts.
+    entry=$(dirname "$(realpath "$0")")/../../data/io.github.revororer.desktop
+    read -r -a words <<<"$(sed -n 's/^Exec=//p' "$entry")"
+    program_args=("${words[@]:1}")
+    folder="$XDG_DATA_HOME/revororer" start_folder="$dir/elsewhere"
+    mkdir "$start_folder"
+    program_locale=(LANG=ja_JP.UTF-8)
+    program_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+    start_program
+    find_main_window
+    # The first start: six empty records written and shown, and no message.
+    printf ',,,,,""\r\n%.0s' 1 2 3 4 5 6 >"$dir/expected"
+    check_record_file "$dir/expected"
+    see "the start screen's title" 200 0 600 "$WW" 80 $yellow
+    sleep 0.5
+    if message_box >/dev/null; then fail "the first start showed a message"; fi
+
+    # A dialog of the program: a window of its own, found by its title. (Without the Japanese
+    # locale installed, Qt gives the windows' old-style names in Latin-1, which xdotool's
+    # search by name reads; their UTF-8 names are whole.)
+    dialog_title=""
+    dialog_open() {
+        local w
+        for w in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+            [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$dialog_title" ] && echo "$w"
+        done | grep .
+    }
+    dialog_gone() { ! dialog_open >/dev/null; }
+    # keys_for_dialog TITLE KEYS: the keys on the drawing bring up the dialog of that title.
+    keys_for_dialog() {
+        dialog_title=$1
+        xdotool mousemove $((WX + WW / 2)) $((WY + WH - 40)) click 1 key "$2"
+        wait_for 30 dialog_open >/dev/null || fail "$2 brought up no dialog '$dialog_title'"
+        # A dialog that is still setting itself up may miss the first keys.
+        sleep 1
+    }
+    # buttons_named ROLE=NAME...: the screen reader finds them.
+    buttons_named() {
+        found_names() { /usr/bin/python3 "$names" "$@" >"$dir/names.log" 2>&1; }
+        if ! wait_for 30 found_names "$@"; then
+            cat "$dir/names.log"
+            fail "the dialog '$dialog_title' has not the buttons $*"
+        fi
+        echo "dialog '$dialog_title': buttons $*"
+    }
+    # save_chart NAME: Ctrl+S, then the name typed into the save dialog and Return.
+    save_chart() {
+        keys_for_dialog "$(bytes '\xe5\x9b\xb3\xe3\x82\x92\xe4\xbf\x9d\xe5\xad\x98')" ctrl+s  # 図を保存
+        if [ -n "${2:-}" ]; then buttons_named "${@:2}"; fi
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$1"
+        xdotool key Return
+        wait_for 20 dialog_gone || fail "the save dialog did not go away on Return"
+        wait_for 20 test -s "$folder/$1" || fail "no chart saved as $folder/$1"
+    }
+    # A weekday in brackets, in English or in Japanese (日 月 火 水 木 金 土 in CP932).
+    english_weekday() { grep -q -E '\((Sun|Mon|Tue|Wed|Thu|Fri|Sat)\)' "$folder/$today_doc"; }
+    japanese_weekday() {
+        [[ $(hex_of "$folder/$today_doc") =~ 28(93fa|8c8e|89ce|9085|96d8|8be0|9379)29 ]]
+    }
+    sun=$(bytes '\xe5\xa4\xaa\xe3\x80\x80\xe9\x99\xbd')  # 太　陽, the wheel's name of the Sun
+
+    record_button 0
+    reading 1 "$today_doc"
+    english_weekday || fail "the first reading's document has no English weekday"
+    # Qt's own buttons in Japanese: 保存 (with its key, 保存(S)) and キャンセル.
+    save_chart before.svg "push button=$(bytes '\xe4\xbf\x9d\xe5\xad\x98')*" \
+        "push button=$(bytes '\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3\xe3\x82\xbb\xe3\x83\xab')"
+    grep -q -F "$sun" "$folder/before.svg" && fail "the first chart has the Japanese names already"
+    grep -q -F '>Sun<' "$folder/before.svg" || fail "the first chart has not the English names"
+
+    # 設定: the keyboard starts on the chosen language (English); Left chooses 日本語, Return is OK.
+    keys_for_dialog "$(bytes '\xe8\xa8\xad\xe5\xae\x9a')" ctrl+comma
+    buttons_named "push button=OK" \
+        "push button=$(bytes '\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3\xe3\x82\xbb\xe3\x83\xab')" \
+        "radio button=$(bytes '\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e')" "radio button=English"
+    xdotool key Left Return
+    wait_for 20 dialog_gone || fail "the settings dialog did not go away on Return"
+    printf '1.570796326795,0,20,0,9,0\r\n' >"$dir/expected-settings"
+    settings_written() { cmp -s "$folder/rovovira.dat" "$dir/expected-settings"; }
+    if ! wait_for 20 settings_written; then
+        od -c "$folder/rovovira.dat" || true
+        fail "rovovira.dat does not hold the Japanese names' setting"
+    fi
+    [ ! -e "$folder/rovovira.dat.bak" ] || fail "a rovovira.dat.bak was made of no file"
+
+    # The next reading: the weekday and the wheel's names in Japanese.
+    record_button 0
+    reading 2 "$today_doc" 91be8140977a  # 太　陽 in CP932
+    japanese_weekday || fail "the next reading's document has no Japanese weekday"
+    save_chart after.svg
+    grep -q -F "$sun" "$folder/after.svg" || fail "the next reading's chart has not the Japanese names"
     check_ends_within 5000
     [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
     ;;

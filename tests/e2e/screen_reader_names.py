@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 # What a screen reader finds of Revororer♪: walks the accessibility tree (AT-SPI) of the running
 # program and checks that its controls carry their Japanese names.
-# Exit code 0 when every name below is there, 1 when one is missing (the tree is printed),
+# usage: screen_reader_names.py [ROLE=NAME ...]
+#   Without arguments, the main window's controls below; with them, those (role, name) pairs
+#   instead (a dialog's buttons, say). A NAME ending in * stands for every name that begins so.
+# Exit code 0 when every name is there, 1 when one is missing (the tree is printed),
 # 77 when the AT-SPI bindings are missing (Debian: python3-gi, gir1.2-atspi-2.0).
 import sys
 
@@ -40,14 +43,23 @@ def walk(node, depth, found):
         pass
 
 
+def has(found, role, name):
+    if name.endswith("*"):
+        return any(r == role and (n or "").startswith(name[:-1]) for r, n in found)
+    return (role, name) in found
+
+
 def main():
+    expected = EXPECTED
+    if len(sys.argv) > 1:
+        expected = [tuple(arg.split("=", 1)) for arg in sys.argv[1:]]
     desktop = Atspi.get_desktop(0)
     found = []
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
         if app is not None and app.get_name() == "Revororer♪":
             walk(app, 0, found)
-    missing = [e for e in EXPECTED if e not in found]
+    missing = [e for e in expected if not has(found, *e)]
     if missing:
         print("missing:", missing)
         print("found:", found)

@@ -48,6 +48,11 @@ TEST(PreciseSky, ReferenceInstantMatchesTheEphemeris) {
     for (int i = Mercury; i <= Moon; ++i) EXPECT_NEAR(l[i], kJ2000[i], 0.01) << "body " << i;
 }
 
+// The library of this build brings its own ephemeris, so the dialog can offer the precise sky.
+TEST(PreciseSky, AvailableWithTheLibrary) {
+    EXPECT_TRUE(PreciseSkyAvailable());
+}
+
 TEST(PreciseSky, NameForTheWheel) {
     EXPECT_EQ(PreciseSkyName(), "Swiss Ephemeris");
 }

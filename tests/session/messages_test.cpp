@@ -212,6 +212,45 @@ TEST(Messages, RecordFileKeptBeforeASave) {
     for (const auto& c : cases) EXPECT_EQ(RecordFileNotice(c.saved), c.text);
 }
 
+TEST(Messages, SettingsFile) {
+    using store::SettingsFileCode;
+    const auto failed = [](SettingsFileCode code, WriteFailure cause = {}) {
+        store::SettingsFileFailure f;
+        f.code = code;
+        f.cause = std::move(cause);
+        return f;
+    };
+    const struct {
+        store::SettingsFileFailure failure;
+        std::string text;
+    } cases[] = {
+        {failed(SettingsFileCode::NotAFile),
+         "rovovira.datが通常のファイルではない（フォルダーなど）ため、設定を保存していません。"},
+        {failed(SettingsFileCode::Unreadable),
+         "rovovira.datを読み込めないため、上書きしないよう設定を保存していません。"
+         "ファイルを読み取れるか確かめてください。"},
+        {failed(SettingsFileCode::KeepFailed,
+                Write(WriteCode::CannotCreate, EACCES, "Permission denied")),
+         "rovovira.datの元の内容をrovovira.dat.bakに残せなかったため、設定を保存していません。"
+         "\n理由: フォルダーに書き込めません（Permission denied）"},
+        {failed(SettingsFileCode::SaveFailed,
+                Write(WriteCode::WriteFailed, ENOSPC, "No space left on device")),
+         "設定をrovovira.datに保存できませんでした。ディスクがいっぱいです（No space left on "
+         "device）\n設定は変えていません。"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SettingsFileMessage(c.failure), c.text);
+
+    EXPECT_EQ(SettingsFileNotice({}), std::nullopt);
+    EXPECT_EQ(SettingsFileNotice({true, ""}),
+              "rovovira.datに、このプログラムがそのままの形で書き戻せない内容（数値でない値、"
+              "7つより後の値、Shift-JISでない文字など）がありました。元のファイルを"
+              "rovovira.dat.bakとして残してから、設定を保存しました。");
+    EXPECT_EQ(SettingsFileNotice({true, "ROVOVIRA.DAT"}),
+              "rovovira.datを探すと、大文字と小文字だけが違う「ROVOVIRA.DAT」が見つかりました"
+              "（名前が違うため、その設定は読み込んでいません）。そのファイルをrovovira.dat.bak"
+              "として残してから、設定を保存しました。");
+}
+
 TEST(Messages, DocumentWritten) {
     report::ReportWritten written;
     written.path = "/prog/aの運勢.htm";

@@ -864,6 +864,68 @@ TEST_F(SessionTest, RefusedReadingsWriteNothing) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// 設定…
+
+// The choice is written and holds from the next reading on; the wheel on the window, drawn
+// again at a new size, keeps the settings of its own reading.
+TEST_F(SessionTest, SettingsChosenHoldFromTheNextReading) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    session->recordButtonPressed(1);
+    session->reportPressed();
+    const auto captionOf = [&] {
+        for (const auto& call : surface.texts())
+            if (call.text.find("惑星黄経配置") != std::string::npos) return call.text;
+        return std::string();
+    };
+    EXPECT_NE(captionOf().find("(Fri)  14 :30  (GMT+ 9 :00)"), std::string::npos) << captionOf();
+    const double yearsAtNine = session->lastReading()->passes[0].chart.time.yearsFromEpoch;
+
+    ASSERT_TRUE(session->applySettings({0, -3, 30, false}));
+    EXPECT_EQ(file("rovovira.dat"), "1.570796326795,0,20,0,-3,30\r\n");
+    EXPECT_EQ(reading::ChoiceOf(session->settings()), (reading::SettingsChoice{0, -3, 30, false}));
+    EXPECT_EQ(session->lastReadingSettings().language, 1);
+    EXPECT_TRUE(view.notices.empty());
+
+    surface.calls.clear();
+    session->resized(12000, 8600);
+    EXPECT_NE(captionOf().find("(GMT+ 9 :00)"), std::string::npos) << captionOf();
+
+    surface.calls.clear();
+    session->reportPressed();
+    EXPECT_NE(captionOf().find("(金)  14 :30  (GMT- 3 : 30)"), std::string::npos) << captionOf();
+    const auto document = file("花子の運勢.htm");
+    ASSERT_TRUE(document);
+    EXPECT_NE(document->find("(金)"), std::string::npos);
+    // The same local time 12.5 hours later in Universal Time.
+    EXPECT_NEAR(session->lastReading()->passes[0].chart.time.yearsFromEpoch - yearsAtNine,
+                12.5 / 24 / 365.24219029, 1e-12);
+    EXPECT_EQ(session->lastReadingSettings().zoneHours, -3);
+}
+
+TEST_F(SessionTest, SettingsThatCannotBeWrittenAreToldAndChangeNothing) {
+    writeFile("rovovira.dat", "0,0,35,1,9,0\r\n");
+    activated();
+    view.forget();
+    files.diskFull = true;
+    EXPECT_FALSE(session->applySettings({0, 5, 0, true}));
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_EQ(view.notices[0].rfind("設定をrovovira.datに保存できませんでした。", 0), 0u);
+    EXPECT_EQ(file("rovovira.dat"), "0,0,35,1,9,0\r\n");
+    EXPECT_EQ(reading::ChoiceOf(session->settings()), (reading::SettingsChoice{1, 9, 0, false}));
+}
+
+TEST_F(SessionTest, SettingsFileThatIsNotWhollyTheFormatIsKeptAndSaid) {
+    writeFile("rovovira.dat", "0,0,35,1,9,0 # my zone\r\n");
+    activated();
+    view.forget();
+    ASSERT_TRUE(session->applySettings({0, 9, 0, false}));
+    EXPECT_EQ(file("rovovira.dat.bak"), "0,0,35,1,9,0 # my zone\r\n");
+    EXPECT_EQ(file("rovovira.dat"), "0,0,35,0,9,0\r\n");
+    EXPECT_EQ(view.notices, std::vector<std::string>{*SettingsFileNotice({true, ""})});
+}
+
+// ---------------------------------------------------------------------------------------------
 // The start screen
 
 TEST_F(SessionTest, TwinklingEndsAfterFiveSecondsAndThenNothingChanges) {
