@@ -172,7 +172,8 @@ Astrology::Astrology(const Services& services, QWidget* parent)
 
     session::View& view = *this;
     session_ = std::make_unique<session::Session>(
-        session::Ports{services_.clock, services_.random, services_.browser, services_.files,
+        session::Ports{services_.clock, services_.random, services_.browser,
+                       services_.fileManager, services_.files,
                        services_.codec, services_.folder, *surface_},
         view, width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
     connectChangeOperations();
@@ -339,10 +340,21 @@ void Astrology::createChartActions() {
             }),
         add("printChart", kPrintChartText, Qt::CTRL | Qt::Key_P,
             [this](const KeptChart& chart) {
-                PrintChart(this, chart, *chartDialogs_, services_.messageBox);
+                PrintChart(this, chart, session_->folder(), *chartDialogs_, services_.messageBox);
             }),
         add("copyChart", kCopyChartText, Qt::CTRL | Qt::Key_C, CopyChart),
     };
+
+    // Where the documents, the record file and the kept charts are: the program folder, which
+    // a start from the menu keeps out of sight. Open before any reading too.
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    auto* openFolder = new QAction(QString::fromUtf8(kOpenFolderText), this);
+    openFolder->setObjectName(kOpenFolderName);
+    connect(openFolder, &QAction::triggered, this, [this] { session_->openFolderPressed(); });
+    addAction(openFolder);
+
     // A right click on the drawing offers the window's actions.
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }

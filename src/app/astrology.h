@@ -35,6 +35,7 @@ struct Services {
     Clock& clock;
     Random& random;
     Browser& browser;
+    FileManager& fileManager;
     MessageBox& messageBox;
     FileSystem& files;
     TextCodec& codec;
@@ -50,6 +51,10 @@ QString PartnerName(session::Partner partner);
 inline constexpr const char* kCompatibilityButtonName = "compatibilityButton";
 inline constexpr const char* kReportButtonName = "reportButton";
 inline constexpr const char* kGridHeaderName = "gridHeader";
+// The drawing area's context menu, after the chart's actions: the program folder in the file
+// manager.
+inline constexpr const char* kOpenFolderText = "フォルダーを開く";
+inline constexpr const char* kOpenFolderName = "openFolder";
 
 class Astrology : public QWidget, private session::View {
     Q_OBJECT

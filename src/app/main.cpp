@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     revo::platform::SystemClock clock;
     revo::platform::SystemRandom random;
     revo::platform::DesktopBrowser browser;
+    revo::platform::DesktopFileManager fileManager;
     revo::platform::DialogMessageBox messageBox;
     revo::platform::DiskFileSystem files;
     revo::platform::Cp932Codec codec;
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
                                                                  lock.failure().error));
     }
 
-    revo::app::Astrology window({clock, random, browser, messageBox, files, codec, folder});
+    revo::app::Astrology window(
+        {clock, random, browser, fileManager, messageBox, files, codec, folder});
     window.show();
     return app.exec();
 }

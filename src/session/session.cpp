@@ -249,6 +249,11 @@ void Session::resized(double clientWidthTwips, double clientHeightTwips) {
     }
 }
 
+void Session::openFolderPressed() {
+    if (!ports_.fileManager.showFolder(folder_.path()))
+        notices_->show(NoFileManagerMessage(folder_.path()));
+}
+
 void Session::close() {
     closed_ = true;
     view_.stopFrameTimer();

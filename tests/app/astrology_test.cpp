@@ -82,7 +82,7 @@ class AstrologyTest : public ::testing::Test {
 
     Astrology& make() {
         window = std::make_unique<Astrology>(
-            Services{clock, random, browser, box, files, codec, folder()});
+            Services{clock, random, browser, fileManager, box, files, codec, folder()});
         return *window;
     }
     // Shows the window and waits for its activation (record file and start screen).
@@ -139,6 +139,7 @@ class AstrologyTest : public ::testing::Test {
     testing::FixedClock clock{{2009, 1, 20, 9, 5}};
     testing::SequenceRandom random{{0.1, 0.7, 0.35, 0.9, 0.55, 0.02}};
     testing::RecordingBrowser browser;
+    testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem files;
     platform::Cp932Codec codec;

@@ -75,6 +75,7 @@ class ScriptedDialogs : public ChartDialogs {
     bool askPrinter(QWidget*, QPrinter& printer) override {
         ++printerQuestions;
         orientation = printer.pageLayout().orientation();
+        proposedPrintFile = printer.outputFileName().toStdString();
         if (!printToPdf) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(*printToPdf));
@@ -88,6 +89,7 @@ class ScriptedDialogs : public ChartDialogs {
     std::vector<ChartFile> proposals;
     int printerQuestions = 0;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    std::string proposedPrintFile;  // the file a print to a file would write
 };
 
 class ChartTest : public ::testing::Test {
@@ -109,7 +111,7 @@ class ChartTest : public ::testing::Test {
         if (withRecords) writeFile("astrodata.dat", kRecordFile);
         window.reset();  // one window at a time in the program folder
         window = std::make_unique<Astrology>(
-            Services{clock, random, browser, box, files, codec, folder()});
+            Services{clock, random, browser, fileManager, box, files, codec, folder()});
         window->setChartDialogs(dialogs);
         window->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->session().activated(); }));
@@ -140,6 +142,7 @@ class ChartTest : public ::testing::Test {
     testing::FixedClock clock{{2009, 1, 20, 9, 5}};
     testing::SequenceRandom random{{0.1, 0.7, 0.35, 0.9, 0.55, 0.02}};
     testing::RecordingBrowser browser;
+    testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem files;
     platform::Cp932Codec codec;
@@ -235,13 +238,53 @@ TEST_F(ChartTest, RightClickOnTheDrawingOffersTheActions) {
         QApplication::sendEvent(window.get(), &rightClick);
         return shown;
     };
+    // The program folder can be opened before any reading; a line sets it apart.
     EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存… (disabled)"),
                                        QString::fromUtf8("印刷… (disabled)"),
-                                       QString::fromUtf8("図をコピー (disabled)")}));
+                                       QString::fromUtf8("図をコピー (disabled)"), "",
+                                       QString::fromUtf8("フォルダーを開く")}));
     click("recordButton1");
     click("reportButton");
     EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存…"), QString::fromUtf8("印刷…"),
-                                       QString::fromUtf8("図をコピー")}));
+                                       QString::fromUtf8("図をコピー"), "",
+                                       QString::fromUtf8("フォルダーを開く")}));
+}
+
+// フォルダーを開く shows the program folder in the file manager; without one, a message says
+// where the files are.
+TEST_F(ChartTest, OpenFolderShowsTheProgramFolderInTheFileManager) {
+    programFolder = dir.filePath("records").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(programFolder)));
+    show(false);
+    box.messages.clear();  // the missing record file
+    action("openFolder")->trigger();
+    EXPECT_EQ(fileManager.folders, std::vector<std::string>{programFolder});
+    EXPECT_TRUE(box.messages.empty());
+    EXPECT_TRUE(browser.paths.empty());
+
+    fileManager.works = false;
+    action("openFolder")->trigger();
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("「" + programFolder + "」"), std::string::npos)
+        << box.messages[0].first;
+    EXPECT_EQ(box.messages[0].second, kCaption);
+}
+
+// A print to a file is proposed under the reading's name in the program folder, whatever folder
+// the program was started from.
+TEST_F(ChartTest, PrintToAFileIsProposedInTheProgramFolderUnderTheReadingsName) {
+    const QString started = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    show();
+    click("recordButton1");
+    click("reportButton");
+    press(Qt::Key_P);
+    EXPECT_EQ(dialogs.proposedPrintFile, path("花子の運勢.pdf"));
+    compatibilityReadingOfAAndB();
+    press(Qt::Key_P);
+    EXPECT_EQ(dialogs.proposedPrintFile, path("AとBとの相性.pdf"));
+    QDir::setCurrent(started);
 }
 
 TEST_F(ChartTest, FileDialogProposesTheNameInTheFolderAndOffersPngAndSvg) {

@@ -104,7 +104,7 @@ class SessionTest : public ::testing::Test {
 
     Session& make(FileSystem* fileSystem = nullptr) {
         session = std::make_unique<Session>(
-            Ports{clock, random, browser, fileSystem ? *fileSystem : files, codec, kFolder,
+            Ports{clock, random, browser, fileManager, fileSystem ? *fileSystem : files, codec, kFolder,
                   surface},
             view, surface.widthTwips(), surface.heightTwips());
         return *session;
@@ -145,6 +145,7 @@ class SessionTest : public ::testing::Test {
     RecordingSurface surface{12000, 8600};
     FakeView view{surface};
     NotingBrowser browser{view};
+    testing::RecordingFileManager fileManager;
     testing::FakeFiles files;
     testing::Utf8Codec codec;
     std::unique_ptr<Session> session;
@@ -611,6 +612,26 @@ TEST_F(SessionTest, BrowserThatDoesNotStartAfterAllIsTold) {
     // A window's behaviour that has ended hears of no browser any more.
     session.reset();
     EXPECT_FALSE(browser.lateFailure);
+}
+
+// フォルダーを開く shows the program folder, before any reading too; without a file manager the
+// message says where the files are, and nothing else changes.
+TEST_F(SessionTest, OpenFolderShowsTheProgramFolderOrSaysWhereItIs) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    const auto drawn = surface.calls.size();
+    session->openFolderPressed();
+    EXPECT_EQ(fileManager.folders, std::vector<std::string>{kFolder});
+    EXPECT_TRUE(view.notices.empty());
+
+    fileManager.works = false;
+    session->openFolderPressed();
+    EXPECT_EQ(fileManager.folders.size(), 2u);
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_NE(view.notices[0].find("「" + std::string(kFolder) + "」"), std::string::npos);
+    EXPECT_NE(view.notices[0].find("ファイルマネージャーを開けませんでした"), std::string::npos);
+    EXPECT_TRUE(browser.paths.empty());
+    EXPECT_EQ(surface.calls.size(), drawn);
 }
 
 TEST_F(SessionTest, EditedLabelIsUsedAndSavedByTheNextReading) {
