@@ -36,7 +36,8 @@
 #            keep-chart   after a reading, Ctrl+S and Return in the file dialog save the wheel
 #                         as a PNG of the window's size under the reading's name; 印刷… from
 #                         the drawing's right-click menu and Return in the print dialog print
-#                         it to a PDF file of that name
+#                         it to a PDF file of that name in the program folder; フォルダーを開く
+#                         from that menu shows the program folder through xdg-open
 #            second-window  a second start on the folder of a running program says so and
 #                         ends; after the first has ended, a folder in the lock file's place
 #                         is named in the message of the next start, which ends too
@@ -638,11 +639,11 @@ broken-browser)
     check_ends_within 5000
     ;;
 keep-chart)
-    # Started in a folder of the home folder: the print dialog proposes a PDF file in the
-    # folder the program was started from when that lies in the home folder, else in the home
-    # folder itself.
-    folder="$HOME/charts" start_folder="$HOME/charts"
-    mkdir "$folder"
+    # Started from a folder of the home folder with a program folder outside it: the print
+    # dialog proposes the PDF file in the program folder, not in the folder it was started from
+    # or the home folder.
+    folder="$dir/charts" start_folder="$HOME/elsewhere" program_args=("$dir/charts")
+    mkdir "$folder" "$start_folder"
     # No print server, so that printing to a file is the only printer the dialog offers.
     export CUPS_SERVER="$dir/no-print-server"
     record_file 1990 "" >"$folder/astrodata.dat"
@@ -702,6 +703,14 @@ keep-chart)
         pdfinfo "$pdf" | grep -q '^Pages: *1$' || fail "the PDF has not one page"
     fi
     echo "chart printed to a PDF file"
+    [ -z "$(ls -A "$start_folder")" ] || fail "the print wrote into the folder it started from"
+    # フォルダーを開く, after a line below the chart's three entries: the program folder's URL
+    # goes to xdg-open, which shows it in the file manager.
+    by_menu 4
+    wait_for 20 calls_at_least 2 || fail "フォルダーを開く asked nothing of xdg-open"
+    [ "$(sed -n 2p "$dir/browser.log")" = "file://$folder" ] ||
+        fail "フォルダーを開く asked for $(sed -n 2p "$dir/browser.log"), not file://$folder"
+    echo "the program folder shown in the file manager"
     check_ends_within 5000
     ;;
 second-window)
