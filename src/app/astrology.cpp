@@ -1,5 +1,7 @@
 #include "app/astrology.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -163,6 +165,7 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     // The size of the window as designed, until it is made to cover the screen.
     Place(this, 0, 0, 11880, 8460);
 
+    createDrawingArea();
     createHeader();
     createGrid();
     createReadingControls();
@@ -172,9 +175,8 @@ Astrology::Astrology(const Services& services, QWidget* parent)
 
     session::View& view = *this;
     session_ = std::make_unique<session::Session>(
-        session::Ports{services_.clock, services_.random, services_.browser,
-                       services_.fileManager, services_.files,
-                       services_.codec, services_.folder, *surface_},
+        session::Ports{services_.clock, services_.random, services_.browser, services_.fileManager,
+                       services_.files, services_.codec, services_.folder, *surface_},
         view, width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
     connectChangeOperations();
 }
@@ -182,6 +184,29 @@ Astrology::Astrology(const Services& services, QWidget* parent)
 Astrology::~Astrology() {
     // The controls go with the window, moving the focus on the way; the ring must not follow.
     disconnect(focusConnection_);
+}
+
+// The window paints its drawing itself; this child, under every control and as large as the
+// client area, stands for it in the accessibility tree as an image with a name and a
+// description. It paints nothing and takes no clicks (the window's right-click menu stays the
+// drawing's) and no focus.
+void Astrology::createDrawingArea() {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(
+            [](const QString& className, QObject* object) -> QAccessibleInterface* {
+                if (className != QLatin1String("QWidget") || !object || !object->isWidgetType() ||
+                    object->objectName() != QLatin1String(kDrawingAreaName))
+                    return nullptr;
+                return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+            });
+        return true;
+    }();
+    (void)factoryInstalled;
+    drawingArea_ = new QWidget(this);
+    drawingArea_->setObjectName(kDrawingAreaName);
+    drawingArea_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    drawingArea_->setFocusPolicy(Qt::NoFocus);
+    drawingArea_->setGeometry(rect());
 }
 
 // The header of the grid, in the system's grey-text colour over the drawing.
@@ -428,6 +453,11 @@ void Astrology::enableChartActions() {
     for (QAction* action : chartActions_) action->setEnabled(true);
 }
 
+void Astrology::describeDrawing(const std::string& name, const std::string& description) {
+    drawingArea_->setAccessibleName(Q(name));
+    drawingArea_->setAccessibleDescription(Q(description));
+}
+
 // ---- the window's events ----
 
 void Astrology::showEvent(QShowEvent* event) {
@@ -448,6 +478,7 @@ void Astrology::paintEvent(QPaintEvent* event) {
 // fresh surface, on which the session draws the last picture again.
 void Astrology::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (drawingArea_) drawingArea_->setGeometry(rect());
     if (!session_) return;  // the designed size, before start-up
     if (surface_->logicalSize() == event->size() &&
         surface_->devicePixelRatio() == devicePixelRatioF())

@@ -51,6 +51,7 @@ QString PartnerName(session::Partner partner);
 inline constexpr const char* kCompatibilityButtonName = "compatibilityButton";
 inline constexpr const char* kReportButtonName = "reportButton";
 inline constexpr const char* kGridHeaderName = "gridHeader";
+inline constexpr const char* kDrawingAreaName = "drawing";
 // The drawing area's context menu, after the chart's actions: the program folder in the file
 // manager.
 inline constexpr const char* kOpenFolderText = "フォルダーを開く";
@@ -88,7 +89,9 @@ class Astrology : public QWidget, private session::View {
     void startFrameTimer() override;
     void stopFrameTimer() override;
     void enableChartActions() override;
+    void describeDrawing(const std::string& name, const std::string& description) override;
 
+    void createDrawingArea();
     void createHeader();
     void createGrid();
     void createReadingControls();
@@ -106,6 +109,7 @@ class Astrology : public QWidget, private session::View {
     std::array<QLineEdit*, 7> labelBox_{};
     std::array<std::array<QLineEdit*, 5>, 7> numberBox_{};
     std::array<QPushButton*, 7> recordButton_{};
+    QWidget* drawingArea_ = nullptr;  // under the controls: the drawing for a screen reader
     QLabel* header_ = nullptr;
     QPushButton* compatibilityButton_ = nullptr;
     QPushButton* reportButton_ = nullptr;

@@ -145,8 +145,9 @@ bool DesktopFileManager::showFolder(const std::string& path) {
     const std::string encoded = FileUrlOf(path);
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!launcher.isEmpty() &&
-        QProcess::startDetached(launcher, {QString::fromLatin1(
-                                              encoded.data(), static_cast<qsizetype>(encoded.size()))}))
+        QProcess::startDetached(
+            launcher,
+            {QString::fromLatin1(encoded.data(), static_cast<qsizetype>(encoded.size()))}))
         return true;
     return QDesktopServices::openUrl(
         QUrl::fromEncoded(QByteArray::fromStdString(encoded), QUrl::StrictMode));

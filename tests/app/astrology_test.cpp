@@ -28,6 +28,7 @@
 
 #include "app/astrology.h"
 #include "drawing/drawing.h"
+#include "drawing/spoken.h"
 #include "platform/image_surface.h"
 #include "platform/services.h"
 #include "support/fake_files.h"
@@ -822,6 +823,35 @@ TEST_F(AstrologyTest, ControlsHaveJapaneseNamesForScreenReaders) {
         EXPECT_FALSE(n.empty()) << w->objectName().toStdString();
         EXPECT_TRUE(seen.insert(n).second) << n;
     }
+}
+
+// The drawing is an image for a screen reader, under the controls and as large as the client
+// area, whose name and description say what it shows: the start screen, then each reading.
+TEST_F(AstrologyTest, DrawingIsAnImageThatSaysWhatItShows) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    auto* drawing = window->findChild<QWidget*>("drawing");
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->geometry(), window->rect());
+    EXPECT_EQ(window->childAt(window->width() / 2, window->height() - 20), nullptr)
+        << "the drawing must leave its clicks (the right-click menu) to the window";
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(drawing);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Graphic);
+    const auto text = [&](QAccessible::Text t) { return a->text(t).toStdString(); };
+    const drawing::SpokenDrawing start = drawing::SpokenStartScreen();
+    EXPECT_EQ(text(QAccessible::Name), start.name);
+    EXPECT_EQ(text(QAccessible::Description), start.description);
+
+    clickRecord(1);
+    clickReport();
+    ASSERT_TRUE(state().lastReading().has_value());
+    const drawing::SpokenDrawing wheel =
+        drawing::SpokenWheel(*state().lastReading(), state().settings());
+    EXPECT_EQ(text(QAccessible::Name), wheel.name);
+    EXPECT_EQ(text(QAccessible::Description), wheel.description);
+    window->resize(window->size() / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawing->geometry() == window->rect(); }));
 }
 
 TEST_F(AstrologyTest, WindowHasTheDesktopEntrysIcon) {

@@ -32,7 +32,9 @@
 #                         lie on the screen, the wheel is whole after the window is restored,
 #                         shrunk and maximised again, and the close box ends the program
 #            screen-reader  the controls' Japanese names, read from the accessibility tree
-#                         (AT-SPI) as a screen reader reads them
+#                         (AT-SPI) as a screen reader reads them, and the drawing's name and
+#                         description: the start screen's words, then after a reading its
+#                         wheel's caption and ten bodies
 #            keep-chart   after a reading, Ctrl+S and Return in the file dialog save the wheel
 #                         as a PNG of the window's size under the reading's name; 印刷… from
 #                         the drawing's right-click menu and Return in the print dialog print
@@ -566,10 +568,26 @@ screen-reader)
     program_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
     start_program
     find_main_window
-    names_found() { /usr/bin/python3 "$names" >"$dir/names.log" 2>&1; }
-    if ! wait_for 30 names_found; then
+    names_found() { /usr/bin/python3 "$names" "$@" >"$dir/names.log" 2>&1; }
+    # The drawing as an image: the start screen's title and its eight instructions, then a
+    # reading's caption and its ten bodies.
+    if ! wait_for 30 names_found "$(bytes '\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\x88\xe7\x94\xbb\xe9\x9d\xa2')" \
+        "Revororer$(bytes '\xe2\x99\xaa')" 10; then  # スタート画面, Revororer♪
         cat "$dir/names.log"
-        fail "the screen reader does not find the controls' names"
+        fail "the screen reader does not find the controls' names and the start screen's words"
+    fi
+    cat "$dir/names.log"
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    # ホロスコープ: the caption as the wheel draws it (花子 惑星黄経配置　 1985 年 5 月 3 日...)
+    # and the ten bodies.
+    wheel_told() {
+        names_found "$(bytes '\xe3\x83\x9b\xe3\x83\xad\xe3\x82\xb9\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x97')" \
+            "$(bytes '\xe8\x8a\xb1\xe5\xad\x90 \xe6\x83\x91\xe6\x98\x9f\xe9\xbb\x84\xe7\xb5\x8c\xe9\x85\x8d\xe7\xbd\xae\xe3\x80\x80 1985 \xe5\xb9\xb4 5 \xe6\x9c\x88 3 \xe6\x97\xa5')" 11
+    }
+    if ! wait_for 30 wheel_told; then
+        cat "$dir/names.log"
+        fail "the screen reader does not find the reading's wheel in words"
     fi
     cat "$dir/names.log"
     check_ends_within 5000

@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 # What a screen reader finds of Revororer♪: walks the accessibility tree (AT-SPI) of the running
 # program and checks that its controls carry their Japanese names.
+# usage: screen_reader_names.py [NAME FIRST-LINE LINES]
+#   with the three arguments, the drawing, an image, must also be there under NAME with a
+#   description of LINES lines whose first line begins with FIRST-LINE; it is printed
 # Exit code 0 when every name below is there, 1 when one is missing (the tree is printed),
 # 77 when the AT-SPI bindings are missing (Debian: python3-gi, gir1.2-atspi-2.0).
 import sys
@@ -33,7 +36,7 @@ def walk(node, depth, found):
     if node is None or depth > 12:
         return
     try:
-        found.append((node.get_role_name(), node.get_name()))
+        found.append((node.get_role_name(), node.get_name(), node.get_description() or ""))
         for i in range(node.get_child_count()):
             walk(node.get_child_at_index(i), depth + 1, found)
     except Exception:  # a node that went away while it was read
@@ -47,12 +50,25 @@ def main():
         app = desktop.get_child_at_index(i)
         if app is not None and app.get_name() == "Revororer♪":
             walk(app, 0, found)
-    missing = [e for e in EXPECTED if e not in found]
+    named = [(role, name) for role, name, _ in found]
+    missing = [e for e in EXPECTED if e not in named]
     if missing:
         print("missing:", missing)
-        print("found:", found)
+        print("found:", named)
         return 1
     print(f"{len(found)} accessible objects, every expected name among them")
+    if len(sys.argv) == 4:
+        name, first_line, lines = sys.argv[1], sys.argv[2], int(sys.argv[3])
+        drawings = [d for role, n, d in found if role == "image" and n == name]
+        if not drawings:
+            print(f"no image named {name}; found:", named)
+            return 1
+        told = drawings[0].split("\n")
+        if not told[0].startswith(first_line) or len(told) != lines:
+            print(f"the drawing {name} says:\n{drawings[0]}")
+            print(f"expected {lines} lines, the first one beginning with {first_line}")
+            return 1
+        print(f"the drawing, an image named {name}, says:\n{drawings[0]}")
     return 0
 
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawing/drawing.h"
+#include "drawing/spoken.h"
 #include "session/messages.h"
 #include "session/session.h"
 #include "store/store_fakes.h"
@@ -104,8 +105,8 @@ class SessionTest : public ::testing::Test {
 
     Session& make(FileSystem* fileSystem = nullptr) {
         session = std::make_unique<Session>(
-            Ports{clock, random, browser, fileManager, fileSystem ? *fileSystem : files, codec, kFolder,
-                  surface},
+            Ports{clock, random, browser, fileManager, fileSystem ? *fileSystem : files, codec,
+                  kFolder, surface},
             view, surface.widthTwips(), surface.heightTwips());
         return *session;
     }
@@ -510,6 +511,39 @@ TEST_F(SessionTest, ReadingOfTodaysSky) {
     ASSERT_TRUE(session->lastReading().has_value());
     EXPECT_EQ(session->lastReading()->passes[0].record, 0);
     EXPECT_TRUE(view.chartActionsEnabled);
+}
+
+// A screen reader finds the start screen's words from the start, the last reading's wheel after
+// each reading, and no change after a refused one or a new size.
+TEST_F(SessionTest, DrawingIsDescribedAsItIsShown) {
+    writeFile("astrodata.dat", kRecordFile);
+    make();
+    const drawing::SpokenDrawing start = drawing::SpokenStartScreen();
+    EXPECT_EQ(view.drawingName, start.name);
+    EXPECT_EQ(view.drawingDescription, start.description);
+    session->activate();
+    EXPECT_EQ(view.drawingDescription, start.description);
+
+    session->recordButtonPressed(1);
+    session->reportPressed();
+    ASSERT_TRUE(session->lastReading().has_value());
+    const drawing::SpokenDrawing single =
+        drawing::SpokenWheel(*session->lastReading(), session->settings());
+    EXPECT_EQ(view.drawingName, "ホロスコープ");
+    EXPECT_EQ(view.drawingDescription, single.description);
+    EXPECT_EQ(view.drawingDescription.rfind("花子 惑星黄経配置", 0), 0u) << view.drawingDescription;
+
+    session->compatibilityPressed("2", "5");
+    session->reportPressed();
+    const std::string pair = view.drawingDescription;
+    EXPECT_NE(pair, single.description);
+    EXPECT_EQ(pair.rfind("A 惑星黄経配置", 0), 0u) << pair;
+    EXPECT_NE(pair.find("\nB 惑星黄経配置"), std::string::npos) << pair;
+
+    session->recordButtonPressed(-5);  // no record: refused
+    session->reportPressed();
+    session->resized(6000, 4300);
+    EXPECT_EQ(view.drawingDescription, pair);
 }
 
 // The first chart is on the screen before the document, the browser and the save: the user
