@@ -138,6 +138,13 @@ class FocusRing : public QWidget {
 
 }  // namespace
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/revororer.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 QString RecordButtonName(int record) {
     return QString("recordButton%1").arg(record);
 }
@@ -156,8 +163,8 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     : QWidget(parent), services_(services) {
     setObjectName("astrology");
     setWindowTitle(Q(kCaption));
-    // The icon of the desktop entry: the installed theme's, else the one built in.
-    setWindowIcon(QIcon::fromTheme("revororer", QIcon(":/revororer.svg")));
+    // The icon of the desktop entry, built in.
+    setWindowIcon(ProgramIcon());
     // The drawing is the window's own background: the image covers the whole client area, so
     // nothing needs erasing before it is copied.
     setAttribute(Qt::WA_OpaquePaintEvent);

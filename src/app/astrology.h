@@ -4,6 +4,7 @@
 // drawing and shows what the session asks it to.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -41,6 +42,12 @@ struct Services {
     TextCodec& codec;
     std::string folder;  // the program folder: the settings, the record file and the documents
 };
+
+// The program's icon, from the resource built into the program (:/icons/NxN/revororer.png):
+// the renderings of every size the menu entry installs, each read only when a size is asked
+// for. Nothing is looked up in the icon themes, which would try each size and folder of every
+// theme on the disk at start-up.
+QIcon ProgramIcon();
 
 // The controls' object names, in the product's terms: tests and tools find the controls by
 // them. recordButton0 .. recordButton6; labelBox3, yearBox3, monthBox3, dayBox3, hourBox3,

@@ -854,17 +854,25 @@ TEST_F(AstrologyTest, DrawingIsAnImageThatSaysWhatItShows) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawing->geometry() == window->rect(); }));
 }
 
+// The window's icon is the menu entry's, from the program itself: each installed size is its
+// own rendering, pixel for pixel, and no icon theme is asked.
 TEST_F(AstrologyTest, WindowHasTheDesktopEntrysIcon) {
     make();
     const QIcon icon = window->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    const QImage image = icon.pixmap(48, 48).toImage();
-    ASSERT_FALSE(image.isNull()) << "the SVG icon engine (libqt6svg6) is missing";
-    // The picture is drawn, not empty.
-    int opaque = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
-    EXPECT_GT(opaque, 48 * 48 / 4);
+    EXPECT_TRUE(icon.name().isEmpty()) << "a theme's icon: " << icon.name().toStdString();
+    QList<QSize> sizes;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) sizes.push_back(QSize(size, size));
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    for (const int size : {16, 48, 256}) {
+        const QString file = QString(REVO_SOURCE_DIR "/data/icons/%1x%1/revororer.png").arg(size);
+        const QImage installed = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(installed.isNull()) << file.toStdString();
+        EXPECT_EQ(
+            icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            installed)
+            << size;
+    }
 }
 
 }  // namespace
