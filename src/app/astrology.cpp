@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -20,6 +21,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -89,6 +92,10 @@ QFont HeaderFont(QFont font, const QString& text, int width) {
     return font;
 }
 
+// The window states in which the window manager, not the window, decides the frame.
+constexpr Qt::WindowStates kNotNormal =
+    Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+
 // The top of record r's row of the grid, in twips.
 constexpr int RowTop(int record) {
     return 240 + 240 * record;
@@ -143,6 +150,15 @@ QIcon ProgramIcon() {
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1x%1/revororer.png").arg(size), QSize(size, size));
     return icon;
+}
+
+QRect FrameOnScreen(const QRect& frame, const QRect& available) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+    if (fitted.right() > available.right()) fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom()) fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left()) fitted.moveLeft(available.left());
+    if (fitted.top() < available.top()) fitted.moveTop(available.top());
+    return fitted;
 }
 
 QString RecordButtonName(int record) {
@@ -288,6 +304,15 @@ void Astrology::createReadingControls() {
     reportButton_->setAutoDefault(true);
     Place(reportButton_, 0, 2400, 1575, 375);
     connect(reportButton_, &QPushButton::clicked, this, [this] { session_->reportPressed(); });
+
+    // The window manager's frame may change after its last new place or size, without an event
+    // of its own: the watch also looks again every 50 ms, twenty times.
+    restoreWatch_ = new QTimer(this);
+    restoreWatch_->setInterval(50);
+    connect(restoreWatch_, &QTimer::timeout, this, [this] {
+        fitRestoredFrame();
+        if (++restoreLooks_ >= 20) restoreWatch_->stop();
+    });
 
     frameTimer_ = new QTimer(this);
     frameTimer_->setInterval(0);
@@ -486,12 +511,48 @@ void Astrology::paintEvent(QPaintEvent* event) {
 void Astrology::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (drawingArea_) drawingArea_->setGeometry(rect());
+    if (restoreWatch_ && restoreWatch_->isActive()) fitRestoredFrame();
     if (!session_) return;  // the designed size, before start-up
     if (surface_->logicalSize() == event->size() &&
         surface_->devicePixelRatio() == devicePixelRatioF())
         return;
     surface_->resize(event->size(), devicePixelRatioF());
     session_->resized(width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
+}
+
+void Astrology::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (restoreWatch_ && restoreWatch_->isActive()) fitRestoredFrame();
+}
+
+// Restored from maximised, a window manager gives the window back the size it was made at: a
+// client area as large as the screen, with the frame around it running off the screen. For a
+// second after the window leaves the maximised state, each new place and size it gets (the
+// window manager's come in their own time) and the frame as it is drawn then are made to fit
+// the screen's available area. After that the user may place the window as they like.
+void Astrology::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if (!(old & Qt::WindowMaximized) || (windowState() & kNotNormal)) return;
+    restoreLooks_ = 0;
+    restoreWatch_->start();
+    QTimer::singleShot(0, this, [this] { fitRestoredFrame(); });
+}
+
+void Astrology::fitRestoredFrame() {
+    const QScreen* on = screen();
+    const QWindow* window = windowHandle();
+    if (!on || !window || (windowState() & kNotNormal)) return;
+    // The frame as the window manager draws it now: it may draw another frame around a
+    // maximised window, and the widget's own record of the frame lags behind.
+    const QMargins margins = window->frameMargins();
+    const QRect client = geometry();
+    const QRect frame = client.marginsAdded(margins);
+    const QRect fitted = FrameOnScreen(frame, on->availableGeometry());
+    if (fitted == frame) return;
+    // The frame's own width and height stay; the client area takes what is left.
+    setGeometry(fitted.marginsRemoved(margins));
 }
 
 void Astrology::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -49,6 +50,11 @@ struct Services {
 // theme on the disk at start-up.
 QIcon ProgramIcon();
 
+// Where a window's frame goes so that it lies within the screen's available area: at most as
+// large as the area, and moved in where it reaches past an edge. `frame` is the whole window
+// with its frame, the result too.
+QRect FrameOnScreen(const QRect& frame, const QRect& available);
+
 // The controls' object names, in the product's terms: tests and tools find the controls by
 // them. recordButton0 .. recordButton6; labelBox3, yearBox3, monthBox3, dayBox3, hourBox3,
 // minuteBox3; firstPartner and secondPartner.
@@ -85,6 +91,8 @@ class Astrology : public QWidget, private session::View {
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -106,6 +114,7 @@ class Astrology : public QWidget, private session::View {
     void createChartActions();
     void coverTheScreen();
     void connectChangeOperations();
+    void fitRestoredFrame();
     void followFocus(QWidget* focused);
     QLineEdit* box(session::Box box) const;
     QComboBox* selector(session::Partner partner) const;
@@ -125,6 +134,8 @@ class Astrology : public QWidget, private session::View {
     QWidget* focusRing_ = nullptr;             // around the control with the keyboard focus
     QMetaObject::Connection focusConnection_;  // the application's focus changes
     QTimer* frameTimer_ = nullptr;
+    QTimer* restoreWatch_ = nullptr;  // runs for a moment after the window leaves maximised
+    int restoreLooks_ = 0;
 
     std::unique_ptr<platform::ImageSurface> surface_;
     std::unique_ptr<session::Session> session_;

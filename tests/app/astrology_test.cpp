@@ -618,6 +618,28 @@ TEST_F(AstrologyTest, ShownMaximisedWithItsFrameOnTheScreen) {
     EXPECT_EQ(window->image().size(), window->size() * window->devicePixelRatioF());
 }
 
+// A restored window's frame is made to lie within the screen's available area (here a screen
+// of 1366 x 768 with a panel of 24 pixels at the top): as large as it may be, moved in past an
+// edge, and left alone when it fits.
+TEST(FrameOnScreen, FitsTheFrameIntoTheAvailableArea) {
+    const QRect available(0, 24, 1366, 744);
+    struct Case {
+        const char* what;
+        QRect frame, fitted;
+    };
+    const std::vector<Case> cases = {
+        {"a client area as large as the screen, with its frame", QRect(-1, -20, 1368, 793),
+         available},
+        {"a frame that fits stays", QRect(100, 100, 800, 600), QRect(100, 100, 800, 600)},
+        {"past the bottom right: moved in, its size kept", QRect(900, 500, 800, 600),
+         QRect(566, 168, 800, 600)},
+        {"above and left of the area: moved in", QRect(-50, 0, 800, 600), QRect(0, 24, 800, 600)},
+        {"too tall only: as tall as the area, its left edge kept", QRect(200, 0, 800, 900),
+         QRect(200, 24, 800, 744)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FrameOnScreen(c.frame, available), c.fitted) << c.what;
+}
+
 // Pixels of about a colour in a rectangle of an image given in the wheel's grid (12000 x 8600
 // over the image).
 int ColourCount(const QImage& image, double gx, double gy, double gw, double gh, QColor colour) {

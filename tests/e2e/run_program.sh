@@ -28,8 +28,9 @@
 #                         the document there; the next start reads the record file from there
 #            folder       started as `revororer FOLDER` from another folder: the record file of
 #                         FOLDER is read and the document written there
-#            window-manager  under a real window manager (openbox): the frame and its close box
-#                         lie on the screen, the wheel is whole after the window is restored,
+#            window-manager  under a real window manager (openbox) on a screen of 1366 x 768: the
+#                         frame and its close box lie on the screen, maximised and restored (its
+#                         bottom edge too), the wheel is whole after the window is restored,
 #                         shrunk and maximised again, and the close box ends the program
 #            screen-reader  the controls' Japanese names, read from the accessibility tree
 #                         (AT-SPI) as a screen reader reads them, and the drawing's name and
@@ -91,7 +92,10 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         planted-links) first=400 ;;
         *) first=240 ;;
     esac
-    exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+    # A window manager's frame on a laptop's screen, otherwise room for the whole window.
+    screen=1280x1024
+    [ "$mode" = window-manager ] && screen=1366x768
+    exec xvfb-run -n "$first" -a -s "-screen 0 ${screen}x24 -nolisten tcp" bash "$0" "$@"
 fi
 
 # The screen reader's bus lives in a session bus of its own.
@@ -492,7 +496,7 @@ window-manager)
     wm_pid=$!
     wm_runs() { "$xtool" geometry 0 | grep -q 'WM=1'; }
     wait_for 20 wm_runs || fail "openbox did not start"
-    screen_w=1280 screen_h=1024
+    screen_w=1366 screen_h=768
 
     record_file 1990 "" >"$dir/astrodata.dat"
     start_program
@@ -528,11 +532,17 @@ window-manager)
     }
     whole_wheel "(maximised)"
 
-    # Restored: the frame starts at the screen's corner, its title bar on the screen.
+    # Restored: the whole frame lies on the screen, its title bar and its bottom edge too.
     "$xtool" maximize "$wid" 0
     restored() { place && ((MAXIMIZED == 0 && WH > 0)); }
     wait_for 20 restored || fail "the window was not restored"
-    ((WY - FT >= 0 && WX - FL >= 0)) || fail "the restored window's title bar lies off the screen"
+    frame_on_screen() {
+        place && ((MAXIMIZED == 0 && WY - FT >= 0 && WX - FL >= 0 &&
+            WX + WW + FR <= screen_w && WY + WH + FB <= screen_h))
+    }
+    wait_for 10 frame_on_screen ||
+        fail "the restored window's frame does not lie on the screen: $("$xtool" geometry "$wid")"
+    echo "restored: client $WX,$WY ${WW}x$WH, frame extents left $FL right $FR top $FT bottom $FB"
     # Shrunk, the wheel is drawn afresh at the smaller size.
     xdotool windowsize "$wid" 800 600
     shrunk() { place && ((WW == 800 && WH == 600)); }
