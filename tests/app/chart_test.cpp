@@ -76,6 +76,10 @@ class ScriptedDialogs : public ChartDialogs {
         ++printerQuestions;
         orientation = printer.pageLayout().orientation();
         proposedPrintFile = printer.outputFileName().toStdString();
+        if (printToProposedFile) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            return true;
+        }
         if (!printToPdf) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(*printToPdf));
@@ -86,6 +90,7 @@ class ScriptedDialogs : public ChartDialogs {
     bool replaceAnswer = false;
     std::vector<std::string> replaceQuestions;  // the paths asked about
     std::optional<std::string> printToPdf;      // the PDF file to print to; nothing: cancel
+    bool printToProposedFile = false;           // accept the PDF file proposed
     std::vector<ChartFile> proposals;
     int printerQuestions = 0;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -693,6 +698,15 @@ TEST_F(ChartTest, AFolderNameThatIsNotUtf8GetsTheChartUnderItsOwnBytes) {
     const auto svg = ReadAll(path("chart.svg"));
     ASSERT_TRUE(svg.has_value());
     EXPECT_TRUE(svg->startsWith("<?xml"));
+    // A print to the file proposed there: the dialog is shown the folder by the name the system
+    // gives it while it is open, and the PDF lands in the folder itself.
+    dialogs.printToProposedFile = true;
+    action("printChart")->trigger();
+    EXPECT_EQ(dialogs.proposedPrintFile.rfind("/proc/self/fd/", 0), 0u)
+        << dialogs.proposedPrintFile;
+    const auto pdf = ReadAll(path("AとBとの相性.pdf"));
+    ASSERT_TRUE(pdf.has_value());
+    EXPECT_TRUE(pdf->startsWith("%PDF"));
     EXPECT_TRUE(box.messages.empty());
 }
 
