@@ -25,7 +25,8 @@
 #                         Return
 #            menu         started as the menu entry's Exec line says, from another folder: the
 #                         first start makes the user's data folder and keeps the record file and
-#                         the document there; the next start reads the record file from there
+#                         the document there, and フォルダーを開く shows that folder; the next
+#                         start reads the record file from there
 #            folder       started as `revororer FOLDER` from another folder: the record file of
 #                         FOLDER is read and the document written there
 #            window-manager  under a real window manager (openbox) on a screen of 1366 x 768: the
@@ -840,6 +841,15 @@ menu)
     record_button 0
     reading 1 "$today_doc"
     wait_for 20 test -s "$folder/astrodata.dat" || fail "no record file in the data folder"
+    # The data folder is hidden: フォルダーを開く, the last entry of the drawing's right-click
+    # menu, hands its URL to xdg-open, which shows it in the file manager.
+    xdotool mousemove $((WX + WW / 2)) $((WY + WH - 40)) click 3
+    menu_open() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; }
+    wait_for 20 menu_open || fail "a right click on the drawing brought up no menu"
+    xdotool key Up Return
+    wait_for 20 calls_at_least 2 || fail "フォルダーを開く asked nothing of xdg-open"
+    [ "$(sed -n 2p "$dir/browser.log")" = "file://$folder" ] ||
+        fail "フォルダーを開く asked for $(sed -n 2p "$dir/browser.log"), not file://$folder"
     check_ends_within 5000
     [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
 
