@@ -1,5 +1,7 @@
 #include "app/astrology.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -18,6 +21,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -89,6 +94,10 @@ QFont HeaderFont(QFont font, const QString& text, int width) {
     return font;
 }
 
+// The window states in which the window manager, not the window, decides the frame.
+constexpr Qt::WindowStates kNotNormal =
+    Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+
 // The top of record r's row of the grid, in twips.
 constexpr int RowTop(int record) {
     return 240 + 240 * record;
@@ -138,6 +147,22 @@ class FocusRing : public QWidget {
 
 }  // namespace
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/revororer.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QRect FrameOnScreen(const QRect& frame, const QRect& available) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+    if (fitted.right() > available.right()) fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom()) fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left()) fitted.moveLeft(available.left());
+    if (fitted.top() < available.top()) fitted.moveTop(available.top());
+    return fitted;
+}
+
 QString RecordButtonName(int record) {
     return QString("recordButton%1").arg(record);
 }
@@ -156,8 +181,8 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     : QWidget(parent), services_(services) {
     setObjectName("astrology");
     setWindowTitle(Q(kCaption));
-    // The icon of the desktop entry: the installed theme's, else the one built in.
-    setWindowIcon(QIcon::fromTheme("revororer", QIcon(":/revororer.svg")));
+    // The icon of the desktop entry, built in.
+    setWindowIcon(ProgramIcon());
     // The drawing is the window's own background: the image covers the whole client area, so
     // nothing needs erasing before it is copied.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -165,6 +190,7 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     // The size of the window as designed, until it is made to cover the screen.
     Place(this, 0, 0, 11880, 8460);
 
+    createDrawingArea();
     createHeader();
     createGrid();
     createReadingControls();
@@ -175,8 +201,9 @@ Astrology::Astrology(const Services& services, QWidget* parent)
 
     session::View& view = *this;
     session_ = std::make_unique<session::Session>(
-        session::Ports{services_.clock, services_.random, services_.browser, services_.files,
-                       services_.codec, services_.folder, *surface_, services_.ownDataFolder},
+        session::Ports{services_.clock, services_.random, services_.browser, services_.fileManager,
+                       services_.files, services_.codec, services_.folder, *surface_,
+                       services_.ownDataFolder},
         view, width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
     connectChangeOperations();
 }
@@ -184,6 +211,29 @@ Astrology::Astrology(const Services& services, QWidget* parent)
 Astrology::~Astrology() {
     // The controls go with the window, moving the focus on the way; the ring must not follow.
     disconnect(focusConnection_);
+}
+
+// The window paints its drawing itself; this child, under every control and as large as the
+// client area, stands for it in the accessibility tree as an image with a name and a
+// description. It paints nothing and takes no clicks (the window's right-click menu stays the
+// drawing's) and no focus.
+void Astrology::createDrawingArea() {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(
+            [](const QString& className, QObject* object) -> QAccessibleInterface* {
+                if (className != QLatin1String("QWidget") || !object || !object->isWidgetType() ||
+                    object->objectName() != QLatin1String(kDrawingAreaName))
+                    return nullptr;
+                return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+            });
+        return true;
+    }();
+    (void)factoryInstalled;
+    drawingArea_ = new QWidget(this);
+    drawingArea_->setObjectName(kDrawingAreaName);
+    drawingArea_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    drawingArea_->setFocusPolicy(Qt::NoFocus);
+    drawingArea_->setGeometry(rect());
 }
 
 // The header of the grid, in the system's grey-text colour over the drawing.
@@ -258,6 +308,15 @@ void Astrology::createReadingControls() {
     reportButton_->setAutoDefault(true);
     Place(reportButton_, 0, 2400, 1575, 375);
     connect(reportButton_, &QPushButton::clicked, this, [this] { session_->reportPressed(); });
+
+    // The window manager's frame may change after its last new place or size, without an event
+    // of its own: the watch also looks again every 50 ms, twenty times.
+    restoreWatch_ = new QTimer(this);
+    restoreWatch_->setInterval(50);
+    connect(restoreWatch_, &QTimer::timeout, this, [this] {
+        fitRestoredFrame();
+        if (++restoreLooks_ >= 20) restoreWatch_->stop();
+    });
 
     frameTimer_ = new QTimer(this);
     frameTimer_->setInterval(0);
@@ -346,19 +405,27 @@ void Astrology::createChartActions() {
             }),
         add("printChart", kPrintChartText, Qt::CTRL | Qt::Key_P,
             [this](const KeptChart& chart) {
-                PrintChart(this, chart, *chartDialogs_, services_.messageBox);
+                PrintChart(this, chart, session_->folder(), *chartDialogs_, services_.messageBox);
             }),
         add("copyChart", kCopyChartText, Qt::CTRL | Qt::Key_C, CopyChart),
     };
+
+    // Where the documents, the record file and the kept charts are: the program folder, which
+    // a start from the menu keeps out of sight. Open before any reading too.
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    auto* openFolder = new QAction(QString::fromUtf8(kOpenFolderText), this);
+    openFolder->setObjectName(kOpenFolderName);
+    connect(openFolder, &QAction::triggered, this, [this] { session_->openFolderPressed(); });
+    addAction(openFolder);
+
     // A right click on the drawing offers the window's actions.
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-// 設定… after the chart's actions, set apart from them; its keys work anywhere in the window.
+// 設定… last, after フォルダーを開く; its keys work anywhere in the window.
 void Astrology::createSettingsAction() {
-    auto* line = new QAction(this);
-    line->setSeparator(true);
-    addAction(line);
     auto* action = new QAction(QString::fromUtf8(kSettingsText), this);
     action->setObjectName(kSettingsActionName);
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
@@ -444,6 +511,11 @@ void Astrology::enableChartActions() {
     for (QAction* action : chartActions_) action->setEnabled(true);
 }
 
+void Astrology::describeDrawing(const std::string& name, const std::string& description) {
+    drawingArea_->setAccessibleName(Q(name));
+    drawingArea_->setAccessibleDescription(Q(description));
+}
+
 // ---- the window's events ----
 
 void Astrology::showEvent(QShowEvent* event) {
@@ -464,12 +536,49 @@ void Astrology::paintEvent(QPaintEvent* event) {
 // fresh surface, on which the session draws the last picture again.
 void Astrology::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (drawingArea_) drawingArea_->setGeometry(rect());
+    if (restoreWatch_ && restoreWatch_->isActive()) fitRestoredFrame();
     if (!session_) return;  // the designed size, before start-up
     if (surface_->logicalSize() == event->size() &&
         surface_->devicePixelRatio() == devicePixelRatioF())
         return;
     surface_->resize(event->size(), devicePixelRatioF());
     session_->resized(width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
+}
+
+void Astrology::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (restoreWatch_ && restoreWatch_->isActive()) fitRestoredFrame();
+}
+
+// Restored from maximised, a window manager gives the window back the size it was made at: a
+// client area as large as the screen, with the frame around it running off the screen. For a
+// second after the window leaves the maximised state, each new place and size it gets (the
+// window manager's come in their own time) and the frame as it is drawn then are made to fit
+// the screen's available area. After that the user may place the window as they like.
+void Astrology::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if (!(old & Qt::WindowMaximized) || (windowState() & kNotNormal)) return;
+    restoreLooks_ = 0;
+    restoreWatch_->start();
+    QTimer::singleShot(0, this, [this] { fitRestoredFrame(); });
+}
+
+void Astrology::fitRestoredFrame() {
+    const QScreen* on = screen();
+    const QWindow* window = windowHandle();
+    if (!on || !window || (windowState() & kNotNormal)) return;
+    // The frame as the window manager draws it now: it may draw another frame around a
+    // maximised window, and the widget's own record of the frame lags behind.
+    const QMargins margins = window->frameMargins();
+    const QRect client = geometry();
+    const QRect frame = client.marginsAdded(margins);
+    const QRect fitted = FrameOnScreen(frame, on->availableGeometry());
+    if (fitted == frame) return;
+    // The frame's own width and height stay; the client area takes what is left.
+    setGeometry(fitted.marginsRemoved(margins));
 }
 
 void Astrology::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,8 @@
 // drawing and shows what the session asks it to.
 #pragma once
 
+#include <QIcon>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -35,12 +37,24 @@ struct Services {
     Clock& clock;
     Random& random;
     Browser& browser;
+    FileManager& fileManager;
     MessageBox& messageBox;
     FileSystem& files;
     TextCodec& codec;
     std::string folder;  // the program folder: the settings, the record file and the documents
     bool ownDataFolder = false;  // the user's data folder, which the program made for itself
 };
+
+// The program's icon, from the resource built into the program (:/icons/NxN/revororer.png):
+// the renderings of every size the menu entry installs, each read only when a size is asked
+// for. Nothing is looked up in the icon themes, which would try each size and folder of every
+// theme on the disk at start-up.
+QIcon ProgramIcon();
+
+// Where a window's frame goes so that it lies within the screen's available area: at most as
+// large as the area, and moved in where it reaches past an edge. `frame` is the whole window
+// with its frame, the result too.
+QRect FrameOnScreen(const QRect& frame, const QRect& available);
 
 // The controls' object names, in the product's terms: tests and tools find the controls by
 // them. recordButton0 .. recordButton6; labelBox3, yearBox3, monthBox3, dayBox3, hourBox3,
@@ -52,6 +66,11 @@ inline constexpr const char* kCompatibilityButtonName = "compatibilityButton";
 inline constexpr const char* kReportButtonName = "reportButton";
 inline constexpr const char* kGridHeaderName = "gridHeader";
 inline constexpr const char* kSettingsActionName = "settings";
+inline constexpr const char* kDrawingAreaName = "drawing";
+// The drawing area's context menu, after the chart's actions: the program folder in the file
+// manager.
+inline constexpr const char* kOpenFolderText = "フォルダーを開く";
+inline constexpr const char* kOpenFolderName = "openFolder";
 
 class Astrology : public QWidget, private session::View {
     Q_OBJECT
@@ -74,6 +93,8 @@ class Astrology : public QWidget, private session::View {
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -85,7 +106,9 @@ class Astrology : public QWidget, private session::View {
     void startFrameTimer() override;
     void stopFrameTimer() override;
     void enableChartActions() override;
+    void describeDrawing(const std::string& name, const std::string& description) override;
 
+    void createDrawingArea();
     void createHeader();
     void createGrid();
     void createReadingControls();
@@ -95,6 +118,7 @@ class Astrology : public QWidget, private session::View {
     void openSettings();
     void coverTheScreen();
     void connectChangeOperations();
+    void fitRestoredFrame();
     void followFocus(QWidget* focused);
     QLineEdit* box(session::Box box) const;
     QComboBox* selector(session::Partner partner) const;
@@ -105,6 +129,7 @@ class Astrology : public QWidget, private session::View {
     std::array<QLineEdit*, 7> labelBox_{};
     std::array<std::array<QLineEdit*, 5>, 7> numberBox_{};
     std::array<QPushButton*, 7> recordButton_{};
+    QWidget* drawingArea_ = nullptr;  // under the controls: the drawing for a screen reader
     QLabel* header_ = nullptr;
     QPushButton* compatibilityButton_ = nullptr;
     QPushButton* reportButton_ = nullptr;
@@ -113,6 +138,8 @@ class Astrology : public QWidget, private session::View {
     QWidget* focusRing_ = nullptr;             // around the control with the keyboard focus
     QMetaObject::Connection focusConnection_;  // the application's focus changes
     QTimer* frameTimer_ = nullptr;
+    QTimer* restoreWatch_ = nullptr;  // runs for a moment after the window leaves maximised
+    int restoreLooks_ = 0;
 
     std::unique_ptr<platform::ImageSurface> surface_;
     std::unique_ptr<session::Session> session_;

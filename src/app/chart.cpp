@@ -38,6 +38,7 @@ QString Q(const std::string& utf8) {
 constexpr std::string_view kDocumentExtension = ".htm";
 constexpr const char* kPngExtension = ".png";
 constexpr const char* kSvgExtension = ".svg";
+constexpr const char* kPdfExtension = ".pdf";
 // The name of a reading that has no document name.
 constexpr const char* kPlainChartName = "ホロスコープ";
 // The margins of a printed page until the user sets others.
@@ -234,8 +235,16 @@ void SaveChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& fol
     if (!written) box.show(session::ChartNotSavedMessage(file.path, written.failure()), kCaption);
 }
 
-void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, MessageBox& box) {
+void PrintChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
+                ChartDialogs& dialogs, MessageBox& box) {
     QPrinter printer(QPrinter::HighResolution);
+    // A print to a file goes where the documents are, under the chart's name, and not to the
+    // folder the program was started from. The folder stays open until the file is written.
+    const ShownFolder shown(folder.path());
+    printer.setOutputFileName(Q(shown.shown() + "/" + ChartTitle(chart.plan) + kPdfExtension));
+    // A name ending in .pdf makes the printer a PDF file; where the system has a printer, it
+    // stays the one the dialog offers first, and the name waits for the user to choose a file.
+    printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setDocName(Q(ChartTitle(chart.plan)));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageMargins(QMarginsF(kPageMarginMillimetres, kPageMarginMillimetres,
@@ -244,7 +253,8 @@ void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, 
     if (!dialogs.askPrinter(parent, printer)) return;
     if (PrintChartOn(printer, chart)) return;
 
-    box.show(session::ChartNotPrintedMessage(printer.outputFileName().toStdString()), kCaption);
+    const std::string file = printer.outputFileName().toStdString();
+    box.show(session::ChartNotPrintedMessage(file.empty() ? file : shown.real(file)), kCaption);
 }
 
 void CopyChart(const KeptChart& chart) {

@@ -84,7 +84,9 @@ bool PrintChartOn(QPrinter& printer, const KeptChart& chart);
 // under the name it writes.
 void SaveChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
                ChartDialogs& dialogs, MessageBox& box);
-void PrintChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs, MessageBox& box);
+// A print to a file is proposed under the chart's name with .pdf in the program folder.
+void PrintChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
+                ChartDialogs& dialogs, MessageBox& box);
 void CopyChart(const KeptChart& chart);
 
 }  // namespace revo::app

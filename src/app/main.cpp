@@ -56,12 +56,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(revo::kCaption));
     // The menu entry's name, by which a desktop matches the window to the entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.revororer"));
-    // The installed icon, for the window's entry in the task bar.
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("revororer")));
+    // The menu entry's icon, built in, for the window's entry in the task bar.
+    QApplication::setWindowIcon(revo::app::ProgramIcon());
 
     revo::platform::SystemClock clock;
     revo::platform::SystemRandom random;
     revo::platform::DesktopBrowser browser;
+    revo::platform::DesktopFileManager fileManager;
     revo::platform::DialogMessageBox messageBox;
     revo::platform::DiskFileSystem files;
     revo::platform::Cp932Codec codec;
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     }
 
     revo::app::Astrology window(
-        {clock, random, browser, messageBox, files, codec, folder, choice.dataFolder});
+        {clock, random, browser, fileManager, messageBox, files, codec, folder, choice.dataFolder});
     window.show();
     return app.exec();
 }

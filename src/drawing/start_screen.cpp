@@ -19,17 +19,6 @@ constexpr double kTwinkleSeconds = 5;
 constexpr double kBrightest = 200000;
 constexpr double kStep = 6;  // twips between the points of a star
 
-constexpr const char* kInstructions[] = {
-    "「番号」又は「相性診断」を押してから「htm文書出力」を押してください。",
-    "出力されたhtm文書は、このプログラムと同じフォルダーに作成されます。",
-    "出力されたhtm文書は、判定に応じて文章が色分けされています。",
-    "htm文書の出力と同時にホロスコープが表示されます。",
-    "番号の生年月日等は自由に変更でき、自動的に保存されます。",
-    "相性の組み合わせも自由に選べます。",
-    "「あなた」と「今日の星回り」の相性の組み合わせは、今日のあなたの運勢を意味します。",
-    "これを読みこなせれば、あなたもプロの占星術師！",
-};
-
 // A seed from the clock: the local minute and the monotonic seconds to the microsecond.
 std::uint64_t ClockSeed(const Clock& clock) {
     const LocalMinute t = clock.now();
@@ -72,12 +61,12 @@ void DrawStartTitle(Surface& s, double clientWidthTwips, double clientHeightTwip
     s.setForeColor(kYellow);
     Grid(clientWidthTwips, clientHeightTwips).moveTo(s, 200, 600);
     s.setFontSize(40);
-    s.drawText("　　　　　　　Revororer♪", true);
-    s.drawText("　　　　　　　　---詳細占星術---", true);
+    s.drawText(kStartTitle, true);
+    s.drawText(kStartSubtitle, true);
     s.setForeColor(kMagenta);
     s.setFontSize(16);
     for (int n = 0; n < 3; ++n) s.drawText("", true);
-    for (const char* line : kInstructions) s.drawText(line, true);
+    for (const char* line : kStartInstructions) s.drawText(line, true);
     for (int n = 0; n < 2; ++n) s.drawText("", true);
 }
 

@@ -21,6 +21,21 @@ struct Star {
 // field twinkle unevenly. Points left of or above the client area are left out.
 void DrawStar(Surface& s, const Star& star, bool black);
 
+// The title block's lines as drawn: the name and subtitle, moved right by ideographic spaces,
+// and the instructions below them.
+inline constexpr const char* kStartTitle = "　　　　　　　Revororer♪";
+inline constexpr const char* kStartSubtitle = "　　　　　　　　---詳細占星術---";
+inline constexpr std::array<const char*, 8> kStartInstructions = {
+    "「番号」又は「相性診断」を押してから「htm文書出力」を押してください。",
+    "出力されたhtm文書は、このプログラムと同じフォルダーに作成されます。",
+    "出力されたhtm文書は、判定に応じて文章が色分けされています。",
+    "htm文書の出力と同時にホロスコープが表示されます。",
+    "番号の生年月日等は自由に変更でき、自動的に保存されます。",
+    "相性の組み合わせも自由に選べます。",
+    "「あなた」と「今日の星回り」の相性の組み合わせは、今日のあなたの運勢を意味します。",
+    "これを読みこなせれば、あなたもプロの占星術師！",
+};
+
 // The title block: the program's name, its subtitle and the instructions, from grid point
 // (200, 600) of a client area of this size in twips.
 void DrawStartTitle(Surface& s, double clientWidthTwips, double clientHeightTwips);

@@ -84,6 +84,15 @@ class Browser {
     virtual void onLateFailure(const LateFailure& /*report*/) {}
 };
 
+// The desktop's file manager.
+class FileManager {
+  public:
+    virtual ~FileManager() = default;
+    // Asks the file manager to show the folder at this absolute path, without waiting for it.
+    // False when none could be asked.
+    virtual bool showFolder(const std::string& path) = 0;
+};
+
 // The window's caption, also the caption of every message the program shows.
 inline constexpr const char* kCaption = "Revororer♪";
 

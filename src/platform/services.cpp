@@ -94,7 +94,7 @@ bool Cp932Codec::canEncode(char32_t codePoint) {
     return !encoder.hasError() && !bytes.isEmpty() && ReadsBackAs(bytes, text);
 }
 
-// ---- DesktopBrowser, DialogMessageBox ----
+// ---- DesktopBrowser, DesktopFileManager, DialogMessageBox ----
 
 std::string FileUrlOf(const std::string& path) {
     // Every byte but the unreserved characters and the separators is percent-encoded, so that a
@@ -137,6 +137,20 @@ bool DesktopBrowser::open(const std::string& path) {
                            if (*report) (*report)(path);
                        });
     return true;
+}
+
+bool DesktopFileManager::showFolder(const std::string& path) {
+    // The user asked for it from a menu, outside any reading: the launcher is started at once,
+    // and whether it started is known when the call returns.
+    const std::string encoded = FileUrlOf(path);
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!launcher.isEmpty() &&
+        QProcess::startDetached(
+            launcher,
+            {QString::fromLatin1(encoded.data(), static_cast<qsizetype>(encoded.size()))}))
+        return true;
+    return QDesktopServices::openUrl(
+        QUrl::fromEncoded(QByteArray::fromStdString(encoded), QUrl::StrictMode));
 }
 
 void DialogMessageBox::show(const std::string& text, const std::string& caption) {

@@ -1,5 +1,5 @@
 // The program's outside world over Qt: text codec, files (disk_files.h) and the folder's lock
-// (folder_lock.h), browser, message box, clock and random numbers.
+// (folder_lock.h), browser, file manager, message box, clock and random numbers.
 #pragma once
 
 #include <QElapsedTimer>
@@ -41,6 +41,13 @@ class DesktopBrowser : public Browser {
   private:
     // Shared with the calls left in the event loop, which may run after this browser is gone.
     std::shared_ptr<LateFailure> lateFailure_ = std::make_shared<LateFailure>();
+};
+
+// The user's file manager, through xdg-open given the folder's URL (FileUrlOf), else the
+// toolkit's own search; does not wait for it.
+class DesktopFileManager : public FileManager {
+  public:
+    bool showFolder(const std::string& path) override;
 };
 
 // A modal QMessageBox without icon and with an OK button only.

@@ -304,6 +304,12 @@ std::string NoBrowserMessage(const std::string& path) {
            "このファイルをブラウザーで開いてください。";
 }
 
+std::string NoFileManagerMessage(const std::string& folder) {
+    return "ファイルマネージャーを開けませんでした。"
+           "記録とレポートは、フォルダー「" +
+           folder + "」にあります。";
+}
+
 std::string ReplaceQuestion(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

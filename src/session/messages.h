@@ -57,6 +57,8 @@ std::string ReportFailedMessage(const std::string& path, const report::ReportFai
 std::vector<std::string> ReportNotices(const report::ReportWritten& written);
 // No browser could show the document written at this path.
 std::string NoBrowserMessage(const std::string& path);
+// No file manager could show the program folder.
+std::string NoFileManagerMessage(const std::string& folder);
 
 // The question before a chart replaces the file at `path`.
 std::string ReplaceQuestion(const std::string& path);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/drawing.h"
+#include "drawing/spoken.h"
 #include "report/report.h"
 #include "session/messages.h"
 #include "store/settings_file.h"
@@ -75,6 +76,10 @@ void Session::startUp() {
     // Until the record file fills the grid; record 2's box stores its text as its label.
     const auto shown = reading::SettingsBoxTexts(settings_);
     for (int r = 0; r < 3; ++r) show({r, reading::kLabel}, shown[r]);
+
+    // The start screen is the drawing's first picture.
+    const drawing::SpokenDrawing start = drawing::SpokenStartScreen();
+    view_.describeDrawing(start.name, start.description);
 
     const LocalMinute now = ports_.clock.now();
     const int parts[5] = {now.year, now.month, now.day, now.hour, now.minute};
@@ -250,6 +255,8 @@ void Session::drawReading(const reading::ReadingPlan& plan) {
 
     minuteText_ = drawing::DrawWheel(ports_.surface, 2, plan, settings_);
     passesDrawn_ = 2;
+    const drawing::SpokenDrawing wheel = drawing::SpokenWheel(plan, settings_);
+    view_.describeDrawing(wheel.name, wheel.description);
     view_.enableChartActions();
 }
 
@@ -282,6 +289,11 @@ bool Session::applySettings(const reading::SettingsChoice& choice) {
     settings_ = reading::WithChoice(settings_, choice);
     if (auto notice = SettingsFileNotice(*saved)) view_.showNotice(*notice);
     return true;
+}
+
+void Session::openFolderPressed() {
+    if (!ports_.fileManager.showFolder(folder_.path()))
+        notices_->show(NoFileManagerMessage(folder_.path()));
 }
 
 void Session::close() {

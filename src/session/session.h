@@ -24,6 +24,7 @@ struct Ports {
     Clock& clock;
     Random& random;
     Browser& browser;
+    FileManager& fileManager;  // shows the program folder
     FileSystem& files;
     TextCodec& codec;
     std::string folder;  // the program folder: the settings, the record file and the documents
@@ -64,6 +65,9 @@ class Session {
     // number box of records 1..6 then shows the digits, signs and points typed in full width
     // as ASCII ones, and its change operation runs for the new text.
     void boxCommitted(Box box, const std::string& text);
+    // フォルダーを開く: the program folder in the file manager, or a message that says where it
+    // is when no file manager could be asked.
+    void openFolderPressed();
     // One frame of the start screen (the view's frame timer).
     void frame();
     // The client area has a new size and the drawing a fresh surface of that size: the last

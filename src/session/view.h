@@ -47,6 +47,9 @@ class View {
     virtual void stopFrameTimer() = 0;
     // Saving, printing and copying the last reading's wheel become possible.
     virtual void enableChartActions() = 0;
+    // What a screen reader says of the drawing: its name and a description of what it shows
+    // now (drawing/spoken.h), which the view gives the drawing's accessible object.
+    virtual void describeDrawing(const std::string& name, const std::string& description) = 0;
 };
 
 }  // namespace revo::session

@@ -28,6 +28,7 @@
 
 #include "app/astrology.h"
 #include "drawing/drawing.h"
+#include "drawing/spoken.h"
 #include "platform/image_surface.h"
 #include "platform/services.h"
 #include "support/fake_files.h"
@@ -82,7 +83,7 @@ class AstrologyTest : public ::testing::Test {
 
     Astrology& make() {
         window = std::make_unique<Astrology>(
-            Services{clock, random, browser, box, files, codec, folder()});
+            Services{clock, random, browser, fileManager, box, files, codec, folder()});
         return *window;
     }
     // Shows the window and waits for its activation (record file and start screen).
@@ -139,6 +140,7 @@ class AstrologyTest : public ::testing::Test {
     testing::FixedClock clock{{2009, 1, 20, 9, 5}};
     testing::SequenceRandom random{{0.1, 0.7, 0.35, 0.9, 0.55, 0.02}};
     testing::RecordingBrowser browser;
+    testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem files;
     platform::Cp932Codec codec;
@@ -646,6 +648,28 @@ TEST_F(AstrologyTest, ShownMaximisedWithItsFrameOnTheScreen) {
     EXPECT_EQ(window->image().size(), window->size() * window->devicePixelRatioF());
 }
 
+// A restored window's frame is made to lie within the screen's available area (here a screen
+// of 1366 x 768 with a panel of 24 pixels at the top): as large as it may be, moved in past an
+// edge, and left alone when it fits.
+TEST(FrameOnScreen, FitsTheFrameIntoTheAvailableArea) {
+    const QRect available(0, 24, 1366, 744);
+    struct Case {
+        const char* what;
+        QRect frame, fitted;
+    };
+    const std::vector<Case> cases = {
+        {"a client area as large as the screen, with its frame", QRect(-1, -20, 1368, 793),
+         available},
+        {"a frame that fits stays", QRect(100, 100, 800, 600), QRect(100, 100, 800, 600)},
+        {"past the bottom right: moved in, its size kept", QRect(900, 500, 800, 600),
+         QRect(566, 168, 800, 600)},
+        {"above and left of the area: moved in", QRect(-50, 0, 800, 600), QRect(0, 24, 800, 600)},
+        {"too tall only: as tall as the area, its left edge kept", QRect(200, 0, 800, 900),
+         QRect(200, 24, 800, 744)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FrameOnScreen(c.frame, available), c.fitted) << c.what;
+}
+
 // Pixels of about a colour in a rectangle of an image given in the wheel's grid (12000 x 8600
 // over the image).
 int ColourCount(const QImage& image, double gx, double gy, double gw, double gh, QColor colour) {
@@ -853,17 +877,54 @@ TEST_F(AstrologyTest, ControlsHaveJapaneseNamesForScreenReaders) {
     }
 }
 
+// The drawing is an image for a screen reader, under the controls and as large as the client
+// area, whose name and description say what it shows: the start screen, then each reading.
+TEST_F(AstrologyTest, DrawingIsAnImageThatSaysWhatItShows) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    auto* drawing = window->findChild<QWidget*>("drawing");
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->geometry(), window->rect());
+    EXPECT_EQ(window->childAt(window->width() / 2, window->height() - 20), nullptr)
+        << "the drawing must leave its clicks (the right-click menu) to the window";
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(drawing);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Graphic);
+    const auto text = [&](QAccessible::Text t) { return a->text(t).toStdString(); };
+    const drawing::SpokenDrawing start = drawing::SpokenStartScreen();
+    EXPECT_EQ(text(QAccessible::Name), start.name);
+    EXPECT_EQ(text(QAccessible::Description), start.description);
+
+    clickRecord(1);
+    clickReport();
+    ASSERT_TRUE(state().lastReading().has_value());
+    const drawing::SpokenDrawing wheel =
+        drawing::SpokenWheel(*state().lastReading(), state().settings());
+    EXPECT_EQ(text(QAccessible::Name), wheel.name);
+    EXPECT_EQ(text(QAccessible::Description), wheel.description);
+    window->resize(window->size() / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawing->geometry() == window->rect(); }));
+}
+
+// The window's icon is the menu entry's, from the program itself: each installed size is its
+// own rendering, pixel for pixel, and no icon theme is asked.
 TEST_F(AstrologyTest, WindowHasTheDesktopEntrysIcon) {
     make();
     const QIcon icon = window->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    const QImage image = icon.pixmap(48, 48).toImage();
-    ASSERT_FALSE(image.isNull()) << "the SVG icon engine (libqt6svg6) is missing";
-    // The picture is drawn, not empty.
-    int opaque = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
-    EXPECT_GT(opaque, 48 * 48 / 4);
+    EXPECT_TRUE(icon.name().isEmpty()) << "a theme's icon: " << icon.name().toStdString();
+    QList<QSize> sizes;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) sizes.push_back(QSize(size, size));
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    for (const int size : {16, 48, 256}) {
+        const QString file = QString(REVO_SOURCE_DIR "/data/icons/%1x%1/revororer.png").arg(size);
+        const QImage installed = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(installed.isNull()) << file.toStdString();
+        EXPECT_EQ(
+            icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            installed)
+            << size;
+    }
 }
 
 }  // namespace

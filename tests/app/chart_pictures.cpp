@@ -64,11 +64,12 @@ int main(int argc, char** argv) {
     revo::testing::FixedClock clock({2026, 12, 22, 3, 30});
     revo::testing::SequenceRandom random;
     revo::testing::RecordingBrowser browser;
+    revo::testing::RecordingFileManager fileManager;
     revo::testing::RecordingMessageBox box;
     revo::platform::DiskFileSystem files;
     revo::platform::Cp932Codec codec;
     revo::app::Astrology window(
-        {clock, random, browser, box, files, codec, folder.path().toStdString()});
+        {clock, random, browser, fileManager, box, files, codec, folder.path().toStdString()});
     Answers answers;
     answers.svg = {out.filePath("chart.svg").toStdString(), revo::app::ChartFormat::Svg};
     answers.pdf = folder.filePath("chart.pdf");

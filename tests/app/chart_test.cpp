@@ -78,6 +78,11 @@ class ScriptedDialogs : public ChartDialogs {
     bool askPrinter(QWidget*, QPrinter& printer) override {
         ++printerQuestions;
         orientation = printer.pageLayout().orientation();
+        proposedPrintFile = printer.outputFileName().toStdString();
+        if (printToProposedFile) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            return true;
+        }
         if (!printToPdf) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(*printToPdf));
@@ -88,9 +93,11 @@ class ScriptedDialogs : public ChartDialogs {
     bool replaceAnswer = false;
     std::vector<std::string> replaceQuestions;  // the paths asked about
     std::optional<std::string> printToPdf;      // the PDF file to print to; nothing: cancel
+    bool printToProposedFile = false;           // accept the PDF file proposed
     std::vector<ChartFile> proposals;
     int printerQuestions = 0;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    std::string proposedPrintFile;  // the file a print to a file would write
 };
 
 class ChartTest : public ::testing::Test {
@@ -112,7 +119,7 @@ class ChartTest : public ::testing::Test {
         if (withRecords) writeFile("astrodata.dat", kRecordFile);
         window.reset();  // one window at a time in the program folder
         window = std::make_unique<Astrology>(
-            Services{clock, random, browser, box, files, codec, folder()});
+            Services{clock, random, browser, fileManager, box, files, codec, folder()});
         window->setChartDialogs(dialogs);
         window->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->session().activated(); }));
@@ -143,6 +150,7 @@ class ChartTest : public ::testing::Test {
     testing::FixedClock clock{{2009, 1, 20, 9, 5}};
     testing::SequenceRandom random{{0.1, 0.7, 0.35, 0.9, 0.55, 0.02}};
     testing::RecordingBrowser browser;
+    testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem files;
     platform::Cp932Codec codec;
@@ -238,16 +246,56 @@ TEST_F(ChartTest, RightClickOnTheDrawingOffersTheActions) {
         QApplication::sendEvent(window.get(), &rightClick);
         return shown;
     };
-    // 設定…, set apart by a line, can be chosen before any reading.
-    EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存… (disabled)"),
-                                       QString::fromUtf8("印刷… (disabled)"),
-                                       QString::fromUtf8("図をコピー (disabled)"), QString(),
-                                       QString::fromUtf8("設定…")}));
+    // The program folder can be opened, and 設定… chosen, before any reading; a line sets them
+    // apart.
+    EXPECT_EQ(menuOnce(),
+              (QStringList{QString::fromUtf8("図を保存… (disabled)"),
+                           QString::fromUtf8("印刷… (disabled)"),
+                           QString::fromUtf8("図をコピー (disabled)"), "",
+                           QString::fromUtf8("フォルダーを開く"), QString::fromUtf8("設定…")}));
     click("recordButton1");
     click("reportButton");
-    EXPECT_EQ(menuOnce(), (QStringList{QString::fromUtf8("図を保存…"), QString::fromUtf8("印刷…"),
-                                       QString::fromUtf8("図をコピー"), QString(),
-                                       QString::fromUtf8("設定…")}));
+    EXPECT_EQ(menuOnce(),
+              (QStringList{QString::fromUtf8("図を保存…"), QString::fromUtf8("印刷…"),
+                           QString::fromUtf8("図をコピー"), "",
+                           QString::fromUtf8("フォルダーを開く"), QString::fromUtf8("設定…")}));
+}
+
+// フォルダーを開く shows the program folder in the file manager; without one, a message says
+// where the files are.
+TEST_F(ChartTest, OpenFolderShowsTheProgramFolderInTheFileManager) {
+    programFolder = dir.filePath("records").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(programFolder)));
+    show(false);
+    box.messages.clear();  // the missing record file
+    action("openFolder")->trigger();
+    EXPECT_EQ(fileManager.folders, std::vector<std::string>{programFolder});
+    EXPECT_TRUE(box.messages.empty());
+    EXPECT_TRUE(browser.paths.empty());
+
+    fileManager.works = false;
+    action("openFolder")->trigger();
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_NE(box.messages[0].first.find("「" + programFolder + "」"), std::string::npos)
+        << box.messages[0].first;
+    EXPECT_EQ(box.messages[0].second, kCaption);
+}
+
+// A print to a file is proposed under the reading's name in the program folder, whatever folder
+// the program was started from.
+TEST_F(ChartTest, PrintToAFileIsProposedInTheProgramFolderUnderTheReadingsName) {
+    const QString started = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    show();
+    click("recordButton1");
+    click("reportButton");
+    press(Qt::Key_P);
+    EXPECT_EQ(dialogs.proposedPrintFile, path("花子の運勢.pdf"));
+    compatibilityReadingOfAAndB();
+    press(Qt::Key_P);
+    EXPECT_EQ(dialogs.proposedPrintFile, path("AとBとの相性.pdf"));
+    QDir::setCurrent(started);
 }
 
 TEST_F(ChartTest, FileDialogProposesTheNameInTheFolderAndOffersPngAndSvg) {
@@ -694,6 +742,15 @@ TEST_F(ChartTest, AFolderNameThatIsNotUtf8GetsTheChartUnderItsOwnBytes) {
     const auto svg = ReadAll(path("chart.svg"));
     ASSERT_TRUE(svg.has_value());
     EXPECT_TRUE(svg->startsWith("<?xml"));
+    // A print to the file proposed there: the dialog is shown the folder by the name the system
+    // gives it while it is open, and the PDF lands in the folder itself.
+    dialogs.printToProposedFile = true;
+    action("printChart")->trigger();
+    EXPECT_EQ(dialogs.proposedPrintFile.rfind("/proc/self/fd/", 0), 0u)
+        << dialogs.proposedPrintFile;
+    const auto pdf = ReadAll(path("AとBとの相性.pdf"));
+    ASSERT_TRUE(pdf.has_value());
+    EXPECT_TRUE(pdf->startsWith("%PDF"));
     EXPECT_TRUE(box.messages.empty());
 }
 

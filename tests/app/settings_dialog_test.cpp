@@ -159,7 +159,7 @@ class SettingsFromTheWindow : public ::testing::Test {
     }
     Astrology& show(FileSystem& fileSystem) {
         window = std::make_unique<Astrology>(
-            Services{clock, random, browser, box, fileSystem, codec, folder()});
+            Services{clock, random, browser, fileManager, box, fileSystem, codec, folder()});
         window->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->session().activated(); }));
         window->activateWindow();
@@ -188,6 +188,7 @@ class SettingsFromTheWindow : public ::testing::Test {
     testing::FixedClock clock{{2009, 1, 20, 9, 5}};
     testing::SequenceRandom random{{0.5}};
     testing::RecordingBrowser browser;
+    testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem files;
     platform::Cp932Codec codec;

@@ -78,10 +78,13 @@ root=$dir/root
 for path in usr/bin/revororer usr/share/applications/io.github.revororer.desktop \
     usr/share/metainfo/io.github.revororer.metainfo.xml usr/share/man/man1/revororer.1.gz \
     usr/share/man/ja/man1/revororer.1.gz \
-    usr/share/doc/revororer/copyright usr/share/doc/revororer/changelog.gz \
+    usr/share/doc/revororer/copyright \
     usr/share/icons/hicolor/scalable/apps/revororer.svg; do
     [ -f "$root/$path" ] || fail "the package lacks /$path"
 done
+# The change log: the project's own (cpack) or, built from debian/, the Debian one.
+[ -f "$root/usr/share/doc/revororer/changelog.gz" ] ||
+    [ -f "$root/usr/share/doc/revororer/changelog.Debian.gz" ] || fail "the package has no change log"
 for size in 16 22 24 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x$size/apps/revororer.png
     [ -f "$icon" ] || fail "no ${size}x$size icon"

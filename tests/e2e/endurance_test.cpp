@@ -73,7 +73,7 @@ class Endurance : public ::testing::Test {
 
     Astrology& showActivated(FileSystem& files) {
         window = std::make_unique<Astrology>(
-            Services{clock, random, browser, box, files, codec, folder});
+            Services{clock, random, browser, fileManager, box, files, codec, folder});
         window->show();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return window->session().startScreen().phase() != Phase::Idle; }));
@@ -96,6 +96,7 @@ class Endurance : public ::testing::Test {
     testing::FixedClock clock{{2009, 1, 20, 9, 5}};
     testing::SequenceRandom random{{0.1, 0.7, 0.35, 0.9, 0.55, 0.02}};
     testing::RecordingBrowser browser;
+    testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem disk;
     platform::Cp932Codec codec;

@@ -26,7 +26,8 @@
 #            menu         started as the menu entry's Exec line says, from another folder: the
 #                         first start makes the user's data folder with a record file of six
 #                         empty records, shows them without a message and keeps the record file
-#                         and the document there; the next start reads the record file from there
+#                         and the document there, and フォルダーを開く shows that folder; the next
+#                         start reads the record file from there
 #            settings     started as the menu entry does, with a fresh data folder under a
 #                         Japanese locale (LANG=ja_JP.UTF-8): the chart's save dialog has Qt's
 #                         Japanese buttons, 設定… (Ctrl+,) with 日本語 and OK writes rovovira.dat,
@@ -34,15 +35,19 @@
 #                         saved chart, which the reading before had in English
 #            folder       started as `revororer FOLDER` from another folder: the record file of
 #                         FOLDER is read and the document written there
-#            window-manager  under a real window manager (openbox): the frame and its close box
-#                         lie on the screen, the wheel is whole after the window is restored,
+#            window-manager  under a real window manager (openbox) on a screen of 1366 x 768: the
+#                         frame and its close box lie on the screen, maximised and restored (its
+#                         bottom edge too), the wheel is whole after the window is restored,
 #                         shrunk and maximised again, and the close box ends the program
 #            screen-reader  the controls' Japanese names, read from the accessibility tree
-#                         (AT-SPI) as a screen reader reads them
+#                         (AT-SPI) as a screen reader reads them, and the drawing's name and
+#                         description: the start screen's words, then after a reading its
+#                         wheel's caption and ten bodies
 #            keep-chart   after a reading, Ctrl+S and Return in the file dialog save the wheel
 #                         as a PNG of the window's size under the reading's name; 印刷… from
 #                         the drawing's right-click menu and Return in the print dialog print
-#                         it to a PDF file of that name
+#                         it to a PDF file of that name in the program folder; フォルダーを開く
+#                         from that menu shows the program folder through xdg-open
 #            second-window  a second start on the folder of a running program says so and
 #                         ends; after the first has ended, a folder in the lock file's place
 #                         is named in the message of the next start, which ends too
@@ -95,7 +100,10 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         settings) first=420 ;;
         *) first=240 ;;
     esac
-    exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+    # A window manager's frame on a laptop's screen, otherwise room for the whole window.
+    screen=1280x1024
+    [ "$mode" = window-manager ] && screen=1366x768
+    exec xvfb-run -n "$first" -a -s "-screen 0 ${screen}x24 -nolisten tcp" bash "$0" "$@"
 fi
 
 # The screen reader's bus lives in a session bus of its own.
@@ -499,7 +507,7 @@ window-manager)
     wm_pid=$!
     wm_runs() { "$xtool" geometry 0 | grep -q 'WM=1'; }
     wait_for 20 wm_runs || fail "openbox did not start"
-    screen_w=1280 screen_h=1024
+    screen_w=1366 screen_h=768
 
     record_file 1990 "" >"$dir/astrodata.dat"
     start_program
@@ -535,11 +543,17 @@ window-manager)
     }
     whole_wheel "(maximised)"
 
-    # Restored: the frame starts at the screen's corner, its title bar on the screen.
+    # Restored: the whole frame lies on the screen, its title bar and its bottom edge too.
     "$xtool" maximize "$wid" 0
     restored() { place && ((MAXIMIZED == 0 && WH > 0)); }
     wait_for 20 restored || fail "the window was not restored"
-    ((WY - FT >= 0 && WX - FL >= 0)) || fail "the restored window's title bar lies off the screen"
+    frame_on_screen() {
+        place && ((MAXIMIZED == 0 && WY - FT >= 0 && WX - FL >= 0 &&
+            WX + WW + FR <= screen_w && WY + WH + FB <= screen_h))
+    }
+    wait_for 10 frame_on_screen ||
+        fail "the restored window's frame does not lie on the screen: $("$xtool" geometry "$wid")"
+    echo "restored: client $WX,$WY ${WW}x$WH, frame extents left $FL right $FR top $FT bottom $FB"
     # Shrunk, the wheel is drawn afresh at the smaller size.
     xdotool windowsize "$wid" 800 600
     shrunk() { place && ((WW == 800 && WH == 600)); }
@@ -575,10 +589,26 @@ screen-reader)
     program_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
     start_program
     find_main_window
-    names_found() { /usr/bin/python3 "$names" >"$dir/names.log" 2>&1; }
-    if ! wait_for 30 names_found; then
+    names_found() { /usr/bin/python3 "$names" "$@" >"$dir/names.log" 2>&1; }
+    # The drawing as an image: the start screen's title and its eight instructions, then a
+    # reading's caption and its ten bodies.
+    if ! wait_for 30 names_found --drawing "$(bytes '\xe3\x82\xb9\xe3\x82\xbf\xe3\x83\xbc\xe3\x83\x88\xe7\x94\xbb\xe9\x9d\xa2')" \
+        "Revororer$(bytes '\xe2\x99\xaa')" 10; then  # スタート画面, Revororer♪
         cat "$dir/names.log"
-        fail "the screen reader does not find the controls' names"
+        fail "the screen reader does not find the controls' names and the start screen's words"
+    fi
+    cat "$dir/names.log"
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    # ホロスコープ: the caption as the wheel draws it (花子 惑星黄経配置　 1985 年 5 月 3 日...)
+    # and the ten bodies.
+    wheel_told() {
+        names_found --drawing "$(bytes '\xe3\x83\x9b\xe3\x83\xad\xe3\x82\xb9\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x97')" \
+            "$(bytes '\xe8\x8a\xb1\xe5\xad\x90 \xe6\x83\x91\xe6\x98\x9f\xe9\xbb\x84\xe7\xb5\x8c\xe9\x85\x8d\xe7\xbd\xae\xe3\x80\x80 1985 \xe5\xb9\xb4 5 \xe6\x9c\x88 3 \xe6\x97\xa5')" 11
+    }
+    if ! wait_for 30 wheel_told; then
+        cat "$dir/names.log"
+        fail "the screen reader does not find the reading's wheel in words"
     fi
     cat "$dir/names.log"
     check_ends_within 5000
@@ -648,11 +678,11 @@ broken-browser)
     check_ends_within 5000
     ;;
 keep-chart)
-    # Started in a folder of the home folder: the print dialog proposes a PDF file in the
-    # folder the program was started from when that lies in the home folder, else in the home
-    # folder itself.
-    folder="$HOME/charts" start_folder="$HOME/charts"
-    mkdir "$folder"
+    # Started from a folder of the home folder with a program folder outside it: the print
+    # dialog proposes the PDF file in the program folder, not in the folder it was started from
+    # or the home folder.
+    folder="$dir/charts" start_folder="$HOME/elsewhere" program_args=("$dir/charts")
+    mkdir "$folder" "$start_folder"
     # No print server, so that printing to a file is the only printer the dialog offers.
     export CUPS_SERVER="$dir/no-print-server"
     record_file 1990 "" >"$folder/astrodata.dat"
@@ -712,6 +742,14 @@ keep-chart)
         pdfinfo "$pdf" | grep -q '^Pages: *1$' || fail "the PDF has not one page"
     fi
     echo "chart printed to a PDF file"
+    [ -z "$(ls -A "$start_folder")" ] || fail "the print wrote into the folder it started from"
+    # フォルダーを開く, after a line below the chart's three entries: the program folder's URL
+    # goes to xdg-open, which shows it in the file manager.
+    by_menu 4
+    wait_for 20 calls_at_least 2 || fail "フォルダーを開く asked nothing of xdg-open"
+    [ "$(sed -n 2p "$dir/browser.log")" = "file://$folder" ] ||
+        fail "フォルダーを開く asked for $(sed -n 2p "$dir/browser.log"), not file://$folder"
+    echo "the program folder shown in the file manager"
     check_ends_within 5000
     ;;
 second-window)
@@ -823,6 +861,15 @@ menu)
     printf '0,0,0,0,0,""\r\n%.0s' 1 2 3 4 5 6 >"$dir/expected"
     check_saved_record_file "$dir/expected"
     if message_box >/dev/null; then fail "the first reading showed a message"; fi
+    # The data folder is hidden: フォルダーを開く, the entry before the last (設定…) of the
+    # drawing's right-click menu, hands its URL to xdg-open, which shows it in the file manager.
+    xdotool mousemove $((WX + WW / 2)) $((WY + WH - 40)) click 3
+    menu_open() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ]; }
+    wait_for 20 menu_open || fail "a right click on the drawing brought up no menu"
+    xdotool key Up Up Return
+    wait_for 20 calls_at_least 2 || fail "フォルダーを開く asked nothing of xdg-open"
+    [ "$(sed -n 2p "$dir/browser.log")" = "file://$folder" ] ||
+        fail "フォルダーを開く asked for $(sed -n 2p "$dir/browser.log"), not file://$folder"
     check_ends_within 5000
     [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
 

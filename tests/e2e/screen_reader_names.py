@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 # What a screen reader finds of Revororer♪: walks the accessibility tree (AT-SPI) of the running
 # program and checks that its controls carry their Japanese names.
-# usage: screen_reader_names.py [ROLE=NAME ...]
-#   Without arguments, the main window's controls below; with them, those (role, name) pairs
-#   instead (a dialog's buttons, say). A NAME ending in * stands for every name that begins so.
+# usage: screen_reader_names.py [--drawing NAME FIRST-LINE LINES] [ROLE=NAME ...]
+#   Without ROLE=NAME arguments, the main window's controls below; with them, those (role, name)
+#   pairs instead (a dialog's buttons, say). A NAME ending in * stands for every name that begins
+#   so. With --drawing, the drawing, an image, must also be there under NAME with a description
+#   of LINES lines whose first line begins with FIRST-LINE; it is printed.
 # Exit code 0 when every name is there, 1 when one is missing (the tree is printed),
 # 77 when the AT-SPI bindings are missing (Debian: python3-gi, gir1.2-atspi-2.0).
 import sys
@@ -36,7 +38,7 @@ def walk(node, depth, found):
     if node is None or depth > 12:
         return
     try:
-        found.append((node.get_role_name(), node.get_name()))
+        found.append((node.get_role_name(), node.get_name(), node.get_description() or ""))
         for i in range(node.get_child_count()):
             walk(node.get_child_at_index(i), depth + 1, found)
     except Exception:  # a node that went away while it was read
@@ -50,21 +52,36 @@ def has(found, role, name):
 
 
 def main():
-    expected = EXPECTED
-    if len(sys.argv) > 1:
-        expected = [tuple(arg.split("=", 1)) for arg in sys.argv[1:]]
+    args = sys.argv[1:]
+    drawing = None
+    if args[:1] == ["--drawing"]:
+        drawing, args = args[1:4], args[4:]
+    expected = [tuple(arg.split("=", 1)) for arg in args] or EXPECTED
     desktop = Atspi.get_desktop(0)
     found = []
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
         if app is not None and app.get_name() == "Revororer♪":
             walk(app, 0, found)
-    missing = [e for e in expected if not has(found, *e)]
+    named = [(role, name) for role, name, _ in found]
+    missing = [e for e in expected if not has(named, *e)]
     if missing:
         print("missing:", missing)
-        print("found:", found)
+        print("found:", named)
         return 1
     print(f"{len(found)} accessible objects, every expected name among them")
+    if drawing:
+        name, first_line, lines = drawing[0], drawing[1], int(drawing[2])
+        drawings = [d for role, n, d in found if role == "image" and n == name]
+        if not drawings:
+            print(f"no image named {name}; found:", named)
+            return 1
+        told = drawings[0].split("\n")
+        if not told[0].startswith(first_line) or len(told) != lines:
+            print(f"the drawing {name} says:\n{drawings[0]}")
+            print(f"expected {lines} lines, the first one beginning with {first_line}")
+            return 1
+        print(f"the drawing, an image named {name}, says:\n{drawings[0]}")
     return 0
 
 

@@ -285,6 +285,12 @@ report::ReportFailure ReportFailed(report::ReportCode code, std::string name = {
     return failure;
 }
 
+TEST(Messages, NoFileManagerSaysWhereTheFilesAre) {
+    EXPECT_EQ(NoFileManagerMessage("/home/u/.local/share/revororer"),
+              "ファイルマネージャーを開けませんでした。記録とレポートは、フォルダー"
+              "「/home/u/.local/share/revororer」にあります。");
+}
+
 TEST(Messages, DocumentNotWritten) {
     using report::ReportCode;
     const struct {

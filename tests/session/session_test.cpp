@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawing/drawing.h"
+#include "drawing/spoken.h"
 #include "session/messages.h"
 #include "session/session.h"
 #include "store/store_fakes.h"
@@ -104,8 +105,8 @@ class SessionTest : public ::testing::Test {
 
     Session& make(FileSystem* fileSystem = nullptr) {
         session = std::make_unique<Session>(
-            Ports{clock, random, browser, fileSystem ? *fileSystem : files, codec, kFolder, surface,
-                  ownDataFolder},
+            Ports{clock, random, browser, fileManager, fileSystem ? *fileSystem : files, codec,
+                  kFolder, surface, ownDataFolder},
             view, surface.widthTwips(), surface.heightTwips());
         return *session;
     }
@@ -145,6 +146,7 @@ class SessionTest : public ::testing::Test {
     RecordingSurface surface{12000, 8600};
     FakeView view{surface};
     NotingBrowser browser{view};
+    testing::RecordingFileManager fileManager;
     testing::FakeFiles files;
     testing::Utf8Codec codec;
     bool ownDataFolder = false;  // the folder is the data folder the program made for itself
@@ -627,6 +629,39 @@ TEST_F(SessionTest, ReadingOfTodaysSky) {
     EXPECT_TRUE(view.chartActionsEnabled);
 }
 
+// A screen reader finds the start screen's words from the start, the last reading's wheel after
+// each reading, and no change after a refused one or a new size.
+TEST_F(SessionTest, DrawingIsDescribedAsItIsShown) {
+    writeFile("astrodata.dat", kRecordFile);
+    make();
+    const drawing::SpokenDrawing start = drawing::SpokenStartScreen();
+    EXPECT_EQ(view.drawingName, start.name);
+    EXPECT_EQ(view.drawingDescription, start.description);
+    session->activate();
+    EXPECT_EQ(view.drawingDescription, start.description);
+
+    session->recordButtonPressed(1);
+    session->reportPressed();
+    ASSERT_TRUE(session->lastReading().has_value());
+    const drawing::SpokenDrawing single =
+        drawing::SpokenWheel(*session->lastReading(), session->settings());
+    EXPECT_EQ(view.drawingName, "ホロスコープ");
+    EXPECT_EQ(view.drawingDescription, single.description);
+    EXPECT_EQ(view.drawingDescription.rfind("花子 惑星黄経配置", 0), 0u) << view.drawingDescription;
+
+    session->compatibilityPressed("2", "5");
+    session->reportPressed();
+    const std::string pair = view.drawingDescription;
+    EXPECT_NE(pair, single.description);
+    EXPECT_EQ(pair.rfind("A 惑星黄経配置", 0), 0u) << pair;
+    EXPECT_NE(pair.find("\nB 惑星黄経配置"), std::string::npos) << pair;
+
+    session->recordButtonPressed(-5);  // no record: refused
+    session->reportPressed();
+    session->resized(6000, 4300);
+    EXPECT_EQ(view.drawingDescription, pair);
+}
+
 // The first chart is on the screen before the document, the browser and the save: the user
 // sees the wheel within a frame of the click.
 TEST_F(SessionTest, FirstChartIsShownBeforeTheDocument) {
@@ -727,6 +762,26 @@ TEST_F(SessionTest, BrowserThatDoesNotStartAfterAllIsTold) {
     // A window's behaviour that has ended hears of no browser any more.
     session.reset();
     EXPECT_FALSE(browser.lateFailure);
+}
+
+// フォルダーを開く shows the program folder, before any reading too; without a file manager the
+// message says where the files are, and nothing else changes.
+TEST_F(SessionTest, OpenFolderShowsTheProgramFolderOrSaysWhereItIs) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    const auto drawn = surface.calls.size();
+    session->openFolderPressed();
+    EXPECT_EQ(fileManager.folders, std::vector<std::string>{kFolder});
+    EXPECT_TRUE(view.notices.empty());
+
+    fileManager.works = false;
+    session->openFolderPressed();
+    EXPECT_EQ(fileManager.folders.size(), 2u);
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_NE(view.notices[0].find("「" + std::string(kFolder) + "」"), std::string::npos);
+    EXPECT_NE(view.notices[0].find("ファイルマネージャーを開けませんでした"), std::string::npos);
+    EXPECT_TRUE(browser.paths.empty());
+    EXPECT_EQ(surface.calls.size(), drawn);
 }
 
 TEST_F(SessionTest, EditedLabelIsUsedAndSavedByTheNextReading) {

@@ -49,6 +49,10 @@ class FakeView : public session::View {
     void startFrameTimer() override { timerRunning = true; }
     void stopFrameTimer() override { timerRunning = false; }
     void enableChartActions() override { chartActionsEnabled = true; }
+    void describeDrawing(const std::string& name, const std::string& description) override {
+        drawingName = name;
+        drawingDescription = description;
+    }
 
     void note(Event::Kind kind, std::string text) {
         events.push_back({kind, surface_.calls.size(), std::move(text)});
@@ -63,6 +67,8 @@ class FakeView : public session::View {
         repaints.clear();
         events.clear();
         timerRunning = chartActionsEnabled = false;
+        drawingName.clear();
+        drawingDescription.clear();
     }
 
     // What a box shows: its text by record and field; nothing when the session never set it.
@@ -80,6 +86,7 @@ class FakeView : public session::View {
     std::vector<Event> events;
     bool timerRunning = false;
     bool chartActionsEnabled = false;
+    std::string drawingName, drawingDescription;  // as a screen reader finds the drawing
     std::function<void(const std::string&)> whileNoticeIsUp;
 
   private:

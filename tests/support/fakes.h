@@ -119,6 +119,16 @@ class RecordingBrowser : public Browser {
     LateFailure lateFailure;
 };
 
+class RecordingFileManager : public FileManager {
+  public:
+    bool showFolder(const std::string& path) override {
+        folders.push_back(path);
+        return works;
+    }
+    std::vector<std::string> folders;
+    bool works = true;
+};
+
 class RecordingMessageBox : public MessageBox {
   public:
     void show(const std::string& text, const std::string& caption) override {
