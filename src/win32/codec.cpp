@@ -42,8 +42,8 @@ bool Encoded(std::wstring_view wide, std::string& bytes) {
     if (wide.size() > INT_MAX) return false;
     const int size = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
-    const int length = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size,
-                                           nullptr, 0, nullptr, &usedDefault);
+    const int length = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                           0, nullptr, &usedDefault);
     if (length <= 0 || usedDefault) return false;
     bytes.resize(static_cast<std::size_t>(length));
     usedDefault = FALSE;

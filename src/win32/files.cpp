@@ -258,8 +258,7 @@ WriteOutcome CopyInto(HANDLE source, const std::string& keptPath) {
         if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr))
             return abandon(GetLastError());
         if (n == 0) break;
-        if (!WriteAll(copy.get(), std::string_view(buffer.data(), n), error))
-            return abandon(error);
+        if (!WriteAll(copy.get(), std::string_view(buffer.data(), n), error)) return abandon(error);
     }
     if (!FlushFileBuffers(copy.get())) return abandon(GetLastError());
     if (!copy.close()) {
@@ -451,8 +450,8 @@ WriteOutcome DiskFileSystem::keepCopy(const std::string& path, const std::string
         error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
     }
-    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
-        error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_DISK_FULL ||
+        error == ERROR_HANDLE_DISK_FULL)
         return Failed(WriteCode::CannotCreateCopy, error);
     // A disk without links (FAT), another volume, a file with the most names it may have: copy
     // the bytes, a piece at a time.

@@ -1,9 +1,9 @@
 #include "win32/system.h"
 
-#include <windows.h>
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <string>

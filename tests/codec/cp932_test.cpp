@@ -32,23 +32,23 @@ TEST_P(Cp932RoundTrip, EncodesAndDecodesTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Cp932RoundTrip,
-    ::testing::Values(
-        CodecCase{"ascii", "1985,5,3,14,30,\"A\"\r\n", "1985,5,3,14,30,\"A\"\r\n"},
-        // The backslash and the tilde stay themselves (no yen sign, no overline).
-        CodecCase{"backslash_tilde", "\\~", "\\~"},
-        CodecCase{"japanese", "今日の星回り", "\x8D\xA1\x93\xFA\x82\xCC\x90\xAF\x89\xF1\x82\xE8"},
-        CodecCase{"halfwidth_kana", "ｱｲｳﾟ", "\xB1\xB2\xB3\xDF"},
-        // NEC row 13 and the IBM extensions: not in plain Shift_JIS.
-        CodecCase{"nec_ibm", "①㈱髙", "\x87\x40\x87\x8A\xFB\xFC"},
-        CodecCase{"nec_row13", "Ⅰ№℡∵", "\x87\x54\x87\x82\x87\x84\x81\xE6"},
-        CodecCase{"ibm_extension", "ⅰ纊黑￤", "\xFA\x40\xFA\x5C\xFC\x4B\xFA\x55"},
-        // Code page 932's own mappings, where it differs from JIS X 0208 Shift_JIS.
-        CodecCase{"wave_dash_minus", "～－", "\x81\x60\x81\x7C"},
-        CodecCase{"parallel_not_bar", "∥￢―", "\x81\x61\x81\xCA\x81\x5C"},
-        CodecCase{"cent_pound", "￠￡", "\x81\x91\x81\x92"},
-        // The user-defined area is Unicode's private use area.
-        CodecCase{"user_defined", "\uE000\uE757", "\xF0\x40\xF9\xFC"},
-        CodecCase{"empty", "", ""}),
+    ::testing::Values(CodecCase{"ascii", "1985,5,3,14,30,\"A\"\r\n", "1985,5,3,14,30,\"A\"\r\n"},
+                      // The backslash and the tilde stay themselves (no yen sign, no overline).
+                      CodecCase{"backslash_tilde", "\\~", "\\~"},
+                      CodecCase{"japanese", "今日の星回り",
+                                "\x8D\xA1\x93\xFA\x82\xCC\x90\xAF\x89\xF1\x82\xE8"},
+                      CodecCase{"halfwidth_kana", "ｱｲｳﾟ", "\xB1\xB2\xB3\xDF"},
+                      // NEC row 13 and the IBM extensions: not in plain Shift_JIS.
+                      CodecCase{"nec_ibm", "①㈱髙", "\x87\x40\x87\x8A\xFB\xFC"},
+                      CodecCase{"nec_row13", "Ⅰ№℡∵", "\x87\x54\x87\x82\x87\x84\x81\xE6"},
+                      CodecCase{"ibm_extension", "ⅰ纊黑￤", "\xFA\x40\xFA\x5C\xFC\x4B\xFA\x55"},
+                      // Code page 932's own mappings, where it differs from JIS X 0208 Shift_JIS.
+                      CodecCase{"wave_dash_minus", "～－", "\x81\x60\x81\x7C"},
+                      CodecCase{"parallel_not_bar", "∥￢―", "\x81\x61\x81\xCA\x81\x5C"},
+                      CodecCase{"cent_pound", "￠￡", "\x81\x91\x81\x92"},
+                      // The user-defined area is Unicode's private use area.
+                      CodecCase{"user_defined", "\uE000\uE757", "\xF0\x40\xF9\xFC"},
+                      CodecCase{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A character with two places in the table (NEC's and IBM's) reads as one character, which is
@@ -109,8 +109,9 @@ TEST(Cp932, DecodesBadBytesAsReplacementCharacters) {
         std::string cp932, utf8;
     };
     const std::vector<Case> cases = {
-        {"unassigned pair", "A\x82\x41"
-                            "B",
+        {"unassigned pair",
+         "A\x82\x41"
+         "B",
          "A\uFFFD"
          "B"},
         {"unassigned rows", "\x85\x40\xEB\x40\xEF\x40", "\uFFFD\uFFFD\uFFFD"},
