@@ -19,6 +19,10 @@ namespace revo::session {
 extern const char* const kFirstPartnerNotANumber;
 extern const char* const kSecondPartnerNotANumber;
 
+// The settings file asks for the precise sky, and this program has no ephemeris: the classic
+// sky is used.
+extern const char* const kPreciseSkyNotBuiltIn;
+
 // Another Revororer♪ window already works in the program folder.
 std::string FolderInUseMessage(const std::string& folder);
 // The lock of the program folder cannot be taken for another reason than a running program:
