@@ -304,9 +304,10 @@ std::string FolderInUseMessage(const std::string& folder) {
 }
 
 std::string FolderLockFailedMessage(const std::string& folder, const std::string& lockPath,
-                                    int error) {
+                                    int error, const std::string& systemReason) {
     std::string reason = error == 0 ? std::string("通常のファイルではありません")
-                                    : std::string(std::strerror(error));
+                         : systemReason.empty() ? std::string(std::strerror(error))
+                                                : systemReason;
     if (error == ELOOP) reason = "リンクです（" + reason + "）";
     std::string text = "このフォルダー（" + folder +
                        "）をほかのRevororer♪が使っていないか確かめられないため、起動できません。\n"
