@@ -1,19 +1,21 @@
 // The record file and the settings file in a real folder, through the disk and the CP932 code
 // page. Fixtures are CP932 bytes, so the encoding of this source file does not matter.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include "platform/services.h"
 #include "store/record_file.h"
 #include "store/settings_file.h"
 #include "store_fakes.h"
 #include "support/outcomes.h"
+#include "support/system_ports.h"
 
 namespace revo::store {
 namespace {
@@ -38,11 +40,7 @@ constexpr const char* kYoshi = "\xf0\xa0\xae\xb7";  // 𠮷, which CP932 cannot 
 
 class StoreOnDisk : public ::testing::Test {
   protected:
-    static std::string MakeFolder() {
-        std::string pattern = (fs::temp_directory_path() / "revo-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }
+    static std::string MakeFolder() { return testing::NewTemporaryFolder("revo-store-"); }
     void TearDown() override {
         fs::remove_all(folder);
         fs::remove_all(elsewhere);
@@ -62,6 +60,9 @@ class StoreOnDisk : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
+    // Symbolic links: on Windows only an administrator (or the developer mode) may make them;
+    // the tests that plant them run on Linux.
+    static bool NoLinks() { return testing::kWindows; }
     void Link(const std::string& target, const std::string& name) {
         fs::create_symlink(target, folder + "/" + name);
     }
@@ -71,8 +72,8 @@ class StoreOnDisk : public ::testing::Test {
 
     std::string folder = MakeFolder();
     std::string elsewhere = MakeFolder();
-    platform::DiskFileSystem disk;
-    platform::Cp932Codec codec;
+    testing::SystemFiles disk;
+    testing::SystemCodec codec;
     ProgramFolder programFolder{folder, disk, codec};
     RecordFile file{programFolder};
 };
@@ -203,13 +204,16 @@ TEST_F(StoreOnDisk, FolderOrPipeOfTheNameIsReportedAndLeftAlone) {
         void (*make)(const std::string& path);
         RecordFileCode code;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {.what = "folder",
          .make = [](const std::string& p) { fs::create_directory(p); },
          .code = RecordFileCode::IsFolder},
+    // A Windows folder holds no named pipe.
+#ifndef _WIN32
         {.what = "pipe",
          .make = [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
          .code = RecordFileCode::IsOther},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,6 +261,7 @@ TEST_F(StoreOnDisk, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {
 // the save keeps those bytes in a regular astrodata.dat.bak, replaces the link by a regular
 // file and leaves the target as the other program left it.
 TEST_F(StoreOnDisk, LinkedFileChangedElsewhereIsKeptAsBytes) {
+    if (NoLinks()) GTEST_SKIP() << "no symbolic links on Windows";
     const std::string real = Outside("real.dat", std::string("1985,5,3,14,30,\"") + kHanakoCp932 +
                                                      "\"\r\n" + ",,,,,\"\"\r\n,,,,,\"\"\r\n" +
                                                      ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n");
@@ -278,6 +283,7 @@ TEST_F(StoreOnDisk, LinkedFileChangedElsewhereIsKeptAsBytes) {
 // Links planted in a folder unpacked from someone else's archive: astrodata.dat and
 // astrodata.dat.bak point at files of the user's. Neither file is ever written.
 TEST_F(StoreOnDisk, PlantedLinksOutOfTheFolderAreNeverWritten) {
+    if (NoLinks()) GTEST_SKIP() << "no symbolic links on Windows";
     const std::string diary = Outside("diary.txt", "dear diary\n");
     const std::string keys = Outside("authorized_keys", "ssh-ed25519 AAAA\n");
     Link(diary, "astrodata.dat");
