@@ -184,6 +184,39 @@ TEST_F(StoreOnDisk, BytesThatAreNoCp932AreKeptBeforeTheFirstSave) {
     EXPECT_EQ(Read("astrodata.dat.bak"), bad);
 }
 
+// Bytes that the two systems' tables for CP932 read differently (ICU on Linux swaps the control
+// codes 0x1A, 0x1C and 0x7F and has no character for 0x80; Windows has one for each, and neither
+// has one for 0xA0): whatever the table, every byte of the file is kept, written back as it was
+// or in astrodata.dat.bak.
+TEST_F(StoreOnDisk, BytesThatTheSystemsReadDifferentlyAreKeptByEither) {
+    struct Case {
+        const char* what;
+        std::string byte;
+        bool linuxWritesBack, windowsWritesBack;
+    };
+    const std::vector<Case> cases = {
+        {"0x1A", "\x1a", true, true},
+        {"0x7F", "\x7f", true, true},
+        {"0x80", "\x80", false, true},
+        {"0xA0", "\xa0", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder + "/astrodata.dat.bak");
+        const std::string bytes =
+            std::string("1985,5,3,14,30,\"") + kHanakoCp932 + c.byte +
+            "\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n";
+        Write("astrodata.dat", bytes);
+        RecordFile f(programFolder);
+        const auto loaded = f.load();
+        ASSERT_TRUE(loaded);
+        const bool writesBack = testing::kWindows ? c.windowsWritesBack : c.linuxWritesBack;
+        EXPECT_EQ(ValueOf(f.save(*loaded)),
+                  writesBack ? kNothingKept : SavedKeeping(Kept::Foreign));
+        EXPECT_EQ(Read(writesBack ? "astrodata.dat" : "astrodata.dat.bak"), bytes);
+    }
+}
+
 TEST_F(StoreOnDisk, FileChangedBetweenTwoReadingsIsKept) {
     Write("astrodata.dat", std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n" +
                                ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n");
