@@ -9,6 +9,7 @@
 #include "drawing/spoken.h"
 #include "report/report.h"
 #include "session/messages.h"
+#include "sky/precise.h"
 #include "store/settings_file.h"
 #include "value/value.h"
 
@@ -66,8 +67,15 @@ Session::~Session() {
     ports_.browser.onLateFailure({});
 }
 
+std::optional<std::string> FollowPreciseSky(reading::Settings& settings, bool preciseSkyBuiltIn) {
+    if (!settings.preciseSky || preciseSkyBuiltIn) return std::nullopt;
+    settings.preciseSky = false;
+    return std::string(kPreciseSkyNotBuiltIn);
+}
+
 void Session::startUp() {
     settings_ = store::LoadSettings(folder_);
+    settingsNotice_ = FollowPreciseSky(settings_, sky::PreciseSkyBuiltIn());
 
     // The partners the selection starts with.
     view_.setPartnerText(Partner::First, "1");
@@ -128,6 +136,13 @@ void Session::boxCommitted(Box box, const std::string& text) {
 void Session::activate() {
     if (activated_ || closed_) return;
     activated_ = true;
+
+    // Said once the window is there to own the message, before anything of the record file.
+    if (settingsNotice_) {
+        notices_->show(*settingsNotice_);
+        settingsNotice_.reset();
+        if (closed_) return;
+    }
 
     // The data folder the program made for itself holds nothing the user knows of: rather than
     // a message about a file they never heard of and a grid of placeholders, it starts with

@@ -154,6 +154,10 @@ bool PreciseSkyAvailable() {
     return available;
 }
 
+bool PreciseSkyBuiltIn() {
+    return true;
+}
+
 std::string PreciseSkyName() {
     return "Swiss Ephemeris";
 }

@@ -25,6 +25,9 @@ Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& dt, const Zone
 // Whether the ephemeris gives positions at all: asked once, with the Sun of 2000-01-01 12:00 UT.
 // The settings dialog offers the precise sky only then.
 bool PreciseSkyAvailable();
+// Whether this build has the precise sky at all: false where it is built without the Swiss
+// Ephemeris (the Windows program), and then every precise chart is refused.
+bool PreciseSkyBuiltIn();
 
 // The name of the ephemeris, for the wheel's note.
 std::string PreciseSkyName();

@@ -19,6 +19,14 @@ Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& /*dt*/, const 
     return NotBuiltIn();
 }
 
+bool PreciseSkyBuiltIn() {
+    return false;
+}
+
+bool PreciseSkyAvailable() {
+    return false;
+}
+
 std::string PreciseSkyName() {
     return {};
 }

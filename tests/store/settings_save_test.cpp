@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/services.h"
 #include "reading/settings.h"
 #include "store/settings_file.h"
 #include "support/fake_files.h"
+#include "support/system_ports.h"
 
 namespace revo::store {
 namespace {
@@ -33,7 +33,7 @@ class SettingsSaveTest : public ::testing::Test {
     }
 
     testing::FakeFiles files;
-    platform::Cp932Codec codec;
+    testing::SystemCodec codec;
     ProgramFolder folder{kFolder, files, codec};
 };
 
