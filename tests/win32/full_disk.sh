@@ -16,21 +16,26 @@ fi
 export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/revororer/wine}"
 # The prefix is made outside the namespace, where the other tests' runs make it too.
 "$wine_run" cmd /c exit 0 >/dev/null 2>&1 || true
-# Not under /tmp: the namespace has a /tmp of its own.
 disk="$(mktemp -d "$PWD/full-disk.XXXXXX")"
 drive="$WINEPREFIX/dosdevices/r:"
 cleanup() {
     rm -f "$drive"
     rmdir "$disk" 2>/dev/null || true
+    rm -rf "$disk".server.*  # the folder of the namespace's wineserver
 }
 trap cleanup EXIT
 [ -e "$drive" ] || [ -L "$drive" ] && { echo "full_disk.sh: skipped: drive R: is taken in $WINEPREFIX"; exit 77; }
 ln -s "$disk" "$drive"
-# Inside the namespace a wineserver of its own sees the tmpfs; one outside never would. A /tmp of
-# its own keeps its socket apart from a server that another test's run left outside.
+# Inside the namespace a wineserver of its own sees the tmpfs; one outside never would. A folder
+# of sockets of its own (Wine's /tmp/.wine-UID, only that: the build may lie under /tmp) keeps it
+# apart from a server that another test's run left outside.
 unshare -rm bash -c '
     set -e
-    mount -t tmpfs tmpfs /tmp
+    sockets="/tmp/.wine-$(id -u)"
+    mkdir -p "$sockets"
+    mount -t tmpfs -o mode=700 tmpfs "$sockets"
+    TMPDIR="$(mktemp -d "$1.server.XXXXXX")"
+    export TMPDIR
     mount -t tmpfs -o size=512k tmpfs "$1"
     mkdir "$1/program"
     status=0

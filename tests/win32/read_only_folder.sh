@@ -4,8 +4,8 @@
 # and a new document fails with the system's reason. The folder's permission bits must stop the
 # program. Root is not stopped by them, so as root the folder is given to another user and the
 # tool runs in a user namespace (unshare -r) where that user is not mapped and root's override
-# does not reach it, with a /tmp of its own (unshare -m) so that it talks to a wineserver of its
-# own. Exit 77 (skipped) with the reason where that cannot be had.
+# does not reach it, with a folder of Wine's sockets of its own (unshare -m) so that it talks to a
+# wineserver of its own. Exit 77 (skipped) with the reason where that cannot be had.
 #   read_only_folder.sh WINE_RUN SAVE_FAULTS_TOOL.exe
 set -euo pipefail
 wine_run="$1"
@@ -14,7 +14,7 @@ command -v wine >/dev/null 2>&1 || { echo "read_only_folder.sh: skipped: wine is
 export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/revororer/wine}"
 "$wine_run" cmd /c exit 0 >/dev/null 2>&1 || true  # the prefix, made as the other tests make it
 folder="$(mktemp -d "$PWD/read-only-folder.XXXXXX")"
-trap 'chmod -R u+w "$folder"; rm -rf "$folder"' EXIT
+trap 'chmod -R u+w "$folder"; rm -rf "$folder" "$folder".server.*' EXIT
 printf '1985,5,3,14,30,"A"\r\n,,,,,""\r\n,,,,,""\r\n,,,,,""\r\n,,,,,""\r\n,,,,,""\r\n' \
     >"$folder/astrodata.dat"
 chmod 666 "$folder/astrodata.dat"
@@ -27,7 +27,10 @@ if [ "$(id -u)" = 0 ]; then
     fi
     # A user of no one: the folder is not this program's to write.
     chown 64999:64999 "$folder" "$folder/astrodata.dat"
-    unshare -rm bash -c 'mount -t tmpfs tmpfs /tmp && "$@"' sh "${run[@]}"
+    unshare -rm bash -c 'sockets="/tmp/.wine-$(id -u)" && mkdir -p "$sockets" &&
+        mount -t tmpfs -o mode=700 tmpfs "$sockets" && TMPDIR="$(mktemp -d "$0.server.XXXXXX")" &&
+        export TMPDIR &&
+        "$@"' "$folder" "${run[@]}"
 else
     "${run[@]}"
 fi
