@@ -9,10 +9,10 @@
 namespace revo::win32 {
 
 // Code page 932 (Shift_JIS with the NEC and IBM extensions), by MultiByteToWideChar and
-// WideCharToMultiByte. Observably as the Linux program's codec: bytes that are no CP932
-// character become U+FFFD, one for a lead byte with the byte after it when that byte may
-// follow a lead byte, else one for the lead byte alone; a character CP932 cannot hold, or
-// whose bytes would read back as another character, becomes "&#N;".
+// WideCharToMultiByte. Bytes that are no CP932 character are read as the Linux program's codec
+// reads them: a lead byte with a byte that may follow it as one U+FFFD, any other byte alone as
+// U+001A. A character CP932 cannot hold, or whose bytes would read back as another character,
+// is written as "&#N;" (N the decimal code point).
 class Cp932Codec final : public TextCodec {
   public:
     std::string decode(std::string_view cp932) override;
