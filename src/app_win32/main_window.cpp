@@ -19,6 +19,7 @@ namespace {
 
 using Kind = session::Control::Kind;
 
+constexpr wchar_t kRingClass[] = L"RevororerFocusRing";
 constexpr UINT kActivate = WM_APP + 10;  // the first show has reached the screen
 constexpr UINT_PTR kFrameTimer = 1;
 // The focus ring's width in pixels at 96 dots per inch; the colour stands out on the dark
@@ -27,6 +28,12 @@ constexpr int kRingWidth = 2;
 constexpr COLORREF kRingColour = RGB(255, 200, 0);
 // The smallest pixel height the header's text is shrunk to.
 constexpr int kSmallestHeaderPixels = 7;
+
+// The ring takes no clicks: they go to the control or the drawing beneath it.
+LRESULT CALLBACK RingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCHITTEST) return HTTRANSPARENT;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
 
 std::wstring ClassOf(HWND window) {
     wchar_t name[32] = {};
@@ -43,6 +50,7 @@ MainWindow::~MainWindow() {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
     if (controlFont_) DeleteObject(controlFont_);
     if (headerFont_) DeleteObject(headerFont_);
+    if (ringBrush_) DeleteObject(ringBrush_);
 }
 
 bool MainWindow::create(HINSTANCE instance) {
@@ -60,6 +68,13 @@ bool MainWindow::create(HINSTANCE instance) {
     windowClass.hbrBackground = nullptr;  // the drawing covers the whole client area
     windowClass.lpszClassName = kMainWindowClass;
     if (!RegisterClassExW(&windowClass)) return false;
+    WNDCLASSEXW ringClass{};
+    ringClass.cbSize = sizeof(ringClass);
+    ringClass.lpfnWndProc = &RingProcedure;
+    ringClass.hInstance = instance;
+    ringClass.hbrBackground = ringBrush_ = CreateSolidBrush(kRingColour);
+    ringClass.lpszClassName = kRingClass;
+    RegisterClassExW(&ringClass);
 
     // Restored, the window fills the work area, so its frame and title bar lie on the screen.
     RECT work{0, 0, 1024, 768};
@@ -102,8 +117,9 @@ void MainWindow::createControls() {
         const std::wstring text = win32::WideOf(control.text);
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control)));
         const auto make = [&](const wchar_t* kind, DWORD style, DWORD extended = 0) {
-            return CreateWindowExW(extended, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0,
-                                   0, 0, 0, window_, id, instance_, nullptr);
+            return CreateWindowExW(extended, kind, text.c_str(),
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                                   window_, id, instance_, nullptr);
         };
         switch (control.kind) {
             case Kind::Header:
@@ -141,6 +157,11 @@ void MainWindow::createControls() {
                 break;
         }
     }
+    // A ring around the control that has the keyboard focus, above the controls, in a colour
+    // that stands out on the dark drawing: the system's own focus mark, inside the control, is
+    // hard to find there. Its window is only the band around the control.
+    focusRing_ = CreateWindowExW(0, kRingClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                 window_, nullptr, instance_, nullptr);
 }
 
 int MainWindow::pixels(double twips) const {
@@ -422,18 +443,6 @@ void MainWindow::paint() {
         const RECT below{r.left, std::max<LONG>(r.top, h), r.right, r.bottom};
         FillRect(dc, &below, black);
     }
-    if (lastFocus_) {
-        // The band around the control, outside it (the controls are clipped out).
-        HBRUSH ring = CreateSolidBrush(kRingColour);
-        const RECT around = ringOf(lastFocus_);
-        const int width = std::max(1, MulDiv(kRingWidth, dpi_, 96));
-        const RECT sides[4] = {{around.left, around.top, around.right, around.top + width},
-                               {around.left, around.bottom - width, around.right, around.bottom},
-                               {around.left, around.top, around.left + width, around.bottom},
-                               {around.right - width, around.top, around.right, around.bottom}};
-        for (const RECT& side : sides) FillRect(dc, &side, ring);
-        DeleteObject(ring);
-    }
     EndPaint(window_, &ps);
 }
 
@@ -472,20 +481,28 @@ RECT MainWindow::ringOf(HWND control) const {
     return r;
 }
 
-// The ring follows the focus among the window's controls.
+// The ring follows the focus among the window's controls; it hides when the focus leaves them.
 void MainWindow::followFocus() {
-    if (!window_) return;
+    if (!window_ || !focusRing_) return;
     HWND now = GetActiveWindow() == window_ ? controlOf(GetFocus()) : nullptr;
-    if (now == lastFocus_) return;
-    if (lastFocus_) {
-        const RECT old = ringOf(lastFocus_);
-        InvalidateRect(window_, &old, FALSE);
-    }
+    if (now == focusRing_) now = nullptr;
+    const RECT around = now ? ringOf(now) : RECT{};
+    if (now == lastFocus_ && EqualRect(&around, &lastRing_)) return;
     lastFocus_ = now;
-    if (lastFocus_) {
-        const RECT ring = ringOf(lastFocus_);
-        InvalidateRect(window_, &ring, FALSE);
+    lastRing_ = around;
+    if (!now) {
+        ShowWindow(focusRing_, SW_HIDE);
+        return;
     }
+    const int w = around.right - around.left, h = around.bottom - around.top;
+    const int band = std::max(1, MulDiv(kRingWidth, dpi_, 96));
+    HRGN ring = CreateRectRgn(0, 0, w, h);
+    HRGN inside = CreateRectRgn(band, band, w - band, h - band);
+    if (ring && inside) CombineRgn(ring, ring, inside, RGN_DIFF);
+    if (inside) DeleteObject(inside);
+    SetWindowPos(focusRing_, HWND_TOP, around.left, around.top, w, h,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (ring) SetWindowRgn(focusRing_, ring, TRUE);  // the window keeps the region
 }
 
 // ---- the chart's menu and keys ----
