@@ -123,15 +123,15 @@ class FocusRing : public QWidget {
 }  // namespace
 
 QString RecordButtonName(int record) {
-    return Q(session::RecordButtonName(record));
+    return Q(session::RecordButtonControlName(record));
 }
 
 QString BoxName(session::Box box) {
-    return Q(session::BoxName(box));
+    return Q(session::BoxControlName(box));
 }
 
 QString PartnerName(session::Partner partner) {
-    return Q(session::PartnerName(partner));
+    return Q(session::PartnerControlName(partner));
 }
 
 Astrology::Astrology(const Services& services, QWidget* parent)

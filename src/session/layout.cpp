@@ -32,7 +32,7 @@ std::vector<Control> MakeControls() {
         button.record = r;
         button.place = {0, RowTop(r), kRecordButtonWidth, kButtonHeight};
         button.text = std::to_string(r);
-        button.name = RecordButtonName(r);
+        button.name = RecordButtonControlName(r);
         controls.push_back(button);
         for (int f = reading::kLabel; f <= reading::kMinute; ++f) {
             Control box;
@@ -45,7 +45,7 @@ std::vector<Control> MakeControls() {
                 box.place = {kNumberColumnLeft.at(static_cast<std::size_t>(f - 1)), RowTop(r),
                              f == reading::kYear ? kYearWidth : kNumberWidth, kBoxHeight};
             }
-            box.name = BoxName(box.box);
+            box.name = BoxControlName(box.box);
             box.text = box.name;
             controls.push_back(box);
         }
@@ -63,7 +63,7 @@ std::vector<Control> MakeControls() {
         selector.kind = Control::Kind::Partner;
         selector.partner = partner;
         selector.place = {partner == Partner::First ? 1080.0 : 1800.0, 2040, 615, 300};
-        selector.name = PartnerName(partner);
+        selector.name = PartnerControlName(partner);
         controls.push_back(selector);
     }
 
@@ -87,16 +87,16 @@ const char* const kGridHeaderText =
     "番号\u3000\u3000分類\u3000\u3000\u3000\u3000\u3000\u3000年\u3000\u3000\u3000月\u3000\u3000日"
     "\u3000\u3000時\u3000分";
 
-std::string RecordButtonName(int record) {
+std::string RecordButtonControlName(int record) {
     return "recordButton" + std::to_string(record);
 }
 
-std::string BoxName(Box box) {
+std::string BoxControlName(Box box) {
     return std::string(kBoxWords.at(static_cast<std::size_t>(box.field))) + "Box" +
            std::to_string(box.record);
 }
 
-std::string PartnerName(Partner partner) {
+std::string PartnerControlName(Partner partner) {
     return partner == Partner::First ? "firstPartner" : "secondPartner";
 }
 

@@ -37,9 +37,9 @@ inline constexpr const char* kReportText = "htm文書出力";
 
 // The names of the controls. The boxes are labelBox3, yearBox3, monthBox3, dayBox3, hourBox3 and
 // minuteBox3; the record buttons recordButton0 .. recordButton6.
-std::string RecordButtonName(int record);
-std::string BoxName(Box box);
-std::string PartnerName(Partner partner);
+std::string RecordButtonControlName(int record);
+std::string BoxControlName(Box box);
+std::string PartnerControlName(Partner partner);
 inline constexpr const char* kCompatibilityButtonName = "compatibilityButton";
 inline constexpr const char* kReportButtonName = "reportButton";
 inline constexpr const char* kGridHeaderName = "gridHeader";
