@@ -9,6 +9,7 @@
 #include "app_win32/chart_actions.h"
 #include "app_win32/control_ids.h"
 #include "app_win32/resource_ids.h"
+#include "app_win32/screen_reader_names.h"
 #include "app_win32/ui_font.h"
 #include "session/messages.h"
 #include "win32/wide_text.h"
@@ -157,6 +158,11 @@ void MainWindow::createControls() {
                 break;
         }
     }
+    ScreenReaderNames names;
+    for (const session::Control& control : session::WindowControls())
+        names.name(GetDlgItem(window_, ControlId(control)), control.accessibleName,
+                   control.accessibleDescription);
+
     // A ring around the control that has the keyboard focus, above the controls, in a colour
     // that stands out on the dark drawing: the system's own focus mark, inside the control, is
     // hard to find there. Its window is only the band around the control.
