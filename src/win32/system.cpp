@@ -1,0 +1,131 @@
+#include "win32/system.h"
+
+#include <knownfolders.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <string>
+
+#include "win32/wide_text.h"
+
+namespace revo::win32 {
+
+double SystemRandom::next() {
+    // The top 53 bits as a fraction: every value is a multiple of 2^-53 below 1.
+    return static_cast<double>(gen_() >> 11) * 0x1.0p-53;
+}
+
+std::string CurrentFolder() {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0) return {};
+    std::wstring folder(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, folder.data());
+    if (length == 0 || length >= needed) return {};
+    folder.resize(length);
+    // A drive's root keeps its separator: "C:" alone names the drive's current folder.
+    const auto isRoot = [](const std::wstring& f) { return f.size() == 3 && f[1] == L':'; };
+    while (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/') &&
+           !isRoot(folder))
+        folder.pop_back();
+    return Utf8Of(folder);
+}
+
+std::vector<std::string> ArgumentsOfProcess() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(Utf8Of(words[i]));
+    LocalFree(static_cast<HLOCAL>(words));
+    return arguments;
+}
+
+std::string EnvironmentValue(const char* name) {
+    const std::wstring wideName = WideOf(name);
+    DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    // The value may change between the two calls: ask again with the size it gave.
+    while (size != 0) {
+        std::wstring value(size, L'\0');
+        const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
+        if (length < size) {
+            value.resize(length);
+            return Utf8Of(value);
+        }
+        size = length;
+    }
+    return {};
+}
+
+std::string KnownFolderAppData() {
+    PWSTR path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path)))
+        folder = Utf8Of(path);
+    CoTaskMemFree(path);  // also when the call failed
+    return folder;
+}
+
+std::string SystemMessageOf(unsigned long code) {
+    LPWSTR text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring message = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+    LocalFree(static_cast<HLOCAL>(text));
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' ||
+                                message.back() == L' ' || message.back() == L'\u3000'))
+        message.pop_back();
+    if (message.empty()) return "エラー " + std::to_string(code);
+    return Utf8Of(message);
+}
+
+int ErrnoOf(unsigned long code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_NETWORK_ACCESS_DENIED:
+        case ERROR_CANNOT_MAKE:
+            return EACCES;
+        case ERROR_SHARING_VIOLATION:  // another program has the file open
+        case ERROR_LOCK_VIOLATION:
+            return EBUSY;
+        case ERROR_WRITE_PROTECT:
+            return EROFS;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_BUFFER_OVERFLOW:
+            return ENAMETOOLONG;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_DIRECTORY:
+            return EINVAL;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_INVALID_FUNCTION:
+            return ENOSYS;
+        case ERROR_CANT_RESOLVE_FILENAME:
+            return ELOOP;
+        default:
+            return EIO;
+    }
+}
+
+}  // namespace revo::win32
