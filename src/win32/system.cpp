@@ -1,9 +1,9 @@
 #include "win32/system.h"
 
-#include <knownfolders.h>
+#include <windows.h>
+// After windows.h, which they need.
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <cerrno>
 #include <string>
