@@ -12,6 +12,7 @@
 
 #include "app/chart.h"
 #include "platform/ports.h"
+#include "session/layout.h"
 #include "session/session.h"
 #include "session/view.h"
 
@@ -47,9 +48,9 @@ struct Services {
 QString RecordButtonName(int record);
 QString BoxName(session::Box box);
 QString PartnerName(session::Partner partner);
-inline constexpr const char* kCompatibilityButtonName = "compatibilityButton";
-inline constexpr const char* kReportButtonName = "reportButton";
-inline constexpr const char* kGridHeaderName = "gridHeader";
+inline constexpr const char* kCompatibilityButtonName = session::kCompatibilityButtonName;
+inline constexpr const char* kReportButtonName = session::kReportButtonName;
+inline constexpr const char* kGridHeaderName = session::kGridHeaderName;
 
 class Astrology : public QWidget, private session::View {
     Q_OBJECT

@@ -1,0 +1,33 @@
+#include "app_win32/chart_actions.h"
+
+#include "app_win32/chart_keep.h"
+#include "win32/dib_surface.h"
+
+namespace revo::app_win32 {
+
+namespace {
+
+ChartToKeep KeptOf(const ChartOfWindow& chart) {
+    return {chart.owner,
+            ChartPixels{chart.picture.widthPixels(), chart.picture.heightPixels(),
+                        chart.picture.bits()},
+            chart.plan, chart.folder, chart.messages};
+}
+
+}  // namespace
+
+void SaveChart(const ChartOfWindow& chart) {
+    StandardChartQuestions questions;
+    SaveChartWith(KeptOf(chart), questions);
+}
+
+void PrintChart(const ChartOfWindow& chart) {
+    StandardChartQuestions questions;
+    PrintChartWith(KeptOf(chart), questions);
+}
+
+void CopyChart(const ChartOfWindow& chart) {
+    CopyChartOf(KeptOf(chart));
+}
+
+}  // namespace revo::app_win32
