@@ -68,7 +68,9 @@ bool MainWindow::create(HINSTANCE instance) {
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     windowClass.hbrBackground = nullptr;  // the drawing covers the whole client area
     windowClass.lpszClassName = kMainWindowClass;
-    if (!RegisterClassExW(&windowClass)) return false;
+    // Once for the process: another window of it finds the class there.
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return false;
     WNDCLASSEXW ringClass{};
     ringClass.cbSize = sizeof(ringClass);
     ringClass.lpfnWndProc = &RingProcedure;
