@@ -98,9 +98,9 @@ chmod +x "$dir/bin/xdg-open"
 cp "$here/records.dat" "$folder/astrodata.dat"
 
 # A prefix made without Wine's HTML engine (scripts/wine-run) has no program for .htm files,
-# which every Windows system has: the user's classes send them to Wine's browser, which runs
+# which every Windows system has: the system's classes send them to Wine's browser, which runs
 # the first xdg-open on PATH.
-"$root/scripts/wine-run" reg add 'HKCU\Software\Classes\.htm' /ve /d htmlfile /f >/dev/null 2>&1 ||
+"$root/scripts/wine-run" reg add 'HKLM\Software\Classes\.htm' /ve /d htmlfile /f >/dev/null 2>&1 ||
     fail "the prefix's .htm files could not be given a browser"
 
 openbox >"$dir/wm.log" 2>&1 &
@@ -185,21 +185,21 @@ dismiss() {
     box_gone() { ! xdotool search --onlyvisible --name '^Revororer' 2>/dev/null | grep -q -x "$1"; }
     wait_for 20 box_gone "$1" || fail "the message did not go away on Return"
 }
-# browser_shown N: the N-th document went to the browser. Where Wine could not start its browser
-# the program says so in a message (its words are the session's, tested there), which is
-# dismissed: the documents and the record file are what this test compares.
+# browser_shown N NAME: the N-th browser call asked for the document NAME of the folder (as the
+# URL Wine's browser gives xdg-open), and no message came up instead.
 browser_shown() {
-    local limit=$(($(now_ms) + 10000)) box
+    local limit=$(($(now_ms) + 20000)) box url
     until calls_at_least "$1"; do
         if box=$(message_of "$wid"); then
-            echo "reading $1: Wine started no browser; the program said so: message dismissed"
-            dismiss "$box"
-            return 0
+            fail "reading $1: a message instead of the browser (window $box)"
         fi
-        (($(now_ms) < limit)) || fail "reading $1: neither a browser call nor a message within 10 s"
+        (($(now_ms) < limit)) || fail "reading $1: no browser call within 20 s"
         sleep 0.1
     done
-    echo "reading $1: the browser was asked for $(sed -n "$1p" "$dir/browser.log")"
+    url=$(sed -n "$1p" "$dir/browser.log")
+    url=$(printf '%b' "${url//%/\\x}")
+    [ "$url" = "file://$folder/$2" ] || fail "reading $1: the browser was asked for '$url'"
+    echo "reading $1: $2 written and shown"
 }
 
 # The close box of the window manager's frame: at the right end of the title bar.
@@ -233,14 +233,16 @@ readings)
     sleep 6
     record_button 1
     report_button
-    check_file "$(printf '\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')"
-    browser_shown 1
+    hanako_doc=$(printf '\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')
+    check_file "$hanako_doc"
+    browser_shown 1 "$hanako_doc"
     first_partner 2
     second_partner 5
     compatibility_button
     report_button
-    check_file "$(printf '\xe5\xa4\xaa\xe9\x83\x8e\xe3\x81\xa8\xe4\xbd\x90\xe8\x97\xa4,\xe9\x88\xb4\xe6\x9c\xa8\xe3\x81\xa8\xe3\x81\xae\xe7\x9b\xb8\xe6\x80\xa7.htm')"
-    browser_shown 2
+    pair_doc=$(printf '\xe5\xa4\xaa\xe9\x83\x8e\xe3\x81\xa8\xe4\xbd\x90\xe8\x97\xa4,\xe9\x88\xb4\xe6\x9c\xa8\xe3\x81\xa8\xe3\x81\xae\xe7\x9b\xb8\xe6\x80\xa7.htm')
+    check_file "$pair_doc"
+    browser_shown 2 "$pair_doc"
     check_file astrodata.dat
     # Nothing else was written beside them but the folder's lock, while the program runs.
     listing=$(ls -A "$folder" | grep -v -x -F .revororer.lock | LC_ALL=C sort)
