@@ -8,6 +8,8 @@ namespace revo::app_win32 {
 namespace {
 
 ChartToKeep KeptOf(const ChartOfWindow& chart) {
+    // The texts GDI has drawn into the picture are in its pixels before anything reads them.
+    GdiFlush();
     return {chart.owner,
             ChartPixels{chart.picture.widthPixels(), chart.picture.heightPixels(),
                         chart.picture.bits()},

@@ -28,7 +28,7 @@ skip() {
     exit 77
 }
 command -v wine >/dev/null 2>&1 || skip "wine is not installed (Debian: wine, wine64)"
-for tool in xvfb-run xauth xdotool openbox xprop; do
+for tool in xvfb-run xauth xdotool openbox xprop xwininfo; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (Debian: xvfb, xauth, xdotool, openbox, x11-utils)"
 done
 
@@ -47,6 +47,11 @@ fi
 now_ms() { date +%s%3N; }
 fail() {
     echo "FAILED: $*"
+    # What the screen showed then.
+    if [ -n "${REVO_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
+        mkdir -p "$REVO_SCREENSHOTS"
+        import -window root "$REVO_SCREENSHOTS/failed-$mode.png" 2>/dev/null || true
+    fi
     exit 1
 }
 wait_for() {
@@ -92,11 +97,17 @@ EOB
 chmod +x "$dir/bin/xdg-open"
 cp "$here/records.dat" "$folder/astrodata.dat"
 
+# A prefix made without Wine's HTML engine (scripts/wine-run) has no program for .htm files,
+# which every Windows system has: the system's classes send them to Wine's browser, which runs
+# the first xdg-open on PATH.
+"$root/scripts/wine-run" reg add 'HKLM\Software\Classes\.htm' /ve /d htmlfile /f >/dev/null 2>&1 ||
+    fail "the prefix's .htm files could not be given a browser"
+
 openbox >"$dir/wm.log" 2>&1 &
 wm_pid=$!
 
 # Starts the program in the program folder (a double-click starts it in its own folder); its
-# exit code lands in the file named by $1.
+# exit code lands in the file named by $1, its process id in started_pid.
 start_program() {
     local code=$1
     (
@@ -106,23 +117,28 @@ start_program() {
         set +e
         wait $!
         echo $? >"$code"
-    ) &
+    ) >/dev/null 2>&1 &
     wait_for 10 test -s "$code.pid" || fail "the program did not start"
-    cat "$code.pid"
+    started_pid=$(cat "$code.pid")
 }
 ended() { test -s "$dir/exit_code"; }
 
 # The program's main window: visible, named by the caption.
 main_window() { xdotool search --onlyvisible --name '^Revororer' 2>/dev/null | head -n 1 | grep .; }
 main_window_or_end() { ended || main_window >/dev/null; }
+# window_place WINDOW: "X Y WIDTH HEIGHT" of the window on the screen. (xdotool counts the
+# frame of a reparenting window manager twice.)
+window_place() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
 find_main_window() {
     wait_for 90 main_window_or_end || fail "no main window within 90 s"
     ended && fail "the program ended by itself"
     wid=$(main_window)
     # The window manager puts the window in place before it is mapped for good.
     sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+    read -r WX WY WW WH < <(window_place "$wid")
     echo "main window $wid at $WX,$WY, ${WW}x${WH}"
 }
 
@@ -161,14 +177,40 @@ check_file() {
     fi
 }
 
+# A window of the program other than the main one: a message box.
+message_of() { xdotool search --onlyvisible --name '^Revororer' 2>/dev/null | grep -v -x "$1" | head -n 1 | grep .; }
+# dismiss BOX: Return on the message box, which then goes.
+dismiss() {
+    xdotool windowactivate --sync "$1" key Return 2>/dev/null || xdotool windowfocus "$1" key Return
+    box_gone() { ! xdotool search --onlyvisible --name '^Revororer' 2>/dev/null | grep -q -x "$1"; }
+    wait_for 20 box_gone "$1" || fail "the message did not go away on Return"
+}
+# browser_shown N NAME: the N-th browser call asked for the document NAME of the folder (as the
+# URL Wine's browser gives xdg-open), and no message came up instead.
+browser_shown() {
+    local limit=$(($(now_ms) + 20000)) box url
+    until calls_at_least "$1"; do
+        if box=$(message_of "$wid"); then
+            fail "reading $1: a message instead of the browser (window $box)"
+        fi
+        (($(now_ms) < limit)) || fail "reading $1: no browser call within 20 s"
+        sleep 0.1
+    done
+    url=$(sed -n "$1p" "$dir/browser.log")
+    url=$(printf '%b' "${url//%/\\x}")
+    [ "$url" = "file://$folder/$2" ] || fail "reading $1: the browser was asked for '$url'"
+    echo "reading $1: $2 written and shown"
+}
+
 # The close box of the window manager's frame: at the right end of the title bar.
 close_box() {
     local extents left right top
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
     IFS=, read -r left right top _ <<<"$extents"
     [ -n "$top" ] && ((top > 0)) || fail "the window has no frame: $extents"
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo $((X + WIDTH + right - top / 2 - 2)) $((Y - top / 2))
+    local x y w h
+    read -r x y w h < <(window_place "$1")
+    echo $((x + w + right - top / 2 - 2)) $((y - top / 2))
 }
 check_close_box_ends_it() {
     local t0 at
@@ -181,7 +223,8 @@ check_close_box_ends_it() {
     [ "$(cat "$dir/exit_code")" = 0 ] || fail "exit code $(cat "$dir/exit_code")"
 }
 
-pid=$(start_program "$dir/exit_code")
+start_program "$dir/exit_code"
+pid=$started_pid
 find_main_window
 case "$mode" in
 readings)
@@ -190,14 +233,16 @@ readings)
     sleep 6
     record_button 1
     report_button
-    wait_for 60 calls_at_least 1 || fail "reading 1: no browser call within 60 s"
-    check_file "$(printf '\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')"
+    hanako_doc=$(printf '\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm')
+    check_file "$hanako_doc"
+    browser_shown 1 "$hanako_doc"
     first_partner 2
     second_partner 5
     compatibility_button
     report_button
-    wait_for 60 calls_at_least 2 || fail "reading 2: no browser call within 60 s"
-    check_file "$(printf '\xe5\xa4\xaa\xe9\x83\x8e\xe3\x81\xa8\xe4\xbd\x90\xe8\x97\xa4,\xe9\x88\xb4\xe6\x9c\xa8\xe3\x81\xa8\xe3\x81\xae\xe7\x9b\xb8\xe6\x80\xa7.htm')"
+    pair_doc=$(printf '\xe5\xa4\xaa\xe9\x83\x8e\xe3\x81\xa8\xe4\xbd\x90\xe8\x97\xa4,\xe9\x88\xb4\xe6\x9c\xa8\xe3\x81\xa8\xe3\x81\xae\xe7\x9b\xb8\xe6\x80\xa7.htm')
+    check_file "$pair_doc"
+    browser_shown 2 "$pair_doc"
     check_file astrodata.dat
     # Nothing else was written beside them but the folder's lock, while the program runs.
     listing=$(ls -A "$folder" | grep -v -x -F .revororer.lock | LC_ALL=C sort)
@@ -210,13 +255,12 @@ readings)
 second-start)
     before=$(ls -A "$folder" | LC_ALL=C sort)
     second_code="$dir/second_exit_code"
-    second_pid=$(start_program "$second_code")
-    message() { xdotool search --onlyvisible --name '^Revororer' 2>/dev/null | grep -v -x "$wid" | head -n 1 | grep .; }
-    wait_for 60 message >/dev/null || fail "no message from the second program"
-    box=$(message)
-    eval "$(xdotool getwindowgeometry --shell "$box")"
-    echo "the second program's message: ${WIDTH}x${HEIGHT}"
-    xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool windowfocus "$box" key Return
+    start_program "$second_code"
+    second_pid=$started_pid
+    wait_for 60 message_of "$wid" >/dev/null || fail "no message from the second program"
+    box=$(message_of "$wid")
+    echo "the second program's message: $(window_place "$box")"
+    dismiss "$box"
     wait_for 20 test -s "$second_code" || fail "the second program did not end after its message"
     [ "$(cat "$second_code")" != 0 ] || fail "the second program ended with exit code 0"
     [ "$(ls -A "$folder" | LC_ALL=C sort)" = "$before" ] || fail "the second program changed the folder"
