@@ -4,7 +4,7 @@
 # saves records there until the disk is full. The old astrodata.dat must stay whole and readable,
 # and the message must carry the system's reason. Exit 77 (skipped) with the reason where no
 # namespace or no Wine can be had.
-#   full_disk.sh WINE_RUN FULL_DISK_TOOL.exe
+#   full_disk.sh WINE_RUN SAVE_FAULTS_TOOL.exe
 set -euo pipefail
 wine_run="$1"
 tool="$2"
@@ -34,7 +34,7 @@ unshare -rm bash -c '
     mount -t tmpfs -o size=512k tmpfs "$1"
     mkdir "$1/program"
     status=0
-    "$2" "$3" "R:\\program" || status=$?
+    "$2" "$3" full-disk "R:\\program" || status=$?
     wineserver -k 2>/dev/null || true
     exit $status
 ' full-disk "$disk" "$wine_run" "$tool"
