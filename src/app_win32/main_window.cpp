@@ -32,8 +32,24 @@ constexpr int kSmallestHeaderPixels = 7;
 
 // The ring takes no clicks: they go to the control or the drawing beneath it.
 LRESULT CALLBACK RingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCHITTEST) return HTTRANSPARENT;
-    return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps{};
+            HDC dc = BeginPaint(window, &ps);
+            if (HBRUSH amber = CreateSolidBrush(kRingColour)) {
+                FillRect(dc, &ps.rcPaint, amber);
+                DeleteObject(amber);
+            }
+            EndPaint(window, &ps);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
 }
 
 std::wstring ClassOf(HWND window) {
@@ -51,7 +67,6 @@ MainWindow::~MainWindow() {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
     if (controlFont_) DeleteObject(controlFont_);
     if (headerFont_) DeleteObject(headerFont_);
-    if (ringBrush_) DeleteObject(ringBrush_);
 }
 
 bool MainWindow::create(HINSTANCE instance) {
@@ -75,7 +90,6 @@ bool MainWindow::create(HINSTANCE instance) {
     ringClass.cbSize = sizeof(ringClass);
     ringClass.lpfnWndProc = &RingProcedure;
     ringClass.hInstance = instance;
-    ringClass.hbrBackground = ringBrush_ = CreateSolidBrush(kRingColour);
     ringClass.lpszClassName = kRingClass;
     RegisterClassExW(&ringClass);
 

@@ -100,7 +100,6 @@ class MainWindow final : private session::View {
     HWND compatibilityButton_ = nullptr;
     HWND reportButton_ = nullptr;
     HWND focusRing_ = nullptr;
-    HBRUSH ringBrush_ = nullptr;
     HWND lastFocus_ = nullptr;  // the control the focus ring stands around, and where
     RECT lastRing_{};
     HWND focusBeforeLeaving_ = nullptr;  // given back when the window is active again
