@@ -10,6 +10,11 @@ const char* const kFirstPartnerNotANumber =
 const char* const kSecondPartnerNotANumber =
     "相性診断の2人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
 
+const char* const kPreciseSkyNotBuiltIn =
+    "rovovira.datの7番目の値が1で、精密な星の位置が選ばれていますが、"
+    "Windows版のプログラムには精密暦（Swiss Ephemeris）が組み込まれていません。"
+    "これまでどおりの計算で星の位置を求めます。";
+
 namespace {
 
 constexpr const char* kFieldNames[6] = {"", "年", "月", "日", "時", "分"};
@@ -305,9 +310,10 @@ std::string FolderInUseMessage(const std::string& folder) {
 }
 
 std::string FolderLockFailedMessage(const std::string& folder, const std::string& lockPath,
-                                    int error) {
+                                    int error, const std::string& systemReason) {
     std::string reason = error == 0 ? std::string("通常のファイルではありません")
-                                    : std::string(std::strerror(error));
+                         : systemReason.empty() ? std::string(std::strerror(error))
+                                                : systemReason;
     if (error == ELOOP) reason = "リンクです（" + reason + "）";
     std::string text = "このフォルダー（" + folder +
                        "）をほかのRevororer♪が使っていないか確かめられないため、起動できません。\n"

@@ -19,13 +19,18 @@ namespace revo::session {
 extern const char* const kFirstPartnerNotANumber;
 extern const char* const kSecondPartnerNotANumber;
 
+// The settings file asks for the precise sky, and this program has no ephemeris: the classic
+// sky is used.
+extern const char* const kPreciseSkyNotBuiltIn;
+
 // Another Revororer♪ window already works in the program folder.
 std::string FolderInUseMessage(const std::string& folder);
 // The lock of the program folder cannot be taken for another reason than a running program:
 // what stands in the way (`lockPath`), the system's reason (`error`, an errno value; 0 when the
-// path is no regular file) and what to do.
+// path is no regular file) and what to do. `systemReason`, where the system gave its own words
+// (the Windows program's FormatMessageW), says the reason instead of strerror's text.
 std::string FolderLockFailedMessage(const std::string& folder, const std::string& lockPath,
-                                    int error);
+                                    int error, const std::string& systemReason = {});
 
 // Why the precise sky has no chart of an instant, with the library's own words where it gave
 // them.

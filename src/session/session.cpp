@@ -8,6 +8,7 @@
 #include "drawing/drawing.h"
 #include "report/report.h"
 #include "session/messages.h"
+#include "sky/precise.h"
 #include "store/settings_file.h"
 #include "value/value.h"
 
@@ -65,8 +66,15 @@ Session::~Session() {
     ports_.browser.onLateFailure({});
 }
 
+std::optional<std::string> FollowPreciseSky(reading::Settings& settings, bool preciseSkyBuiltIn) {
+    if (!settings.preciseSky || preciseSkyBuiltIn) return std::nullopt;
+    settings.preciseSky = false;
+    return std::string(kPreciseSkyNotBuiltIn);
+}
+
 void Session::startUp() {
     settings_ = store::LoadSettings(folder_);
+    settingsNotice_ = FollowPreciseSky(settings_, sky::PreciseSkyBuiltIn());
 
     // The partners the selection starts with.
     view_.setPartnerText(Partner::First, "1");
@@ -113,6 +121,13 @@ void Session::boxEdited(Box box, const std::string& text) {
 void Session::activate() {
     if (activated_ || closed_) return;
     activated_ = true;
+
+    // Said once the window is there to own the message, before anything of the record file.
+    if (settingsNotice_) {
+        notices_->show(*settingsNotice_);
+        settingsNotice_.reset();
+        if (closed_) return;
+    }
 
     // A record file that is there but could not be read is never replaced by the grid's
     // records: the record file itself refuses every save then.

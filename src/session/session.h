@@ -30,6 +30,11 @@ struct Ports {
     Surface& surface;    // the window's drawing, which covers its client area
 };
 
+// The settings as this program can follow them: where it has no precise sky
+// (sky::PreciseSkyBuiltIn), a settings file that asks for it gets the classic one, and the
+// notice that says so.
+std::optional<std::string> FollowPreciseSky(reading::Settings& settings, bool preciseSkyBuiltIn);
+
 class Session {
   public:
     // Start-up, before the window is first shown: the settings of the program folder, the
@@ -96,6 +101,7 @@ class Session {
 
     Ports ports_;
     View& view_;
+    std::optional<std::string> settingsNotice_;  // shown when the window is first shown
     std::unique_ptr<Notices> notices_;  // the messages of the record file and the documents
     ProgramFolder folder_;
     store::RecordFile recordFile_;

@@ -144,6 +144,10 @@ Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& dt, const Zone
     return PreciseSky{longitudes, allFromFiles ? PreciseSource::DataFiles : PreciseSource::Builtin};
 }
 
+bool PreciseSkyBuiltIn() {
+    return true;
+}
+
 std::string PreciseSkyName() {
     return "Swiss Ephemeris";
 }

@@ -22,6 +22,10 @@ struct PreciseSky {
 // A failure gives the library's own message as its detail.
 Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& dt, const Zone& zone);
 
+// Whether this build has the precise sky at all: false where it is built without the Swiss
+// Ephemeris (the Windows program), and then every precise chart is refused.
+bool PreciseSkyBuiltIn();
+
 // The name of the ephemeris, for the wheel's note.
 std::string PreciseSkyName();
 

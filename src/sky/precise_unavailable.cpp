@@ -19,6 +19,10 @@ Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& /*dt*/, const 
     return NotBuiltIn();
 }
 
+bool PreciseSkyBuiltIn() {
+    return false;
+}
+
 std::string PreciseSkyName() {
     return {};
 }

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
 #include "report/report.h"
 #include "sky/tables.h"
 #include "support/fake_files.h"
 #include "support/fakes.h"
 #include "support/outcomes.h"
+#include "support/system_ports.h"
 
 namespace revo::report {
 namespace {
@@ -131,15 +131,17 @@ class ReportFileTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    std::string folder() const { return folder_.string(); }
+    std::string folder() const { return testing::Utf8Of(folder_); }
 
+    static std::string Read(const std::string& utf8) { return Read(testing::PathOf(utf8)); }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static std::vector<std::string> Listing(const fs::path& p) {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(p)) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(p))
+            names.push_back(testing::Utf8Of(e.path().filename()));
         return names;
     }
 
@@ -148,8 +150,8 @@ class ReportFileTest : public ::testing::Test {
     }
 
     fs::path root_, folder_;
-    platform::DiskFileSystem disk;
-    platform::Cp932Codec codec;
+    testing::SystemFiles disk;
+    testing::SystemCodec codec;
     testing::RecordingBrowser browser;
 };
 
@@ -187,7 +189,7 @@ TEST_F(ReportFileTest, WholeReadingWithQuotesInTheLabel) {
     EXPECT_EQ(name, "＂山田＂の運勢.htm");
     ASSERT_TRUE(Write(name, ComposeDocument(plan, 0)));
 
-    const std::string bytes = Read(folder_ / name);
+    const std::string bytes = Read(folder_ / testing::PathOf(name));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '"'), 2);
     EXPECT_EQ(bytes.front(), '"');
     EXPECT_TRUE(bytes.ends_with("</a>\"\r\n"));
@@ -203,7 +205,7 @@ TEST_F(ReportFileTest, RepeatingAReadingReplacesItsFile) {
     ASSERT_TRUE(Write("山田の運勢.htm", "first, longer text"));
     ASSERT_TRUE(Write("山田の運勢.htm", "second"));
     ASSERT_TRUE(Write("BとAとの相性.htm", "other"));
-    EXPECT_EQ(Read(folder_ / "山田の運勢.htm"), "\"second\"\r\n");
+    EXPECT_EQ(Read(folder_ / testing::PathOf("山田の運勢.htm")), "\"second\"\r\n");
     auto names = Listing(folder_);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"BとAとの相性.htm", "山田の運勢.htm"}));
@@ -214,12 +216,12 @@ TEST_F(ReportFileTest, LabelsWithSeparatorsStayInsideTheFolder) {
         SCOPED_TRACE(label);
         const std::string name = ReportFileName(Plan(false, 2, label));
         ASSERT_TRUE(WrittenAt(Write(name, "doc"), folder() + "/" + name));
-        EXPECT_TRUE(fs::is_regular_file(folder_ / name));
+        EXPECT_TRUE(fs::is_regular_file(folder_ / testing::PathOf(name)));
         EXPECT_EQ(browser.paths.back(), folder() + "/" + name);
     }
     EXPECT_EQ(Listing(folder_).size(), 3u);
     EXPECT_EQ(Listing(root_), std::vector<std::string>{"program"});  // nothing beside the folder
-    EXPECT_FALSE(fs::exists(root_ / "xの運勢.htm"));
+    EXPECT_FALSE(fs::exists(root_ / testing::PathOf("xの運勢.htm")));
 }
 
 TEST_F(ReportFileTest, NameThatIsNoPlainNameIsRefused) {
@@ -294,15 +296,17 @@ TEST_F(ReportFileTest, RefusedWriteNamesTheFileAndTheReason) {
 // A folder unpacked from someone else's archive holds a link named like a document, pointing
 // out of the folder: the document replaces the link, and the file it pointed to stays as it was.
 TEST_F(ReportFileTest, LinkNamedLikeTheDocumentIsReplacedAndItsTargetUntouched) {
+    if (testing::kWindows) GTEST_SKIP() << "symbolic links need an administrator on Windows";
     fs::create_directories(root_ / ".ssh");
     std::ofstream(root_ / ".ssh" / "authorized_keys", std::ios::binary) << "ssh-ed25519 AAAA\n";
-    fs::create_symlink("../.ssh/authorized_keys", folder_ / "今日の星回り.htm");
+    fs::create_symlink("../.ssh/authorized_keys", folder_ / testing::PathOf("今日の星回り.htm"));
     const std::string path = folder() + "/今日の星回り.htm";
     EXPECT_TRUE(WrittenAt(Write("今日の星回り.htm", "doc"), path,
                           {.foundAs = "", .linkReplaced = true, .browserAsked = true}));
     EXPECT_EQ(Read(root_ / ".ssh" / "authorized_keys"), "ssh-ed25519 AAAA\n");
-    EXPECT_EQ(fs::symlink_status(folder_ / "今日の星回り.htm").type(), fs::file_type::regular);
-    EXPECT_EQ(Read(folder_ / "今日の星回り.htm"), "\"doc\"\r\n");
+    EXPECT_EQ(fs::symlink_status(folder_ / testing::PathOf("今日の星回り.htm")).type(),
+              fs::file_type::regular);
+    EXPECT_EQ(Read(folder_ / testing::PathOf("今日の星回り.htm")), "\"doc\"\r\n");
     EXPECT_EQ(browser.paths, std::vector<std::string>{path});
 
     // Now a file of its own: nothing to tell.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -267,6 +268,24 @@ TEST(Messages, DocumentNotWritten) {
          "分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReportFailedMessage("/prog/a.htm", c.failure), c.text);
+}
+
+// The lock that could not be taken: what stands in the way, the reason (the system's own words
+// where it gave them, on Windows) and what to do.
+TEST(MessagesTest, FolderLockFailedNamesTheLockAndTheReason) {
+    const std::string start =
+        "このフォルダー（/prog）をほかのRevororer♪が使っていないか確かめられないため、起動できま"
+        "せん。\n「/prog/.revororer.lock」: ";
+    const std::string removeIt =
+        "「/prog/.revororer.lock」を取り除いてから、起動し直してください。";
+    const std::string checkIt = "フォルダーとディスクの状態を確かめてから、起動し直してください。";
+    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", 0),
+              start + "通常のファイルではありません\n" + removeIt);
+    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EIO),
+              start + std::strerror(EIO) + "\n" + checkIt);
+    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EACCES,
+                                      "アクセスが拒否されました。"),
+              start + "アクセスが拒否されました。\n" + removeIt);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "drawing/drawing.h"
 #include "session/messages.h"
 #include "session/session.h"
+#include "sky/precise.h"
 #include "store/store_fakes.h"
 #include "support/fake_files.h"
 #include "support/fake_view.h"
@@ -195,6 +196,37 @@ TEST_F(SessionTest, StartUpShowsTheSettingsOfTheProgramFolder) {
     EXPECT_EQ(view.box(0, kLabel), "0");
     EXPECT_EQ(view.box(2, kLabel), "33");
     EXPECT_EQ(session->records().labels[2], "33");
+}
+
+// A program without the precise sky (the Windows one) uses the classic sky for a settings file
+// that asks for the precise one, and says so once.
+TEST(FollowPreciseSky, ThePreciseSkyGivesWayOnlyWhereItIsNotBuiltIn) {
+    struct Case {
+        bool asked, builtIn, used, told;
+    };
+    for (const Case& c : {Case{true, true, true, false}, Case{true, false, false, true},
+                          Case{false, true, false, false}, Case{false, false, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "asked " << c.asked << ", built in " << c.builtIn);
+        reading::Settings settings;
+        settings.preciseSky = c.asked;
+        const std::optional<std::string> notice = FollowPreciseSky(settings, c.builtIn);
+        EXPECT_EQ(settings.preciseSky, c.used);
+        EXPECT_EQ(notice.has_value(), c.told);
+        EXPECT_EQ(notice.value_or(""), c.told ? kPreciseSkyNotBuiltIn : "");
+    }
+}
+
+TEST_F(SessionTest, APreciseSkyThatIsNotBuiltInIsToldAtTheFirstShowAndTheClassicOneIsUsed) {
+    writeFile("rovovira.dat", "1.5707963267949,0,20,1,9,0,1\r\n");
+    make();
+    EXPECT_EQ(session->settings().preciseSky, sky::PreciseSkyBuiltIn());
+    EXPECT_TRUE(view.notices.empty());  // nothing before the window is shown
+    session->activate();
+    std::vector<std::string> expected = {kMissingFile};
+    if (!sky::PreciseSkyBuiltIn()) expected.insert(expected.begin(), kPreciseSkyNotBuiltIn);
+    EXPECT_EQ(view.notices, expected);
+    session->activate();
+    EXPECT_EQ(view.notices, expected);
 }
 
 // ---------------------------------------------------------------------------------------------

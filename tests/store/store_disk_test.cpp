@@ -1,19 +1,21 @@
 // The record file and the settings file in a real folder, through the disk and the CP932 code
 // page. Fixtures are CP932 bytes, so the encoding of this source file does not matter.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include "platform/services.h"
 #include "store/record_file.h"
 #include "store/settings_file.h"
 #include "store_fakes.h"
 #include "support/outcomes.h"
+#include "support/system_ports.h"
 
 namespace revo::store {
 namespace {
@@ -38,11 +40,7 @@ constexpr const char* kYoshi = "\xf0\xa0\xae\xb7";  // 𠮷, which CP932 cannot 
 
 class StoreOnDisk : public ::testing::Test {
   protected:
-    static std::string MakeFolder() {
-        std::string pattern = (fs::temp_directory_path() / "revo-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }
+    static std::string MakeFolder() { return testing::NewTemporaryFolder("revo-store-"); }
     void TearDown() override {
         fs::remove_all(folder);
         fs::remove_all(elsewhere);
@@ -62,6 +60,9 @@ class StoreOnDisk : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
+    // Symbolic links: on Windows only an administrator (or the developer mode) may make them;
+    // the tests that plant them run on Linux.
+    static bool NoLinks() { return testing::kWindows; }
     void Link(const std::string& target, const std::string& name) {
         fs::create_symlink(target, folder + "/" + name);
     }
@@ -71,8 +72,8 @@ class StoreOnDisk : public ::testing::Test {
 
     std::string folder = MakeFolder();
     std::string elsewhere = MakeFolder();
-    platform::DiskFileSystem disk;
-    platform::Cp932Codec codec;
+    testing::SystemFiles disk;
+    testing::SystemCodec codec;
     ProgramFolder programFolder{folder, disk, codec};
     RecordFile file{programFolder};
 };
@@ -183,6 +184,39 @@ TEST_F(StoreOnDisk, BytesThatAreNoCp932AreKeptBeforeTheFirstSave) {
     EXPECT_EQ(Read("astrodata.dat.bak"), bad);
 }
 
+// Bytes that the two systems' tables for CP932 read differently (ICU on Linux swaps the control
+// codes 0x1A, 0x1C and 0x7F and has no character for 0x80; Windows has one for each, and neither
+// has one for 0xA0): whatever the table, every byte of the file is kept, written back as it was
+// or in astrodata.dat.bak.
+TEST_F(StoreOnDisk, BytesThatTheSystemsReadDifferentlyAreKeptByEither) {
+    struct Case {
+        const char* what;
+        std::string byte;
+        bool linuxWritesBack, windowsWritesBack;
+    };
+    const std::vector<Case> cases = {
+        {"0x1A", "\x1a", true, true},
+        {"0x7F", "\x7f", true, true},
+        {"0x80", "\x80", false, true},
+        {"0xA0", "\xa0", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder + "/astrodata.dat.bak");
+        const std::string bytes =
+            std::string("1985,5,3,14,30,\"") + kHanakoCp932 + c.byte +
+            "\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n";
+        Write("astrodata.dat", bytes);
+        RecordFile f(programFolder);
+        const auto loaded = f.load();
+        ASSERT_TRUE(loaded);
+        const bool writesBack = testing::kWindows ? c.windowsWritesBack : c.linuxWritesBack;
+        EXPECT_EQ(ValueOf(f.save(*loaded)),
+                  writesBack ? kNothingKept : SavedKeeping(Kept::Foreign));
+        EXPECT_EQ(Read(writesBack ? "astrodata.dat" : "astrodata.dat.bak"), bytes);
+    }
+}
+
 TEST_F(StoreOnDisk, FileChangedBetweenTwoReadingsIsKept) {
     Write("astrodata.dat", std::string("1985,5,3,14,30,\"") + kHanakoCp932 + "\"\r\n" +
                                ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n");
@@ -203,13 +237,16 @@ TEST_F(StoreOnDisk, FolderOrPipeOfTheNameIsReportedAndLeftAlone) {
         void (*make)(const std::string& path);
         RecordFileCode code;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {.what = "folder",
          .make = [](const std::string& p) { fs::create_directory(p); },
          .code = RecordFileCode::IsFolder},
+    // A Windows folder holds no named pipe.
+#ifndef _WIN32
         {.what = "pipe",
          .make = [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
          .code = RecordFileCode::IsOther},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,6 +294,7 @@ TEST_F(StoreOnDisk, LeftoversOfAnInterruptedSaveAreRemovedByTheNextSave) {
 // the save keeps those bytes in a regular astrodata.dat.bak, replaces the link by a regular
 // file and leaves the target as the other program left it.
 TEST_F(StoreOnDisk, LinkedFileChangedElsewhereIsKeptAsBytes) {
+    if (NoLinks()) GTEST_SKIP() << "no symbolic links on Windows";
     const std::string real = Outside("real.dat", std::string("1985,5,3,14,30,\"") + kHanakoCp932 +
                                                      "\"\r\n" + ",,,,,\"\"\r\n,,,,,\"\"\r\n" +
                                                      ",,,,,\"\"\r\n,,,,,\"\"\r\n,,,,,\"\"\r\n");
@@ -278,6 +316,7 @@ TEST_F(StoreOnDisk, LinkedFileChangedElsewhereIsKeptAsBytes) {
 // Links planted in a folder unpacked from someone else's archive: astrodata.dat and
 // astrodata.dat.bak point at files of the user's. Neither file is ever written.
 TEST_F(StoreOnDisk, PlantedLinksOutOfTheFolderAreNeverWritten) {
+    if (NoLinks()) GTEST_SKIP() << "no symbolic links on Windows";
     const std::string diary = Outside("diary.txt", "dear diary\n");
     const std::string keys = Outside("authorized_keys", "ssh-ed25519 AAAA\n");
     Link(diary, "astrodata.dat");

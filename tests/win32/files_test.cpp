@@ -1,11 +1,14 @@
 // The Windows disk on real folders under Wine (which keeps them on a Linux file system and
-// gives them Windows's disregard of letter case itself).
+// gives them Windows's disregard of letter case itself). The test program is also the program
+// that is killed in the middle of its saves: started with --save-loop FOLDER EVENT it saves
+// astrodata.dat again and again, after it has signalled the event.
 #include "win32/files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,5 +218,62 @@ TEST(Win32TemporaryNames, AreTheLinuxProgramsOwn) {
         EXPECT_FALSE(IsTemporaryName(name)) << name;
 }
 
+// Two contents of different sizes, as two saves of the records.
+const std::string kShortRecords = "1985,5,3,14,30,\"A\"\r\n";
+const std::string kLongRecords(200000, 'b');
+
+int SaveLoop(const std::string& folder, const std::string& eventName) {
+    DiskFileSystem fs;
+    const std::string path = folder + "\\astrodata.dat";
+    const HANDLE started = OpenEventW(EVENT_MODIFY_STATE, FALSE, WideOf(eventName).c_str());
+    if (started == nullptr) return 2;
+    SetEvent(started);
+    for (bool longer = true;; longer = !longer) {
+        if (!fs.writeBytesAtomic(path, longer ? kLongRecords : kShortRecords).ok()) return 1;
+    }
+}
+
+// Killed at any moment of its saves (TerminateProcess, as in a crash or a power cut of the
+// program alone), a program leaves the old file or the new one under the name, never a mix or
+// a part; what an interrupted save left goes with the next save.
+TEST_F(Win32DiskFiles, AKillInTheMiddleOfSavesLeavesTheOldFileOrTheNew) {
+    ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), kShortRecords).ok());
+    const std::wstring eventName = L"revo-files-test-" + std::to_wstring(GetCurrentProcessId());
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::mt19937 draw(20090120);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const HANDLE started = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+        std::wstring command = L"\"" + std::wstring(self) + L"\" --save-loop \"" +
+                               WideOf(folder.path()) + L"\" " + eventName;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &process));
+        const HANDLE either[] = {started, process.hProcess};
+        EXPECT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0);
+        Sleep(std::uniform_int_distribution<DWORD>(0, 40)(draw));
+        TerminateProcess(process.hProcess, 9);
+        WaitForSingleObject(process.hProcess, 60000);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        CloseHandle(started);
+        const std::string now = FileBytes(in("astrodata.dat"));
+        EXPECT_TRUE(now == kShortRecords || now == kLongRecords) << now.size() << " bytes";
+    }
+    ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), kShortRecords).ok());
+    EXPECT_EQ(entries(), std::vector<std::string>{"astrodata.dat"});
+}
+
 }  // namespace
 }  // namespace revo::win32
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments = revo::win32::ArgumentsOfProcess();
+    if (arguments.size() == 3 && arguments[0] == "--save-loop")
+        return revo::win32::SaveLoop(arguments[1], arguments[2]);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -114,6 +114,22 @@ TEST_F(Win32FolderLock, ALeftLockFileIsTakenOver) {
     EXPECT_EQ(lock.take(), Result::Held);
 }
 
+// A left lock file marked read-only still keeps a second start out while it is held. (Windows
+// refuses to delete it on close, so it is held without that and stays; Wine deletes it all the
+// same.)
+TEST_F(Win32FolderLock, AReadOnlyLockFileIsHeldAllTheSame) {
+    ASSERT_TRUE(PutFile(lockFile(), "left"));
+    ASSERT_TRUE(SetFileAttributesW(WideOf(lockFile()).c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        FolderLock first(folder.path());
+        ASSERT_EQ(first.take(), Result::Held);
+        FolderLock second(folder.path());
+        EXPECT_EQ(second.take(), Result::TakenByAnother);
+    }
+    FolderLock again(folder.path());
+    EXPECT_EQ(again.take(), Result::Held);
+}
+
 TEST_F(Win32FolderLock, WhatCannotBeALockIsNamed) {
     FolderLock missing(folder.in("nowhere"));
     EXPECT_EQ(missing.take(), Result::Failed);
