@@ -80,10 +80,6 @@ QFont HeaderFont(QFont font, const QString& text, int width) {
     return font;
 }
 
-// The names a screen reader says for the record grid's columns (the five numbers after the
-// label).
-constexpr std::array<const char*, 5> kFieldNames = {"年", "月", "日", "時", "分"};
-
 // A ring around the control that has the keyboard focus, in a colour that stands out on the
 // dark drawing; the platform's own focus mark, inside the control, is hard to find there. It
 // lies above the controls but takes no clicks, and paints only the band outside the control.
@@ -123,15 +119,15 @@ class FocusRing : public QWidget {
 }  // namespace
 
 QString RecordButtonName(int record) {
-    return Q(session::RecordButtonName(record));
+    return Q(session::RecordButtonControlName(record));
 }
 
 QString BoxName(session::Box box) {
-    return Q(session::BoxName(box));
+    return Q(session::BoxControlName(box));
 }
 
 QString PartnerName(session::Partner partner) {
-    return Q(session::PartnerName(partner));
+    return Q(session::PartnerControlName(partner));
 }
 
 Astrology::Astrology(const Services& services, QWidget* parent)
@@ -258,32 +254,27 @@ void Astrology::createReadingControls() {
 // What a screen reader says for each control: its place in the grid or its task.
 void Astrology::nameControls() {
     setAccessibleName(Q(kCaption));
-    header_->setAccessibleName(QString::fromUtf8("記録の見出し"));
+    const auto name = [](QWidget* widget, const session::Control& control) {
+        widget->setAccessibleName(Q(control.accessibleName));
+        if (!control.accessibleDescription.empty())
+            widget->setAccessibleDescription(Q(control.accessibleDescription));
+    };
+    name(header_, session::ControlOfKind(session::Control::Kind::Header));
     for (int r = 0; r <= 6; ++r) {
-        const QString record = QString::fromUtf8("記録 %1").arg(r);
-        recordButton_[r]->setAccessibleName(r == 0
-                                                ? QString::fromUtf8("記録 0（今日の星回り）を選ぶ")
-                                                : record + QString::fromUtf8(" を選ぶ"));
-        labelBox_[r]->setAccessibleName(record + QString::fromUtf8(" の分類"));
+        name(recordButton_[r], session::RecordButtonControl(r));
+        name(labelBox_[r], session::BoxControl({r, reading::kLabel}));
         for (int f = 0; f < 5; ++f)
-            numberBox_[r][f]->setAccessibleName(record + QString::fromUtf8(" の") +
-                                                QString::fromUtf8(kFieldNames[f]));
+            name(numberBox_[r][f], session::BoxControl({r, static_cast<reading::Field>(f + 1)}));
     }
-    compatibilityButton_->setAccessibleName(QString::fromUtf8("相性診断"));
-    compatibilityButton_->setAccessibleDescription(
-        QString::fromUtf8("1人目と2人目の記録を、次のhtm文書出力で比べます"));
+    name(compatibilityButton_, session::ControlOfKind(session::Control::Kind::CompatibilityButton));
     // On Linux a screen reader takes a combo box's text as its name; the name is also given to
     // its text field, which is where the reader lands, and said in its description.
-    const auto nameSelector = [](QComboBox* combo, const QString& name) {
-        combo->setAccessibleName(name);
-        combo->setAccessibleDescription(name + QString::fromUtf8("の記録の番号（0から6）"));
-        combo->lineEdit()->setAccessibleName(name);
-    };
-    nameSelector(firstPartner_, QString::fromUtf8("相性診断の1人目"));
-    nameSelector(secondPartner_, QString::fromUtf8("相性診断の2人目"));
-    reportButton_->setAccessibleName(QString::fromUtf8("htm文書出力"));
-    reportButton_->setAccessibleDescription(
-        QString::fromUtf8("占いの結果をhtm文書に書き、ブラウザーで開きます"));
+    for (const session::Partner partner : {session::Partner::First, session::Partner::Second}) {
+        const session::Control& control = session::PartnerControl(partner);
+        name(selector(partner), control);
+        selector(partner)->lineEdit()->setAccessibleName(Q(control.accessibleName));
+    }
+    name(reportButton_, session::ControlOfKind(session::Control::Kind::ReportButton));
 }
 
 // The ring follows the focus among the window's controls; it hides when the focus leaves them.

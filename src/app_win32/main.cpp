@@ -75,9 +75,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
             return 1;
         case revo::win32::FolderLock::Result::Failed: {
             const auto& failure = lock.failure();
-            std::string text =
-                revo::session::FolderLockFailedMessage(folder, failure.path, failure.error);
-            if (!failure.detail.empty()) text += "\n（" + failure.detail + "）";
+            const std::string text = revo::session::FolderLockFailedMessage(
+                folder, failure.path, failure.error, failure.detail);
             messageBox.show(text, revo::kCaption);
             return 1;
         }

@@ -9,6 +9,7 @@
 #include "app_win32/chart_actions.h"
 #include "app_win32/control_ids.h"
 #include "app_win32/resource_ids.h"
+#include "app_win32/screen_reader_names.h"
 #include "app_win32/ui_font.h"
 #include "session/messages.h"
 #include "win32/wide_text.h"
@@ -19,6 +20,7 @@ namespace {
 
 using Kind = session::Control::Kind;
 
+constexpr wchar_t kRingClass[] = L"RevororerFocusRing";
 constexpr UINT kActivate = WM_APP + 10;  // the first show has reached the screen
 constexpr UINT_PTR kFrameTimer = 1;
 // The focus ring's width in pixels at 96 dots per inch; the colour stands out on the dark
@@ -27,6 +29,28 @@ constexpr int kRingWidth = 2;
 constexpr COLORREF kRingColour = RGB(255, 200, 0);
 // The smallest pixel height the header's text is shrunk to.
 constexpr int kSmallestHeaderPixels = 7;
+
+// The ring takes no clicks: they go to the control or the drawing beneath it.
+LRESULT CALLBACK RingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps{};
+            HDC dc = BeginPaint(window, &ps);
+            if (HBRUSH amber = CreateSolidBrush(kRingColour)) {
+                FillRect(dc, &ps.rcPaint, amber);
+                DeleteObject(amber);
+            }
+            EndPaint(window, &ps);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
 
 std::wstring ClassOf(HWND window) {
     wchar_t name[32] = {};
@@ -59,7 +83,15 @@ bool MainWindow::create(HINSTANCE instance) {
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     windowClass.hbrBackground = nullptr;  // the drawing covers the whole client area
     windowClass.lpszClassName = kMainWindowClass;
-    if (!RegisterClassExW(&windowClass)) return false;
+    // Once for the process: another window of it finds the class there.
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return false;
+    WNDCLASSEXW ringClass{};
+    ringClass.cbSize = sizeof(ringClass);
+    ringClass.lpfnWndProc = &RingProcedure;
+    ringClass.hInstance = instance;
+    ringClass.lpszClassName = kRingClass;
+    RegisterClassExW(&ringClass);
 
     // Restored, the window fills the work area, so its frame and title bar lie on the screen.
     RECT work{0, 0, 1024, 768};
@@ -102,8 +134,9 @@ void MainWindow::createControls() {
         const std::wstring text = win32::WideOf(control.text);
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control)));
         const auto make = [&](const wchar_t* kind, DWORD style, DWORD extended = 0) {
-            return CreateWindowExW(extended, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0,
-                                   0, 0, 0, window_, id, instance_, nullptr);
+            return CreateWindowExW(extended, kind, text.c_str(),
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                                   window_, id, instance_, nullptr);
         };
         switch (control.kind) {
             case Kind::Header:
@@ -141,6 +174,16 @@ void MainWindow::createControls() {
                 break;
         }
     }
+    ScreenReaderNames names;
+    for (const session::Control& control : session::WindowControls())
+        names.name(GetDlgItem(window_, ControlId(control)), control.accessibleName,
+                   control.accessibleDescription);
+
+    // A ring around the control that has the keyboard focus, above the controls, in a colour
+    // that stands out on the dark drawing: the system's own focus mark, inside the control, is
+    // hard to find there. Its window is only the band around the control.
+    focusRing_ = CreateWindowExW(0, kRingClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                 window_, nullptr, instance_, nullptr);
 }
 
 int MainWindow::pixels(double twips) const {
@@ -422,18 +465,6 @@ void MainWindow::paint() {
         const RECT below{r.left, std::max<LONG>(r.top, h), r.right, r.bottom};
         FillRect(dc, &below, black);
     }
-    if (lastFocus_) {
-        // The band around the control, outside it (the controls are clipped out).
-        HBRUSH ring = CreateSolidBrush(kRingColour);
-        const RECT around = ringOf(lastFocus_);
-        const int width = std::max(1, MulDiv(kRingWidth, dpi_, 96));
-        const RECT sides[4] = {{around.left, around.top, around.right, around.top + width},
-                               {around.left, around.bottom - width, around.right, around.bottom},
-                               {around.left, around.top, around.left + width, around.bottom},
-                               {around.right - width, around.top, around.right, around.bottom}};
-        for (const RECT& side : sides) FillRect(dc, &side, ring);
-        DeleteObject(ring);
-    }
     EndPaint(window_, &ps);
 }
 
@@ -472,20 +503,28 @@ RECT MainWindow::ringOf(HWND control) const {
     return r;
 }
 
-// The ring follows the focus among the window's controls.
+// The ring follows the focus among the window's controls; it hides when the focus leaves them.
 void MainWindow::followFocus() {
-    if (!window_) return;
+    if (!window_ || !focusRing_) return;
     HWND now = GetActiveWindow() == window_ ? controlOf(GetFocus()) : nullptr;
-    if (now == lastFocus_) return;
-    if (lastFocus_) {
-        const RECT old = ringOf(lastFocus_);
-        InvalidateRect(window_, &old, FALSE);
-    }
+    if (now == focusRing_) now = nullptr;
+    const RECT around = now ? ringOf(now) : RECT{};
+    if (now == lastFocus_ && EqualRect(&around, &lastRing_)) return;
     lastFocus_ = now;
-    if (lastFocus_) {
-        const RECT ring = ringOf(lastFocus_);
-        InvalidateRect(window_, &ring, FALSE);
+    lastRing_ = around;
+    if (!now) {
+        ShowWindow(focusRing_, SW_HIDE);
+        return;
     }
+    const int w = around.right - around.left, h = around.bottom - around.top;
+    const int band = std::max(1, MulDiv(kRingWidth, dpi_, 96));
+    HRGN ring = CreateRectRgn(0, 0, w, h);
+    HRGN inside = CreateRectRgn(band, band, w - band, h - band);
+    if (ring && inside) CombineRgn(ring, ring, inside, RGN_DIFF);
+    if (inside) DeleteObject(inside);
+    SetWindowPos(focusRing_, HWND_TOP, around.left, around.top, w, h,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (ring) SetWindowRgn(focusRing_, ring, TRUE);  // the window keeps the region
 }
 
 // ---- the chart's menu and keys ----

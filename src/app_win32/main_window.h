@@ -99,7 +99,9 @@ class MainWindow final : private session::View {
     std::array<HWND, 2> partner_{};
     HWND compatibilityButton_ = nullptr;
     HWND reportButton_ = nullptr;
-    HWND lastFocus_ = nullptr;           // the control the focus ring stands around
+    HWND focusRing_ = nullptr;
+    HWND lastFocus_ = nullptr;  // the control the focus ring stands around, and where
+    RECT lastRing_{};
     HWND focusBeforeLeaving_ = nullptr;  // given back when the window is active again
 
     std::unique_ptr<win32::DibSurface> surface_;

@@ -16,6 +16,12 @@ constexpr double kRecordButtonWidth = 495, kButtonHeight = 255;
 // The words of the boxes' names, label first and then the five numbers.
 constexpr std::array<const char*, 6> kBoxWords = {"label", "year", "month",
                                                   "day",   "hour", "minute"};
+// The names a screen reader says for the grid's columns.
+constexpr std::array<const char*, 6> kColumnNames = {"分類", "年", "月", "日", "時", "分"};
+
+std::string RecordWords(int record) {
+    return "記録 " + std::to_string(record);
+}
 
 std::vector<Control> MakeControls() {
     std::vector<Control> controls;
@@ -24,6 +30,7 @@ std::vector<Control> MakeControls() {
     header.place = {0, 0, 3615, 255};
     header.text = kGridHeaderText;
     header.name = kGridHeaderName;
+    header.accessibleName = "記録の見出し";
     controls.push_back(header);
 
     for (int r = 0; r <= 6; ++r) {
@@ -32,7 +39,9 @@ std::vector<Control> MakeControls() {
         button.record = r;
         button.place = {0, RowTop(r), kRecordButtonWidth, kButtonHeight};
         button.text = std::to_string(r);
-        button.name = RecordButtonName(r);
+        button.name = RecordButtonControlName(r);
+        button.accessibleName =
+            r == 0 ? "記録 0（今日の星回り）を選ぶ" : RecordWords(r) + " を選ぶ";
         controls.push_back(button);
         for (int f = reading::kLabel; f <= reading::kMinute; ++f) {
             Control box;
@@ -45,8 +54,10 @@ std::vector<Control> MakeControls() {
                 box.place = {kNumberColumnLeft.at(static_cast<std::size_t>(f - 1)), RowTop(r),
                              f == reading::kYear ? kYearWidth : kNumberWidth, kBoxHeight};
             }
-            box.name = BoxName(box.box);
+            box.name = BoxControlName(box.box);
             box.text = box.name;
+            box.accessibleName =
+                RecordWords(r) + " の" + kColumnNames.at(static_cast<std::size_t>(f));
             controls.push_back(box);
         }
     }
@@ -56,6 +67,8 @@ std::vector<Control> MakeControls() {
     compatibility.place = {0, 2040, 975, kButtonHeight};
     compatibility.text = kCompatibilityText;
     compatibility.name = kCompatibilityButtonName;
+    compatibility.accessibleName = kCompatibilityText;
+    compatibility.accessibleDescription = "1人目と2人目の記録を、次のhtm文書出力で比べます";
     controls.push_back(compatibility);
 
     for (const Partner partner : {Partner::First, Partner::Second}) {
@@ -63,7 +76,9 @@ std::vector<Control> MakeControls() {
         selector.kind = Control::Kind::Partner;
         selector.partner = partner;
         selector.place = {partner == Partner::First ? 1080.0 : 1800.0, 2040, 615, 300};
-        selector.name = PartnerName(partner);
+        selector.name = PartnerControlName(partner);
+        selector.accessibleName = partner == Partner::First ? "相性診断の1人目" : "相性診断の2人目";
+        selector.accessibleDescription = selector.accessibleName + "の記録の番号（0から6）";
         controls.push_back(selector);
     }
 
@@ -72,6 +87,8 @@ std::vector<Control> MakeControls() {
     report.place = {0, 2400, 1575, 375};
     report.text = kReportText;
     report.name = kReportButtonName;
+    report.accessibleName = kReportText;
+    report.accessibleDescription = "占いの結果をhtm文書に書き、ブラウザーで開きます";
     controls.push_back(report);
     return controls;
 }
@@ -87,16 +104,16 @@ const char* const kGridHeaderText =
     "番号\u3000\u3000分類\u3000\u3000\u3000\u3000\u3000\u3000年\u3000\u3000\u3000月\u3000\u3000日"
     "\u3000\u3000時\u3000分";
 
-std::string RecordButtonName(int record) {
+std::string RecordButtonControlName(int record) {
     return "recordButton" + std::to_string(record);
 }
 
-std::string BoxName(Box box) {
+std::string BoxControlName(Box box) {
     return std::string(kBoxWords.at(static_cast<std::size_t>(box.field))) + "Box" +
            std::to_string(box.record);
 }
 
-std::string PartnerName(Partner partner) {
+std::string PartnerControlName(Partner partner) {
     return partner == Partner::First ? "firstPartner" : "secondPartner";
 }
 

@@ -28,6 +28,10 @@ struct Control {
     TwipsRect place;
     std::string text;  // the caption, or the text a box or selector shows first
     std::string name;  // stable and in the product's terms: recordButton3, yearBox3, firstPartner
+    // What a screen reader says for it: its place in the grid or its task (「記録 3 の年」,
+    // 「相性診断の1人目」), and for the reading's controls what they do.
+    std::string accessibleName;
+    std::string accessibleDescription;
 };
 
 // The header's text: the column names 番号, 分類, 年, 月, 日, 時, 分 over their columns.
@@ -37,9 +41,9 @@ inline constexpr const char* kReportText = "htm文書出力";
 
 // The names of the controls. The boxes are labelBox3, yearBox3, monthBox3, dayBox3, hourBox3 and
 // minuteBox3; the record buttons recordButton0 .. recordButton6.
-std::string RecordButtonName(int record);
-std::string BoxName(Box box);
-std::string PartnerName(Partner partner);
+std::string RecordButtonControlName(int record);
+std::string BoxControlName(Box box);
+std::string PartnerControlName(Partner partner);
 inline constexpr const char* kCompatibilityButtonName = "compatibilityButton";
 inline constexpr const char* kReportButtonName = "reportButton";
 inline constexpr const char* kGridHeaderName = "gridHeader";

@@ -47,9 +47,22 @@ bool ShellBrowser::OpenNow(const std::string& path) {
     // backslash.
     std::wstring file = WideOf(path);
     std::replace(file.begin(), file.end(), L'/', L'\\');
-    const HINSTANCE result =
-        ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<std::intptr_t>(result) > 32;
+    const auto ask = [&file](const wchar_t* fileClass) {
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof(info);
+        // The program says itself what failed, in Japanese: no message box of the shell's.
+        info.fMask = SEE_MASK_FLAG_NO_UI | (fileClass ? SEE_MASK_CLASSNAME : 0);
+        info.lpVerb = L"open";
+        info.lpFile = file.c_str();
+        info.lpClass = fileClass;
+        info.nShow = SW_SHOWNORMAL;
+        const bool started = ShellExecuteExW(&info) != FALSE;
+        return started ? std::intptr_t{33} : reinterpret_cast<std::intptr_t>(info.hInstApp);
+    };
+    std::intptr_t result = ask(nullptr);
+    // A system where .htm names no program (a bare Wine prefix) may still know HTML files.
+    if (result == SE_ERR_NOASSOC) result = ask(L"htmlfile");
+    return result > 32;
 }
 
 bool ShellBrowser::open(const std::string& path) {

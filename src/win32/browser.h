@@ -14,10 +14,11 @@
 namespace revo::win32 {
 
 // open() posts the path to a message-only window of its own and returns at once; the message
-// loop then calls ShellExecuteW, and a failure there (a result of 32 or less: no program for
-// .htm files, the file gone) is reported through onLateFailure, as the Linux browser reports a
-// browser that did not start. Where no window can be made, open() asks the shell at once and
-// returns whether it succeeded.
+// loop then asks the shell (ShellExecuteExW "open", and where the file's type names no program,
+// as an HTML file), and a failure there (a result of 32 or less: no program for HTML files, the
+// file gone) is reported through onLateFailure, as the Linux browser reports a browser that did
+// not start. Where no window can be made, open() asks the shell at once and returns whether it
+// succeeded.
 class ShellBrowser final : public Browser {
   public:
     ShellBrowser();
@@ -28,7 +29,7 @@ class ShellBrowser final : public Browser {
     bool open(const std::string& path) override;
     void onLateFailure(const LateFailure& report) override { lateFailure_ = report; }
 
-    // The shell's result for the path (ShellExecuteW "open"): true when it started a program.
+    // Asks the shell to open the path, as above: true when it started a program.
     static bool OpenNow(const std::string& path);
 
   private:

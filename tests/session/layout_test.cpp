@@ -39,6 +39,19 @@ TEST(LayoutTest, EachControlIsFoundByWhatItStandsFor) {
     EXPECT_EQ(ControlOfKind(Kind::CompatibilityButton).text, "相性診断");
 }
 
+TEST(LayoutTest, ScreenReadersHearEachControlsPlaceOrTask) {
+    for (const Control& control : WindowControls())
+        EXPECT_FALSE(control.accessibleName.empty()) << control.name;
+    EXPECT_EQ(BoxControl({3, reading::kYear}).accessibleName, "記録 3 の年");
+    EXPECT_EQ(BoxControl({0, reading::kLabel}).accessibleName, "記録 0 の分類");
+    EXPECT_EQ(BoxControl({6, reading::kMinute}).accessibleName, "記録 6 の分");
+    EXPECT_EQ(RecordButtonControl(0).accessibleName, "記録 0（今日の星回り）を選ぶ");
+    EXPECT_EQ(RecordButtonControl(4).accessibleName, "記録 4 を選ぶ");
+    EXPECT_EQ(PartnerControl(Partner::Second).accessibleName, "相性診断の2人目");
+    EXPECT_EQ(PartnerControl(Partner::Second).accessibleDescription,
+              "相性診断の2人目の記録の番号（0から6）");
+}
+
 TEST(LayoutTest, FocusFollowsTheGridRowByRowThenTheReadingControls) {
     const auto& controls = WindowControls();
     ASSERT_EQ(controls.size(), 1u + 7 * 7 + 4);
