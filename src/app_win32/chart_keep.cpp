@@ -49,14 +49,15 @@ std::optional<report::ChartFile> StandardChartQuestions::askSaveFile(
     std::copy_n(name.begin(), std::min(name.size(), kPathChars - 1), file.begin());
     const std::wstring folder = WindowsPath(FolderOf(proposed.path));
     // The filter's parts end in a NUL each, the list in two.
-    static const wchar_t kFilter[] = L"PNG \u753b\u50cf (*.png)\0*.png\0";
+    static const wchar_t kFilter[] =
+        L"PNG \u753b\u50cf (*.png)\0*.png\0SVG \u753b\u50cf (*.svg)\0*.svg\0";
     const std::wstring title = win32::WideOf("図を保存");
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = kFilter;
-    dialog.nFilterIndex = 1;
+    dialog.nFilterIndex = proposed.format == report::ChartFormat::Svg ? 2 : 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = folder.c_str();
@@ -65,7 +66,9 @@ std::optional<report::ChartFile> StandardChartQuestions::askSaveFile(
     // extension, then asks itself.
     dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&dialog)) return std::nullopt;
-    return report::ChartFile{win32::Utf8Of(file.data()), report::ChartFormat::Png};
+    return report::ChartFile{win32::Utf8Of(file.data()), dialog.nFilterIndex == 2
+                                                             ? report::ChartFormat::Svg
+                                                             : report::ChartFormat::Png};
 }
 
 bool StandardChartQuestions::askReplace(HWND owner, const std::string& name) {
@@ -115,11 +118,7 @@ void SaveChartWith(const ChartToKeep& chart, ChartQuestions& questions) {
                                      report::ChartFormat::Png};
     const std::optional<report::ChartFile> chosen = questions.askSaveFile(chart.owner, proposed);
     if (!chosen) return;
-    report::ChartFile file = report::ChartFileOf(*chosen);
-    // Only PNG is written here: a name the user ended in .svg gets .png after it, rather than
-    // a PNG under the name of a vector drawing.
-    if (file.format != report::ChartFormat::Png)
-        file = {file.path + ".png", report::ChartFormat::Png};
+    const report::ChartFile file = report::ChartFileOf(*chosen);
 
     // Anything under the final name, in any letter case (the disk ignores it).
     const FolderEntry there =
@@ -127,7 +126,10 @@ void SaveChartWith(const ChartToKeep& chart, ChartQuestions& questions) {
     if (there.kind != EntryKind::None && !questions.askReplace(chart.owner, FileNameOf(file.path)))
         return;
 
-    const std::string bytes = PngOf(chart.picture);
+    // The PNG is the window's own picture; the SVG is drawn again as vectors.
+    const std::string bytes = file.format == report::ChartFormat::Svg
+                                  ? (chart.svg ? chart.svg() : std::string())
+                                  : PngOf(chart.picture);
     if (bytes.empty()) {
         chart.messages.show(session::ChartNotSavedMessage(file.path, std::nullopt), kCaption);
         return;

@@ -5,6 +5,7 @@
 #include <windows.h>
 #undef MessageBox  // the program's own MessageBox port, not the Win32 macro
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,8 @@ struct ChartToKeep {
     const reading::ReadingPlan& plan;
     const ProgramFolder& folder;
     MessageBox& messages;
+    // The chart drawn again as an SVG document; empty when none can be made.
+    std::function<std::string()> svg;
 };
 
 // A printer the user chose and set up.
@@ -43,8 +46,9 @@ class ChosenPrinter {
 class ChartQuestions {
   public:
     virtual ~ChartQuestions() = default;
-    // Where to save the chart, proposing `proposed` (a PNG); nothing when the user cancels. It
-    // does not ask about a file that is there: the name it gives may still get an extension.
+    // Where to save the chart, proposing `proposed` (a PNG), as a PNG or an SVG; nothing when the
+    // user cancels. It does not ask about a file that is there: the name it gives may still get
+    // an extension.
     virtual std::optional<report::ChartFile> askSaveFile(HWND owner,
                                                          const report::ChartFile& proposed) = 0;
     // Whether to replace what is there under the file named `name`; false unless the user says
@@ -67,9 +71,10 @@ class StandardChartQuestions final : public ChartQuestions {
 // The name of the last part of a path, whichever separator it uses.
 std::string FileNameOf(const std::string& path);
 
-// Saves the picture as a PNG where the user says (proposed in the program folder under
-// ChartFileName), asking before it replaces anything under the name it writes; the bytes go
-// through the program folder's safe write. A failure is told in a message.
+// Saves the chart where the user says (proposed in the program folder under ChartFileName): the
+// picture as a PNG, or the drawing as an SVG; it asks before it replaces anything under the
+// name it writes, and the bytes go through the program folder's safe write. A failure is told
+// in a message.
 void SaveChartWith(const ChartToKeep& chart, ChartQuestions& questions);
 // Prints the picture on the printer the user chooses, fitted to one page.
 void PrintChartWith(const ChartToKeep& chart, ChartQuestions& questions);

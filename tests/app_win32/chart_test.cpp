@@ -16,9 +16,13 @@
 
 #include "app_win32/chart_image.h"
 #include "app_win32/chart_keep.h"
+#include "app_win32/chart_svg.h"
+#include "drawing/drawing.h"
+#include "reading/reading.h"
 #include "session/messages.h"
 #include "support/fake_files.h"
 #include "support/fakes.h"
+#include "value/value.h"
 
 namespace revo::app_win32 {
 namespace {
@@ -169,7 +173,8 @@ class PlainCodec final : public TextCodec {
 // Answers the dialogs as the test says, and notes what they were asked.
 class AnsweringQuestions final : public ChartQuestions {
   public:
-    std::optional<std::string> savePath;  // nothing: the user cancels
+    std::optional<std::string> savePath;                    // nothing: the user cancels
+    report::ChartFormat format = report::ChartFormat::Png;  // the type chosen in the dialog
     bool replace = false;
     bool noPrinter = false;
     HDC printer = nullptr;
@@ -181,7 +186,7 @@ class AnsweringQuestions final : public ChartQuestions {
                                                  const report::ChartFile& proposed) override {
         proposals.push_back(proposed);
         if (!savePath) return std::nullopt;
-        return report::ChartFile{*savePath, report::ChartFormat::Png};
+        return report::ChartFile{*savePath, format};
     }
     bool askReplace(HWND /*owner*/, const std::string& name) override {
         replaceAsked.push_back(name);
@@ -201,13 +206,16 @@ class ChartSaveTest : public ChartImageTest {
         plan.chosenRecordAfter = 1;
         plan.firstLabel = "花子";
     }
-    ChartToKeep chart() { return {nullptr, picture.view(), plan, folder, box}; }
+    ChartToKeep chart() {
+        return {nullptr, picture.view(), plan, folder, box, [this] { return svg; }};
+    }
     bool isPng(const std::string& path) const {
         const auto found = files.files.find(path);
         return found != files.files.end() && found->second.rfind("\x89PNG", 0) == 0;
     }
 
     Picture picture{4, 4};
+    std::string svg = "<svg/>";  // what the drawing as vectors gives
     reading::ReadingPlan plan;
     testing::FakeFiles files;
     PlainCodec codec;
@@ -234,8 +242,6 @@ TEST_F(ChartSaveTest, WritesAPngUnderTheNameWithItsExtension) {
         {"C:/d/a.png", "C:/d/a.png"},
         {"C:/d/b.PNG", "C:/d/b.PNG"},
         {"C:/d/c", "C:/d/c.png"},
-        // No vector drawing is written here: a PNG never goes under an SVG's name.
-        {"C:/d/d.svg", "C:/d/d.svg.png"},
     };
     for (const auto& c : cases) {
         questions.savePath = c.chosen;
@@ -244,6 +250,25 @@ TEST_F(ChartSaveTest, WritesAPngUnderTheNameWithItsExtension) {
     }
     EXPECT_TRUE(questions.replaceAsked.empty());
     EXPECT_TRUE(box.messages.empty());
+}
+
+TEST_F(ChartSaveTest, ANameOrTheChosenTypeOfSvgWritesTheDrawingAsVectors) {
+    questions.savePath = "C:/d/e.SVG";
+    SaveChartWith(chart(), questions);
+    EXPECT_EQ(files.fileAt("C:/d/e.SVG"), "<svg/>");
+    questions.savePath = "C:/d/f";
+    questions.format = report::ChartFormat::Svg;
+    SaveChartWith(chart(), questions);
+    EXPECT_EQ(files.fileAt("C:/d/f.svg"), "<svg/>");
+    EXPECT_TRUE(box.messages.empty());
+
+    // No drawing could be made: nothing is written, and the user is told.
+    svg.clear();
+    questions.savePath = "C:/d/g.svg";
+    SaveChartWith(chart(), questions);
+    EXPECT_FALSE(files.fileAt("C:/d/g.svg"));
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_EQ(box.messages[0].first, session::ChartNotSavedMessage("C:/d/g.svg", std::nullopt));
 }
 
 TEST_F(ChartSaveTest, AsksBeforeReplacingAnythingUnderTheNameItWrites) {
@@ -332,6 +357,105 @@ TEST(ChartCopy, PutsTheBitmapOnTheClipboard) {
     ASSERT_GE(held.size(), dib.size());
     EXPECT_EQ(held.substr(0, dib.size()), dib);
     EXPECT_TRUE(asBitmap);
+}
+
+}  // namespace
+}  // namespace revo::app_win32
+
+namespace revo::app_win32 {
+namespace {
+
+// A typeface of round figures: 10 pixels to the baseline, 12 to the next line, 5 pixels a
+// character, a dot of 2 pixels centred 1.5 pixels right of its cell's start and 1 above the
+// baseline.
+class FixedMeasure final : public TextMeasure {
+  public:
+    Line line(double /*points*/) override { return {10, 12}; }
+    double advance(std::wstring_view text, double /*points*/) override {
+        return 5.0 * static_cast<double>(text.size());
+    }
+    Dot dot(double /*points*/) override { return {1.5, -1, 2}; }
+};
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ChartSvg, BoxesTextsAndDotsLieWhereTheWindowDrawsThem) {
+    FixedMeasure measure;
+    SvgSurface svg(200, 100, measure, "Noto Sans CJK JP");
+    svg.setBackColor({0, 0, 256});  // a component above 255 is drawn as 255
+    svg.clear();
+    svg.setPenWidth(3);
+    svg.fillBox(150, 150, 300, 450, {255, 0, 0});  // pixels 10..20 and 10..30, one out each side
+    svg.point(-150, -150, {0, 255, 0});            // outside: nothing
+    svg.setForeColor({255, 56, 156});
+    svg.setPosition(300, 600);  // pixel (20, 40)
+    svg.drawText("A<&>\"B", false);
+    svg.drawText(".", true);  // after six characters: x = 50
+    svg.drawText("次", false);
+    svg.setPosition(3000, 0);  // beyond the right edge: cut off
+    svg.drawText("x", false);
+    const std::string doc = svg.document("A&Bとの相性");
+    EXPECT_NE(doc.find("<rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" fill=\"#0000ff\"/>"),
+              std::string::npos)
+        << doc;
+    EXPECT_NE(doc.find("<rect x=\"9\" y=\"9\" width=\"13\" height=\"23\" fill=\"#ff0000\"/>"),
+              std::string::npos)
+        << doc;
+    EXPECT_NE(doc.find("<text x=\"20\" y=\"50\" font-family=\"Noto Sans CJK JP, sans-serif\" "
+                       "font-size=\"12\" fill=\"#ff389c\" xml:space=\"preserve\">"
+                       "A&lt;&amp;&gt;&quot;B</text>"),
+              std::string::npos)
+        << doc;
+    EXPECT_NE(doc.find("<circle cx=\"51.5\" cy=\"49\" r=\"1\" fill=\"#ff389c\"/>"),
+              std::string::npos)
+        << doc;
+    // The line end goes to the left edge, one line lower.
+    EXPECT_NE(doc.find("<text x=\"0\" y=\"62\""), std::string::npos) << doc;
+    EXPECT_EQ(Count(doc, "<text"), 2u);
+    EXPECT_EQ(Count(doc, "<rect"), 2u);
+    EXPECT_NE(doc.find("<title>A&amp;Bとの相性</title>"), std::string::npos);
+    EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+    EXPECT_EQ(doc.substr(doc.size() - 7), "</svg>\n");
+}
+
+TEST(ChartSvg, HoldsEveryTextOfTheWheelInTheWindowsTypeface) {
+    reading::Selection selection;
+    selection.compatibilityRequested = true;
+    selection.firstPartner = Value::number(1);
+    selection.secondPartner = 2;
+    reading::RecordStore store;
+    store.labels[1] = "A<B";
+    store.labels[2] = "花子";
+    store.birthNumbers[1] = {std::nullopt, 1970, 12, 24, 6, 15};
+    store.birthNumbers[2] = {std::nullopt, 2000, 2, 29, 23, 59};
+    const auto plan = reading::PlanReading(selection, {"2009", "1", "20", "9", "5"}, store, {});
+    ASSERT_TRUE(plan.ok());
+    const reading::Settings settings;
+
+    // The texts the wheel draws, as the window's surface receives them.
+    testing::RecordingSurface recorded(1280 * 15, 960 * 15);
+    recorded.setPenWidth(1);
+    drawing::DrawWheel(recorded, 1, *plan, settings);
+    drawing::DrawWheel(recorded, 2, *plan, settings);
+    std::size_t texts = 0, dots = 0;
+    for (const auto& call : recorded.calls)
+        if (call.op == testing::RecordingSurface::Op::Text && !call.text.empty())
+            (call.text == "." ? dots : texts) += 1;
+
+    GdiTextMeasure measure(L"Tahoma");
+    const std::string doc = ChartSvgOf(*plan, settings, 1280, 960, measure, "Tahoma");
+    EXPECT_EQ(Count(doc, "<text "), texts);
+    EXPECT_EQ(Count(doc, "<circle "), dots);
+    EXPECT_GT(dots, 100u);
+    EXPECT_NE(doc.find("A&lt;B 惑星黄経配置"), std::string::npos);
+    // The title is the file's name, whose stand-ins keep it inside its folder.
+    EXPECT_NE(doc.find("<title>A＜Bと花子との相性</title>"), std::string::npos)
+        << doc.substr(0, 300);
 }
 
 }  // namespace

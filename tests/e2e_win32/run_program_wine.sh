@@ -10,6 +10,9 @@
 #   MODE  readings      record 1's reading, then 相性診断 of records 2 and 5 and its reading:
 #                       the documents and the rewritten astrodata.dat are the bytes of
 #                       expected/; then the window's close box ends the program
+#         keep-chart    after a compatibility reading, Ctrl+S and Return in the file dialog
+#                       save the wheel as a PNG of the window's size under the reading's name;
+#                       Ctrl+S, a name ending in .svg and Return save it as an SVG
 #         second-start  a second start on the folder of a running program shows a message,
 #                       and ends when it is dismissed; the first goes on, and its close box
 #                       ends it
@@ -39,6 +42,7 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
     case "$mode" in
         readings) first=560 ;;
         second-start) first=570 ;;
+        keep-chart) first=574 ;;
         *) first=578 ;;
     esac
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
@@ -250,6 +254,51 @@ readings)
         fail "the folder holds more: $listing"
     sleep 1
     screenshot compatibility-wheel
+    check_close_box_ends_it
+    ;;
+keep-chart)
+    sleep 6
+    first_partner 2
+    second_partner 5
+    compatibility_button
+    report_button
+    wait_for 60 calls_at_least 1 || fail "no browser call within 60 s"
+    chart=$(printf '\xe5\xa4\xaa\xe9\x83\x8e\xe3\x81\xa8\xe4\xbd\x90\xe8\x97\xa4,\xe9\x88\xb4\xe6\x9c\xa8\xe3\x81\xa8\xe3\x81\xae\xe7\x9b\xb8\xe6\x80\xa7')
+    # save_as [NAME]: Ctrl+S on the window, then in the file dialog the name typed over the one
+    # proposed (none: the proposed one), and Return.
+    save_as() {
+        local dialog
+        xdotool windowactivate --sync "$wid" key ctrl+s 2>/dev/null || xdotool key ctrl+s
+        # The file dialog: another window of the program, titled 図を保存.
+        dialog_of() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -v -x "$wid" | head -n 1 | grep .; }
+        wait_for 30 dialog_of >/dev/null || fail "no file dialog on Ctrl+S"
+        dialog=$(dialog_of)
+        sleep 1
+        xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+        if [ -n "${1:-}" ]; then
+            xdotool key ctrl+a
+            xdotool type --delay 30 "$1"
+        fi
+        xdotool key Return
+        gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -q -x "$dialog"; }
+        wait_for 20 gone || fail "the file dialog did not close"
+    }
+    save_as
+    png="$folder/$chart.png"
+    wait_for 20 test -s "$png" || fail "no $chart.png after Return in the file dialog"
+    [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$chart.png is no PNG"
+    size=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')
+    read -r w1 w2 w3 w4 h1 h2 h3 h4 <<<"$size"
+    ((w1 * 16777216 + w2 * 65536 + w3 * 256 + w4 == WW && h1 * 16777216 + h2 * 65536 + h3 * 256 + h4 == WH)) ||
+        fail "$chart.png is not of the window's size ${WW}x${WH}: $size"
+    save_as wheel.svg
+    svg="$folder/wheel.svg"
+    wait_for 20 test -s "$svg" || fail "no wheel.svg"
+    grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" || fail "wheel.svg is no SVG"
+    grep -q "<title>$chart</title>" "$svg" || fail "wheel.svg is not titled $chart"
+    [ "$(grep -c '<circle ' "$svg")" -gt 100 ] || fail "wheel.svg holds no dots"
+    if [ -n "${REVO_SCREENSHOTS:-}" ]; then cp "$png" "$svg" "$REVO_SCREENSHOTS/"; fi
+    echo "saved $chart.png (${WW}x${WH}) and wheel.svg"
     check_close_box_ends_it
     ;;
 second-start)
