@@ -30,6 +30,7 @@
 
 #include "app/settings_dialog.h"
 #include "platform/image_surface.h"
+#include "session/layout.h"
 #include "sky/precise.h"
 
 namespace revo::app {
@@ -51,20 +52,12 @@ void Show(QLineEdit* box, const QString& text) {
 }
 
 // Places a control at a rectangle given in twips.
-void Place(QWidget* w, int left, int top, int width, int height) {
-    const auto px = [](int twips) {
+void Place(QWidget* w, const session::TwipsRect& place) {
+    const auto px = [](double twips) {
         return static_cast<int>(std::lround(twips / platform::kTwipsPerPixel));
     };
-    w->setGeometry(px(left), px(top), px(width), px(height));
+    w->setGeometry(px(place.left), px(place.top), px(place.width), px(place.height));
 }
-
-// The header of the grid: the column names 番号, 分類, 年, 月, 日, 時, 分.
-const char* const kHeaderText =
-    "番号\u3000\u3000分類\u3000\u3000\u3000\u3000\u3000\u3000年\u3000\u3000\u3000月\u3000\u3000日"
-    "\u3000\u3000時\u3000分";
-
-// The left edges of the year, month, day, hour and minute columns.
-constexpr std::array<int, 5> kNumberColumnLeft = {1560, 2160, 2520, 2880, 3240};
 
 // The largest pixel size from the font's own down to 7 at which `text` fits in `width` pixels
 // (7 when none fits). A text's width grows about in proportion to the size, so one measurement
@@ -97,17 +90,6 @@ QFont HeaderFont(QFont font, const QString& text, int width) {
 // The window states in which the window manager, not the window, decides the frame.
 constexpr Qt::WindowStates kNotNormal =
     Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
-
-// The top of record r's row of the grid, in twips.
-constexpr int RowTop(int record) {
-    return 240 + 240 * record;
-}
-
-// The names a screen reader says for the record grid's columns (the five numbers after the
-// label), and the words of the boxes' object names.
-constexpr std::array<const char*, 5> kFieldNames = {"年", "月", "日", "時", "分"};
-constexpr std::array<const char*, 6> kBoxWords = {"label", "year", "month",
-                                                  "day",   "hour", "minute"};
 
 // A ring around the control that has the keyboard focus, in a colour that stands out on the
 // dark drawing; the platform's own focus mark, inside the control, is hard to find there. It
@@ -164,17 +146,15 @@ QRect FrameOnScreen(const QRect& frame, const QRect& available) {
 }
 
 QString RecordButtonName(int record) {
-    return QString("recordButton%1").arg(record);
+    return Q(session::RecordButtonControlName(record));
 }
 
 QString BoxName(session::Box box) {
-    return QString("%1Box%2")
-        .arg(kBoxWords.at(static_cast<std::size_t>(box.field)))
-        .arg(box.record);
+    return Q(session::BoxControlName(box));
 }
 
 QString PartnerName(session::Partner partner) {
-    return partner == session::Partner::First ? "firstPartner" : "secondPartner";
+    return Q(session::PartnerControlName(partner));
 }
 
 Astrology::Astrology(const Services& services, QWidget* parent)
@@ -188,7 +168,7 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     // The size of the window as designed, until it is made to cover the screen.
-    Place(this, 0, 0, 11880, 8460);
+    Place(this, {0, 0, 11880, 8460});
 
     createDrawingArea();
     createHeader();
@@ -238,14 +218,15 @@ void Astrology::createDrawingArea() {
 
 // The header of the grid, in the system's grey-text colour over the drawing.
 void Astrology::createHeader() {
-    header_ = new QLabel(Q(kHeaderText), this);
-    header_->setObjectName(kGridHeaderName);
+    const session::Control& header = session::ControlOfKind(session::Control::Kind::Header);
+    header_ = new QLabel(Q(header.text), this);
+    header_->setObjectName(Q(header.name));
     header_->setAutoFillBackground(false);
     header_->setAttribute(Qt::WA_TranslucentBackground);
     QPalette grey = header_->palette();
     grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
     header_->setPalette(grey);
-    Place(header_, 0, 0, 3615, 255);
+    Place(header_, header.place);
     // The column names stand over their columns: the header's text is set just small enough
     // to fit its width, which the standard font of most systems would overrun.
     header_->setFont(HeaderFont(header_->font(), header_->text(), header_->width()));
@@ -255,58 +236,63 @@ void Astrology::createHeader() {
 // button, its label box and its five number boxes. Each box first shows its own object name,
 // until start-up or the record file replaces it.
 void Astrology::createGrid() {
-    const auto makeBox = [this](session::Box b, int left, int width) {
-        auto* box = new QLineEdit(BoxName(b), this);
-        box->setObjectName(BoxName(b));
+    const auto makeBox = [this](session::Box b) {
+        const session::Control& control = session::BoxControl(b);
+        auto* box = new QLineEdit(Q(control.text), this);
+        box->setObjectName(Q(control.name));
         box->setMaxLength(std::numeric_limits<int>::max());
-        Place(box, left, RowTop(b.record), width, 270);
+        Place(box, control.place);
         return box;
     };
     for (int r = 0; r <= 6; ++r) {
-        auto* button = new QPushButton(QString::number(r), this);
-        button->setObjectName(RecordButtonName(r));
+        const session::Control& control = session::RecordButtonControl(r);
+        auto* button = new QPushButton(Q(control.text), this);
+        button->setObjectName(Q(control.name));
         button->setAutoDefault(true);  // Return and Enter press it, as Space does
-        Place(button, 0, RowTop(r), 495, 255);
+        Place(button, control.place);
         recordButton_[r] = button;
         connect(button, &QPushButton::clicked, this,
                 [this, r] { session_->recordButtonPressed(r); });
 
-        labelBox_[r] = makeBox({r, reading::kLabel}, 480, 1095);
+        labelBox_[r] = makeBox({r, reading::kLabel});
         for (int f = 0; f < 5; ++f)
-            numberBox_[r][f] = makeBox({r, static_cast<reading::Field>(f + 1)},
-                                       kNumberColumnLeft[f], f == 0 ? 615 : 375);
+            numberBox_[r][f] = makeBox({r, static_cast<reading::Field>(f + 1)});
     }
 }
 
 // 相性診断 with its two selectors, and htm文書出力; the frame timer of the start screen; the
 // ring of the keyboard focus.
 void Astrology::createReadingControls() {
-    compatibilityButton_ = new QPushButton(QString::fromUtf8("相性診断"), this);
-    compatibilityButton_->setObjectName(kCompatibilityButtonName);
+    const session::Control& compatibility =
+        session::ControlOfKind(session::Control::Kind::CompatibilityButton);
+    compatibilityButton_ = new QPushButton(Q(compatibility.text), this);
+    compatibilityButton_->setObjectName(Q(compatibility.name));
     compatibilityButton_->setAutoDefault(true);
-    Place(compatibilityButton_, 0, 2040, 975, 255);
+    Place(compatibilityButton_, compatibility.place);
     connect(compatibilityButton_, &QPushButton::clicked, this, [this] {
         session_->compatibilityPressed(S(firstPartner_->currentText()),
                                        S(secondPartner_->currentText()));
     });
 
-    const auto makeSelector = [this](session::Partner partner, int left) {
+    const auto makeSelector = [this](session::Partner partner) {
+        const session::Control& control = session::PartnerControl(partner);
         auto* combo = new QComboBox(this);
-        combo->setObjectName(PartnerName(partner));
+        combo->setObjectName(Q(control.name));
         combo->setEditable(true);
         // What is typed is a choice of this time, not a new entry: the list stays 0 .. 6.
         combo->setInsertPolicy(QComboBox::NoInsert);
         for (int i = 0; i <= 6; ++i) combo->addItem(QString::number(i));
-        Place(combo, left, 2040, 615, 300);
+        Place(combo, control.place);
         return combo;
     };
-    firstPartner_ = makeSelector(session::Partner::First, 1080);
-    secondPartner_ = makeSelector(session::Partner::Second, 1800);
+    firstPartner_ = makeSelector(session::Partner::First);
+    secondPartner_ = makeSelector(session::Partner::Second);
 
-    reportButton_ = new QPushButton(QString::fromUtf8("htm文書出力"), this);
-    reportButton_->setObjectName(kReportButtonName);
+    const session::Control& report = session::ControlOfKind(session::Control::Kind::ReportButton);
+    reportButton_ = new QPushButton(Q(report.text), this);
+    reportButton_->setObjectName(Q(report.name));
     reportButton_->setAutoDefault(true);
-    Place(reportButton_, 0, 2400, 1575, 375);
+    Place(reportButton_, report.place);
     connect(reportButton_, &QPushButton::clicked, this, [this] { session_->reportPressed(); });
 
     // The window manager's frame may change after its last new place or size, without an event
@@ -330,32 +316,27 @@ void Astrology::createReadingControls() {
 // What a screen reader says for each control: its place in the grid or its task.
 void Astrology::nameControls() {
     setAccessibleName(Q(kCaption));
-    header_->setAccessibleName(QString::fromUtf8("記録の見出し"));
+    const auto name = [](QWidget* widget, const session::Control& control) {
+        widget->setAccessibleName(Q(control.accessibleName));
+        if (!control.accessibleDescription.empty())
+            widget->setAccessibleDescription(Q(control.accessibleDescription));
+    };
+    name(header_, session::ControlOfKind(session::Control::Kind::Header));
     for (int r = 0; r <= 6; ++r) {
-        const QString record = QString::fromUtf8("記録 %1").arg(r);
-        recordButton_[r]->setAccessibleName(r == 0
-                                                ? QString::fromUtf8("記録 0（今日の星回り）を選ぶ")
-                                                : record + QString::fromUtf8(" を選ぶ"));
-        labelBox_[r]->setAccessibleName(record + QString::fromUtf8(" の分類"));
+        name(recordButton_[r], session::RecordButtonControl(r));
+        name(labelBox_[r], session::BoxControl({r, reading::kLabel}));
         for (int f = 0; f < 5; ++f)
-            numberBox_[r][f]->setAccessibleName(record + QString::fromUtf8(" の") +
-                                                QString::fromUtf8(kFieldNames[f]));
+            name(numberBox_[r][f], session::BoxControl({r, static_cast<reading::Field>(f + 1)}));
     }
-    compatibilityButton_->setAccessibleName(QString::fromUtf8("相性診断"));
-    compatibilityButton_->setAccessibleDescription(
-        QString::fromUtf8("1人目と2人目の記録を、次のhtm文書出力で比べます"));
+    name(compatibilityButton_, session::ControlOfKind(session::Control::Kind::CompatibilityButton));
     // On Linux a screen reader takes a combo box's text as its name; the name is also given to
     // its text field, which is where the reader lands, and said in its description.
-    const auto nameSelector = [](QComboBox* combo, const QString& name) {
-        combo->setAccessibleName(name);
-        combo->setAccessibleDescription(name + QString::fromUtf8("の記録の番号（0から6）"));
-        combo->lineEdit()->setAccessibleName(name);
-    };
-    nameSelector(firstPartner_, QString::fromUtf8("相性診断の1人目"));
-    nameSelector(secondPartner_, QString::fromUtf8("相性診断の2人目"));
-    reportButton_->setAccessibleName(QString::fromUtf8("htm文書出力"));
-    reportButton_->setAccessibleDescription(
-        QString::fromUtf8("占いの結果をhtm文書に書き、ブラウザーで開きます"));
+    for (const session::Partner partner : {session::Partner::First, session::Partner::Second}) {
+        const session::Control& control = session::PartnerControl(partner);
+        name(selector(partner), control);
+        selector(partner)->lineEdit()->setAccessibleName(Q(control.accessibleName));
+    }
+    name(reportButton_, session::ControlOfKind(session::Control::Kind::ReportButton));
 }
 
 // The ring follows the focus among the window's controls; it hides when the focus leaves them.

@@ -14,6 +14,7 @@
 
 #include "app/chart.h"
 #include "platform/ports.h"
+#include "session/layout.h"
 #include "session/session.h"
 #include "session/view.h"
 
@@ -62,14 +63,14 @@ QRect FrameOnScreen(const QRect& frame, const QRect& available);
 QString RecordButtonName(int record);
 QString BoxName(session::Box box);
 QString PartnerName(session::Partner partner);
-inline constexpr const char* kCompatibilityButtonName = "compatibilityButton";
-inline constexpr const char* kReportButtonName = "reportButton";
-inline constexpr const char* kGridHeaderName = "gridHeader";
+inline constexpr const char* kCompatibilityButtonName = session::kCompatibilityButtonName;
+inline constexpr const char* kReportButtonName = session::kReportButtonName;
+inline constexpr const char* kGridHeaderName = session::kGridHeaderName;
 inline constexpr const char* kSettingsActionName = "settings";
 inline constexpr const char* kDrawingAreaName = "drawing";
 // The drawing area's context menu, after the chart's actions: the program folder in the file
 // manager.
-inline constexpr const char* kOpenFolderText = "フォルダーを開く";
+using session::kOpenFolderText;
 inline constexpr const char* kOpenFolderName = "openFolder";
 
 class Astrology : public QWidget, private session::View {

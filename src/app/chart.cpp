@@ -18,13 +18,12 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <string_view>
 
 #include "app/astrology.h"
 #include "drawing/drawing.h"
 #include "platform/painter_surface.h"
 #include "platform/surface_style.h"
-#include "report/report.h"
+#include "report/chart_file.h"
 #include "session/messages.h"
 
 namespace revo::app {
@@ -35,26 +34,14 @@ QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
-constexpr std::string_view kDocumentExtension = ".htm";
-constexpr const char* kPngExtension = ".png";
-constexpr const char* kSvgExtension = ".svg";
+// A print to a file is a PDF file.
 constexpr const char* kPdfExtension = ".pdf";
-// The name of a reading that has no document name.
-constexpr const char* kPlainChartName = "ホロスコープ";
+
 // The margins of a printed page until the user sets others.
 constexpr double kPageMarginMillimetres = 10;
 
 const char* const kPngFilter = "PNG 画像 (*.png)";
 const char* const kSvgFilter = "SVG 画像 (*.svg)";
-
-// Compared as bytes, in any letter case: the rest of the name may be any bytes.
-bool HasExtension(const std::string& path, std::string_view extension) {
-    if (path.size() < extension.size()) return false;
-    const std::string_view end = std::string_view(path).substr(path.size() - extension.size());
-    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-}
 
 // The folder of a proposed file as the file dialog is shown it. The dialog names folders as
 // text, and a folder name that is not UTF-8 has no text of its own: its bad bytes read as
@@ -102,12 +89,6 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The chart's name without extension, as the SVG's title and the print job's name.
-std::string ChartTitle(const reading::ReadingPlan& plan) {
-    std::string name = ChartFileName(plan);
-    return name.substr(0, name.size() - std::string_view(kPngExtension).size());
-}
-
 std::string PngBytes(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -146,20 +127,6 @@ bool StandardChartDialogs::askPrinter(QWidget* parent, QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::string ChartFileName(const reading::ReadingPlan& plan) {
-    std::string name = report::ReportFileName(plan);
-    if (name.ends_with(kDocumentExtension)) name.resize(name.size() - kDocumentExtension.size());
-    if (name.empty()) name = kPlainChartName;
-    return name + kPngExtension;
-}
-
-ChartFile ChartFileOf(const ChartFile& chosen) {
-    if (HasExtension(chosen.path, kPngExtension)) return {chosen.path, ChartFormat::Png};
-    if (HasExtension(chosen.path, kSvgExtension)) return {chosen.path, ChartFormat::Svg};
-    return {chosen.path + (chosen.format == ChartFormat::Svg ? kSvgExtension : kPngExtension),
-            chosen.format};
-}
-
 void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings) {
     // The reading's pen: the start screen leaves it at one pixel.
     s.setPenWidth(1);
@@ -192,7 +159,7 @@ std::string ChartSvg(const KeptChart& chart) {
     static const QRegularExpression family(QStringLiteral("font-family=\"([^\",]*)\""));
     text.replace(family, QStringLiteral("font-family=\"\\1, sans-serif\""));
     text.replace("<title>" + titleMark + "</title>",
-                 "<title>" + Q(ChartTitle(chart.plan)).toHtmlEscaped() + "</title>");
+                 "<title>" + Q(report::ChartTitle(chart.plan)).toHtmlEscaped() + "</title>");
     return text.toStdString();
 }
 
@@ -241,11 +208,11 @@ void PrintChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& fo
     // A print to a file goes where the documents are, under the chart's name, and not to the
     // folder the program was started from. The folder stays open until the file is written.
     const ShownFolder shown(folder.path());
-    printer.setOutputFileName(Q(shown.shown() + "/" + ChartTitle(chart.plan) + kPdfExtension));
+    printer.setOutputFileName(Q(shown.shown() + "/" + report::ChartTitle(chart.plan) + kPdfExtension));
     // A name ending in .pdf makes the printer a PDF file; where the system has a printer, it
     // stays the one the dialog offers first, and the name waits for the user to choose a file.
     printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setDocName(Q(ChartTitle(chart.plan)));
+    printer.setDocName(Q(report::ChartTitle(chart.plan)));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageMargins(QMarginsF(kPageMarginMillimetres, kPageMarginMillimetres,
                                      kPageMarginMillimetres, kPageMarginMillimetres),

@@ -9,6 +9,8 @@
 #include "platform/ports.h"
 #include "reading/reading.h"
 #include "reading/settings.h"
+#include "report/chart_file.h"
+#include "session/messages.h"
 
 class QImage;
 class QPrinter;
@@ -17,17 +19,15 @@ class QWidget;
 namespace revo::app {
 
 // The texts of the chart's actions (the drawing area's context menu).
-inline constexpr const char* kSaveChartText = "図を保存…";
-inline constexpr const char* kPrintChartText = "印刷…";
-inline constexpr const char* kCopyChartText = "図をコピー";
+using session::kCopyChartText;
+using session::kPrintChartText;
+using session::kSaveChartText;
 
-enum class ChartFormat { Png, Svg };
-
-struct ChartFile {
-    std::string path;  // absolute, as the system's bytes (not necessarily UTF-8)
-    ChartFormat format = ChartFormat::Png;
-    bool operator==(const ChartFile&) const = default;
-};
+// The file's name and type, shared with the Windows program.
+using report::ChartFile;
+using report::ChartFileName;
+using report::ChartFileOf;
+using report::ChartFormat;
 
 // The questions the chart actions ask the user. The window asks through this, so that another
 // answer (a test's) can stand in for the dialogs.
@@ -60,14 +60,6 @@ struct KeptChart {
     const QImage& image;  // the window's drawing, in device pixels
     QSize logical;        // the drawing area in logical pixels
 };
-
-// The name proposed for the chart: the reading document's own name with .png for .htm
-// (花子の運勢.png, AとBとの相性.png), made safe like it.
-std::string ChartFileName(const reading::ReadingPlan& plan);
-
-// The file as it is written: a name ending in .png or .svg (in any letter case) is of that
-// type; any other name gets the extension of the type chosen.
-ChartFile ChartFileOf(const ChartFile& chosen);
 
 // Draws the reading's two passes, as the reading drew them, on a surface.
 void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/astrology.h"
-#include "app/command_line.h"
 #include "app/qt_language.h"
 #include "platform/folder_lock.h"
 #include "platform/services.h"
+#include "session/command_line.h"
 #include "session/messages.h"
 
 namespace {
@@ -30,12 +30,12 @@ void ShowInWindow(const std::string& text, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using revo::app::StartChoice;
+    using revo::session::StartChoice;
     // The command line is read before anything of Qt starts, so --help and --version need no
     // display. Qt itself sees only the program's name.
-    const StartChoice choice =
-        revo::app::ChooseStart(std::vector<std::string>(argv + 1, argv + argc),
-                               revo::app::EnvironmentOfProcess(), revo::platform::CurrentFolder());
+    const StartChoice choice = revo::session::ChooseStart(
+        std::vector<std::string>(argv + 1, argv + argc), revo::session::EnvironmentOfProcess(),
+        revo::platform::CurrentFolder());
     int qtArgc = 1;
     switch (choice.kind) {
         case StartChoice::Kind::kPrint:
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
             return std::fflush(stdout) == 0 ? 0 : 1;
         case StartChoice::Kind::kFail:
             std::fputs(choice.text.c_str(), stderr);
-            if (choice.exitCode == revo::app::kFolderError) ShowInWindow(choice.text, qtArgc, argv);
+            if (choice.exitCode == revo::session::kFolderError)
+                ShowInWindow(choice.text, qtArgc, argv);
             return choice.exitCode;
         case StartChoice::Kind::kRun:
             break;

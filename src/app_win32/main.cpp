@@ -1,10 +1,105 @@
 // Revororer♪ on Windows: one window over the Win32 API; the program ends when it is closed.
 #include <windows.h>
+#undef MessageBox  // the program's own MessageBox port, not the Win32 macro
 
-#include "platform/ports.h"
+#include <commctrl.h>
+#include <objbase.h>
 
-int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
+#include <string>
+
+#include "app_win32/main_window.h"
+#include "session/command_line.h"
+#include "session/messages.h"
+#include "win32/browser.h"
+#include "win32/clock.h"
+#include "win32/codec.h"
+#include "win32/files.h"
+#include "win32/folder_lock.h"
+#include "win32/message_box.h"
+#include "win32/system.h"
+
+namespace {
+
+// A GUI program has no console: what the Linux program prints, this one shows. The command
+// line's texts begin with the program's name as a terminal's messages do; the box's caption
+// names it already.
+void ShowText(std::string text) {
+    const std::string prefix = "revororer: ";
+    if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    revo::win32::DialogMessageBox box;
+    box.show(text, revo::kCaption);
+}
+
+revo::session::StartEnvironment EnvironmentOfProcess() {
+    revo::session::StartEnvironment env;
+    env.system = revo::session::StartSystem::Windows;
+    env.appData = revo::win32::KnownFolderAppData();
+    env.japaneseUi = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+    return env;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
-    MessageBoxW(nullptr, L"Revororer\u266a", L"Revororer\u266a", MB_OK);
-    return 0;
+    using revo::session::StartChoice;
+    const StartChoice choice = revo::session::ChooseStart(
+        revo::win32::ArgumentsOfProcess(), EnvironmentOfProcess(), revo::win32::CurrentFolder());
+    switch (choice.kind) {
+        case StartChoice::Kind::kPrint:
+            ShowText(choice.text);
+            return 0;
+        case StartChoice::Kind::kFail:
+            ShowText(choice.text);
+            return choice.exitCode;
+        case StartChoice::Kind::kRun:
+            break;
+    }
+    const std::string& folder = choice.folder;
+
+    // The version 6 controls of the manifest, and the shell's "open" for the browser.
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+
+    revo::win32::DialogMessageBox messageBox;
+    // One program per folder: a second one would save its own, older records over the first
+    // one's. It says so and ends without reading or writing anything.
+    revo::win32::FolderLock lock(folder);
+    switch (lock.take()) {
+        case revo::win32::FolderLock::Result::Held:
+            break;
+        case revo::win32::FolderLock::Result::TakenByAnother:
+            messageBox.show(revo::session::FolderInUseMessage(folder), revo::kCaption);
+            return 1;
+        case revo::win32::FolderLock::Result::Failed: {
+            const auto& failure = lock.failure();
+            const std::string text = revo::session::FolderLockFailedMessage(
+                folder, failure.path, failure.error, failure.detail);
+            messageBox.show(text, revo::kCaption);
+            return 1;
+        }
+    }
+
+    revo::win32::SystemClock clock;
+    revo::win32::SystemRandom random;
+    revo::win32::ShellBrowser browser;
+    revo::win32::ShellFileManager fileManager;
+    revo::win32::DiskFileSystem files;
+    revo::win32::Cp932Codec codec;
+
+    revo::app_win32::MainWindow window(
+        {clock, random, browser, fileManager, messageBox, files, codec, folder, choice.dataFolder});
+    if (!window.create(instance)) {
+        messageBox.show("ウィンドウを作れませんでした（" +
+                            revo::win32::SystemMessageOf(GetLastError()) + "）。",
+                        revo::kCaption);
+        return 1;
+    }
+    messageBox.setOwner(window.handle());
+    window.show();
+    const int status = revo::app_win32::RunMessageLoop(window);
+    if (SUCCEEDED(com)) CoUninitialize();
+    return status;
 }

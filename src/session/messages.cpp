@@ -338,6 +338,12 @@ std::string ChartNotPrintedMessage(const std::string& file) {
            "ください。";
 }
 
+std::string ChartNotCopiedMessage(const std::string& reason) {
+    return "図をクリップボードにコピーできませんでした。\n理由: " +
+           (reason.empty() ? std::string("不明") : reason) +
+           "\nほかのプログラムがクリップボードを使い終えてから、もう一度試してください。";
+}
+
 std::string FolderInUseMessage(const std::string& folder) {
     return "このフォルダー（" + folder +
            "）は、ほかのRevororer♪のウィンドウが使っています。"

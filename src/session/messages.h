@@ -65,6 +65,13 @@ std::string NoBrowserMessage(const std::string& path);
 // No file manager could show the program folder.
 std::string NoFileManagerMessage(const std::string& folder);
 
+// The chart's actions, offered on the drawing after a reading.
+inline constexpr const char* kSaveChartText = "図を保存…";
+inline constexpr const char* kPrintChartText = "印刷…";
+inline constexpr const char* kCopyChartText = "図をコピー";
+// The drawing's menu after them: the program folder in the file manager.
+inline constexpr const char* kOpenFolderText = "フォルダーを開く";
+
 // The question before a chart replaces the file at `path`.
 std::string ReplaceQuestion(const std::string& path);
 // A chart that was not saved at `path`: the write's failure, or none when no image could be
@@ -73,5 +80,7 @@ std::string ChartNotSavedMessage(const std::string& path,
                                  const std::optional<WriteFailure>& failure);
 // A chart that was not printed: on the printer (an empty `file`) or into that file.
 std::string ChartNotPrintedMessage(const std::string& file);
+// A chart that could not be put on the clipboard, with the system's reason.
+std::string ChartNotCopiedMessage(const std::string& reason);
 
 }  // namespace revo::session

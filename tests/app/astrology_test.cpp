@@ -222,7 +222,7 @@ TEST_F(AstrologyTest, HeaderFitsItsColumnsAndSelectorsListTheRecords) {
     }
 
     for (const Partner partner : {Partner::First, Partner::Second}) {
-        SCOPED_TRACE(PartnerName(partner).toStdString());
+        SCOPED_TRACE(app::PartnerName(partner).toStdString());
         QComboBox* c = selector(partner);
         EXPECT_TRUE(c->isEditable());
         ASSERT_EQ(c->count(), 7);
@@ -444,7 +444,7 @@ TEST_F(AstrologyTest, CompatibilityButtonTakesBothSelectors) {
 TEST_F(AstrologyTest, SelectorsKeepTheirSevenEntries) {
     make();
     for (const Partner partner : {Partner::First, Partner::Second}) {
-        SCOPED_TRACE(PartnerName(partner).toStdString());
+        SCOPED_TRACE(app::PartnerName(partner).toStdString());
         QComboBox* c = selector(partner);
         for (const char* typed : {"9", "3", "x"}) {
             c->lineEdit()->selectAll();

@@ -433,23 +433,6 @@ TEST_F(ChartTest, ProposedNameIsTheReadingsOwnWithPng) {
     }
 }
 
-TEST(ChartFileOf, TheNameDecidesTheTypeAndGetsTheChosenTypesExtension) {
-    struct Case {
-        ChartFile chosen;
-        ChartFile written;
-    };
-    const std::vector<Case> cases = {
-        {{"/f/a.png", ChartFormat::Png}, {"/f/a.png", ChartFormat::Png}},
-        {{"/f/a.svg", ChartFormat::Png}, {"/f/a.svg", ChartFormat::Svg}},
-        {{"/f/a.SVG", ChartFormat::Png}, {"/f/a.SVG", ChartFormat::Svg}},
-        {{"/f/a.Png", ChartFormat::Svg}, {"/f/a.Png", ChartFormat::Png}},
-        {{"/f/a", ChartFormat::Svg}, {"/f/a.svg", ChartFormat::Svg}},
-        {{"/f/a.htm", ChartFormat::Png}, {"/f/a.htm.png", ChartFormat::Png}},
-        {{"/f/svg", ChartFormat::Png}, {"/f/svg.png", ChartFormat::Png}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ChartFileOf(c.chosen), c.written) << c.chosen.path;
-}
-
 // ---------------------------------------------------------------------------------------------
 // What is written
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "session/command_line.h"
 
-namespace revo::app {
+namespace revo::session {
 namespace {
 
 namespace fs = std::filesystem;
@@ -252,4 +252,4 @@ TEST_F(CommandLineTest, UnknownOptionsAreRefused) {
 }
 
 }  // namespace
-}  // namespace revo::app
+}  // namespace revo::session

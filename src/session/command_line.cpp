@@ -1,6 +1,8 @@
-#include "app/command_line.h"
+#include "session/command_line.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,7 +13,7 @@
 #define REVO_VERSION "unknown"
 #endif
 
-namespace revo::app {
+namespace revo::session {
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,6 +48,33 @@ const char kHelpEn[] =
     "  -h, --help       show this help and exit.\n"
     "      --version    show the version and exit.\n";
 
+const char kWindowsHelpJa[] =
+    "使い方: revororer.exe [フォルダー]\n"
+    "        revororer.exe --data-folder\n"
+    "\n"
+    "Revororer♪ は星占いのプログラムです。記録ファイル astrodata.dat、設定ファイル\n"
+    "rovovira.dat と占いの htm 文書はプログラムフォルダーに置きます。\n"
+    "\n"
+    "  (引数なし)       今いるフォルダーをプログラムフォルダーにします。\n"
+    "  フォルダー       そのフォルダー（あるフォルダー）をプログラムフォルダーにします。\n"
+    "  --data-folder    ユーザーのデータフォルダー %APPDATA%\\Revororer を使います。\n"
+    "                   なければ作ります。\n"
+    "  -h, --help       この説明を表示して終わります。\n"
+    "      --version    版を表示して終わります。\n";
+
+const char kWindowsHelpEn[] =
+    "Usage: revororer.exe [FOLDER]\n"
+    "       revororer.exe --data-folder\n"
+    "\n"
+    "Revororer♪ is a desktop astrology program. It keeps the record file astrodata.dat,\n"
+    "the settings file rovovira.dat and the reading documents in its program folder:\n"
+    "\n"
+    "  (no argument)    the current folder.\n"
+    "  FOLDER           that folder, which must exist.\n"
+    "  --data-folder    the user's data folder, %APPDATA%\\Revororer, made when missing.\n"
+    "  -h, --help       show this help and exit.\n"
+    "      --version    show the version and exit.\n";
+
 const char kVersion[] =
     "revororer (Revororer♪) " REVO_VERSION
     "\n"
@@ -54,6 +83,30 @@ const char kVersion[] =
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// A folder's name as a path, and back. The Windows program's names are UTF-8, which a path
+// made of a plain string would read in the system's ANSI code page; on Linux a name is the
+// system's bytes and stays so.
+fs::path PathOf(const std::string& name) {
+#ifdef _WIN32
+    return fs::path(std::u8string(name.begin(), name.end()));
+#else
+    return fs::path(name);
+#endif
+}
+
+std::string NameOf(const fs::path& path) {
+#ifdef _WIN32
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+#else
+    return path.string();
+#endif
+}
+
+bool IsSeparator(char c) {
+    return c == '/' || (fs::path::preferred_separator == L'\\' && c == '\\');
 }
 
 // A name from the command line or the file system, shown on one line: control characters
@@ -81,17 +134,26 @@ StartChoice Run(const std::string& folder) {
     return choice;
 }
 
-// The absolute, lexically clean form of a folder, without a trailing separator (except "/").
+// The absolute, lexically clean form of a folder, without a trailing separator (except a root:
+// "/", "C:\\").
 std::string CleanFolder(const std::string& folder, const std::string& currentFolder) {
-    fs::path path(folder);
-    if (path.is_relative()) path = fs::path(currentFolder) / path;
-    std::string text = path.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    fs::path path = PathOf(folder);
+    if (path.is_relative()) path = PathOf(currentFolder) / path;
+    path = path.lexically_normal();
+    std::string text = NameOf(path);
+    const std::size_t root = NameOf(path.root_path()).size();
+    while (text.size() > 1 && text.size() > root && IsSeparator(text.back())) text.pop_back();
     return text;
 }
 
 // Makes the folder and any missing folder above it, each readable by the user only.
 bool MakeFolders(const fs::path& folder, std::error_code& error) {
+#ifdef _WIN32
+    // The new folders take the rights of the one above them.
+    if (fs::is_directory(folder, error)) return true;
+    fs::create_directories(folder, error);
+    return !error && fs::is_directory(folder, error);
+#else
     if (fs::is_directory(folder, error)) return true;
     if (folder.has_parent_path() && folder.parent_path() != folder &&
         !MakeFolders(folder.parent_path(), error)) {
@@ -102,16 +164,20 @@ bool MakeFolders(const fs::path& folder, std::error_code& error) {
     if (code == EEXIST && fs::is_directory(folder, error)) return true;
     error = std::error_code(code, std::generic_category());
     return false;
+#endif
 }
 
 StartChoice ChooseDataFolder(const StartEnvironment& env, bool ja) {
     const std::string folder = DataFolder(env);
     if (folder.empty()) {
-        return Fail(kFolderError, ja ? "データフォルダーが決まりません。HOME を設定してください。"
-                                     : "cannot find the data folder; set HOME.");
+        const char* variable = env.system == StartSystem::Windows ? "APPDATA" : "HOME";
+        return Fail(kFolderError,
+                    ja ? std::string("データフォルダーが決まりません。") + variable +
+                             " を設定してください。"
+                       : std::string("cannot find the data folder; set ") + variable + ".");
     }
     std::error_code error;
-    if (!MakeFolders(folder, error)) {
+    if (!MakeFolders(PathOf(folder), error)) {
         const std::string reason = error.message();
         return Fail(kFolderError,
                     ja ? "データフォルダー " + OneLine(folder) + " を作れません（" + reason + "）。"
@@ -125,11 +191,17 @@ StartChoice ChooseDataFolder(const StartEnvironment& env, bool ja) {
 }  // namespace
 
 StartEnvironment EnvironmentOfProcess() {
-    return {Variable("HOME"), Variable("XDG_DATA_HOME"), Variable("LC_ALL"),
-            Variable("LC_MESSAGES"), Variable("LANG")};
+    StartEnvironment env;
+    env.home = Variable("HOME");
+    env.xdgDataHome = Variable("XDG_DATA_HOME");
+    env.lcAll = Variable("LC_ALL");
+    env.lcMessages = Variable("LC_MESSAGES");
+    env.lang = Variable("LANG");
+    return env;
 }
 
 bool JapaneseMessages(const StartEnvironment& env) {
+    if (env.system == StartSystem::Windows) return env.japaneseUi;
     for (const std::string* value : {&env.lcAll, &env.lcMessages, &env.lang}) {
         if (!value->empty()) return value->rfind("ja", 0) == 0;
     }
@@ -137,6 +209,10 @@ bool JapaneseMessages(const StartEnvironment& env) {
 }
 
 std::string DataFolder(const StartEnvironment& env) {
+    if (env.system == StartSystem::Windows) {
+        if (env.appData.empty() || !PathOf(env.appData).is_absolute()) return "";
+        return CleanFolder(NameOf(PathOf(env.appData) / "Revororer"), env.appData);
+    }
     fs::path base;
     if (!env.xdgDataHome.empty() && fs::path(env.xdgDataHome).is_absolute()) {
         base = env.xdgDataHome;
@@ -162,7 +238,9 @@ StartChoice ChooseStart(const std::vector<std::string>& args, const StartEnviron
         } else if (arg == "--help" || arg == "-h") {
             StartChoice choice;
             choice.kind = StartChoice::Kind::kPrint;
-            choice.text = ja ? kHelpJa : kHelpEn;
+            const bool windows = env.system == StartSystem::Windows;
+            choice.text =
+                windows ? (ja ? kWindowsHelpJa : kWindowsHelpEn) : (ja ? kHelpJa : kHelpEn);
             return choice;
         } else if (arg == "--version") {
             StartChoice choice;
@@ -184,7 +262,7 @@ StartChoice ChooseStart(const std::vector<std::string>& args, const StartEnviron
     }
     if (dataFolder) return ChooseDataFolder(env, ja);
     // A current folder that was removed has no name: its files would land in the root folder.
-    if (currentFolder.empty() && (folders.empty() || fs::path(folders.front()).is_relative())) {
+    if (currentFolder.empty() && (folders.empty() || PathOf(folders.front()).is_relative())) {
         return Fail(kUsageError,
                     ja ? "今いるフォルダーがありません。あるフォルダーに移るか、フォルダーを指定し"
                          "てください。"
@@ -194,7 +272,7 @@ StartChoice ChooseStart(const std::vector<std::string>& args, const StartEnviron
 
     const std::string folder = CleanFolder(folders.front(), currentFolder);
     std::error_code error;
-    if (folders.front().empty() || !fs::is_directory(folder, error)) {
+    if (folders.front().empty() || !fs::is_directory(PathOf(folder), error)) {
         return Fail(kUsageError, ja ? "フォルダー " + OneLine(folders.front()) +
                                           " がありません。あるフォルダーを指定してください。"
                                     : OneLine(folders.front()) +
@@ -203,4 +281,4 @@ StartChoice ChooseStart(const std::vector<std::string>& args, const StartEnviron
     return Run(folder);
 }
 
-}  // namespace revo::app
+}  // namespace revo::session

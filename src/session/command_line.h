@@ -1,40 +1,51 @@
 // The command line of Revororer♪: which program folder a start uses, --help and --version.
 //
 //   revororer                  the program folder is the current folder (a start from a terminal)
-//   revororer --data-folder    the user's data folder for the program, $XDG_DATA_HOME/revororer
-//                              (~/.local/share/revororer), made on first start; the menu entry
-//                              starts the program this way
+//   revororer --data-folder    the user's data folder for the program, made on first start: on
+//                              Linux $XDG_DATA_HOME/revororer (~/.local/share/revororer), which
+//                              the menu entry starts the program with; on Windows
+//                              %APPDATA%\Revororer
 //   revororer FOLDER           FOLDER, which must be an existing folder
 //
-// Standard C++ only, so the choice is made (and --help answered) before any window or display.
+// Standard C++ only, so the choice is made (and --help answered) before any window or display,
+// and the Linux and the Windows program make it alike.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace revo::app {
+namespace revo::session {
 
 // The option with which the desktop menu starts the program.
 inline constexpr const char* kDataFolderOption = "--data-folder";
 
+// The system the program runs on: where its data folder lies, how its help names it and how the
+// language of the messages is found.
+enum class StartSystem { Linux, Windows };
+
 // What the choice reads of the process's environment.
 struct StartEnvironment {
+    StartSystem system = StartSystem::Linux;
     std::string home;         // HOME
     std::string xdgDataHome;  // XDG_DATA_HOME
     std::string lcAll;        // LC_ALL
     std::string lcMessages;   // LC_MESSAGES
     std::string lang;         // LANG
+    std::string appData;      // Windows: the user's roaming application data (%APPDATA%), UTF-8
+    bool japaneseUi = false;  // Windows: the user's display language is Japanese
 };
 
-// The environment of this process.
+// The environment of this process on Linux (the Windows program fills its own).
 StartEnvironment EnvironmentOfProcess();
 
-// True when the messages are to be Japanese: the first of LC_ALL, LC_MESSAGES and LANG that is
-// set decides, and it is Japanese when it begins with "ja".
+// True when the messages are to be Japanese. On Linux the first of LC_ALL, LC_MESSAGES and LANG
+// that is set decides, and it is Japanese when it begins with "ja"; on Windows the user's
+// display language.
 bool JapaneseMessages(const StartEnvironment& env);
 
-// The user's data folder for the program: $XDG_DATA_HOME/revororer when XDG_DATA_HOME is an
-// absolute path, else $HOME/.local/share/revororer; empty when neither can be used.
+// The user's data folder for the program. Linux: $XDG_DATA_HOME/revororer when XDG_DATA_HOME is
+// an absolute path, else $HOME/.local/share/revororer. Windows: %APPDATA%\Revororer when
+// APPDATA is an absolute path. Empty when none can be used.
 std::string DataFolder(const StartEnvironment& env);
 
 struct StartChoice {
@@ -57,9 +68,11 @@ inline constexpr int kFolderError = 1;  // the data folder could not be made
 
 // The choice for the arguments after the program's name. `currentFolder` is the absolute
 // current folder at start, empty when it has none (it was removed). Folders are the system's
-// bytes, not necessarily UTF-8, and stay so. With --data-folder the data folder is made when it is
-// missing (its new folders readable by the user only).
+// bytes on Linux, not necessarily UTF-8, and stay so; on Windows they are UTF-8. With
+// --data-folder the data folder is made when it is missing (on Linux its new folders readable by
+// the user only; on Windows they take the rights of the folder above, which for %APPDATA% are
+// the user's).
 StartChoice ChooseStart(const std::vector<std::string>& args, const StartEnvironment& env,
                         const std::string& currentFolder);
 
-}  // namespace revo::app
+}  // namespace revo::session

@@ -1,0 +1,37 @@
+// Keeping the chart on Windows: the last reading's wheel saved as a PNG file, printed on one
+// page and copied to the clipboard. The window offers them on its drawing's right-click menu and
+// on Ctrl+S, Ctrl+P and Ctrl+C (session::kSaveChartText, kPrintChartText, kCopyChartText) once a
+// reading has drawn a wheel.
+#pragma once
+
+#include <windows.h>
+#undef MessageBox  // the program's own MessageBox port, not the Win32 macro
+
+#include "platform/ports.h"
+#include "reading/reading.h"
+#include "reading/settings.h"
+
+namespace revo::win32 {
+class DibSurface;
+}
+
+namespace revo::app_win32 {
+
+// The chart as the window holds it after a reading.
+struct ChartOfWindow {
+    HWND owner;                        // the window, owner of every dialog
+    const win32::DibSurface& picture;  // the window's drawing, in its pixels
+    const reading::ReadingPlan& plan;  // the reading that drew it (the file's name)
+    const reading::Settings& settings;
+    const ProgramFolder& folder;  // where the file is proposed, and the safe write
+    MessageBox& messages;         // where a failure is told
+};
+
+// Each action asks what it needs, does it and tells the user what failed, in Japanese; nothing
+// else changes on a failure. The save proposes the reading document's name with .png in the
+// program folder and asks before it replaces anything under the name it writes.
+void SaveChart(const ChartOfWindow& chart);
+void PrintChart(const ChartOfWindow& chart);
+void CopyChart(const ChartOfWindow& chart);
+
+}  // namespace revo::app_win32

@@ -1,0 +1,676 @@
+#include "app_win32/main_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "app_win32/chart_actions.h"
+#include "app_win32/control_ids.h"
+#include "app_win32/resource_ids.h"
+#include "app_win32/screen_reader_names.h"
+#include "app_win32/ui_font.h"
+#include "session/messages.h"
+#include "win32/wide_text.h"
+
+namespace revo::app_win32 {
+
+namespace {
+
+using Kind = session::Control::Kind;
+
+constexpr wchar_t kRingClass[] = L"RevororerFocusRing";
+constexpr UINT kActivate = WM_APP + 10;  // the first show has reached the screen
+constexpr UINT_PTR kFrameTimer = 1;
+// The focus ring's width in pixels at 96 dots per inch; the colour stands out on the dark
+// drawing, where the system's own focus mark, inside the control, is hard to find.
+constexpr int kRingWidth = 2;
+constexpr COLORREF kRingColour = RGB(255, 200, 0);
+// The smallest pixel height the header's text is shrunk to.
+constexpr int kSmallestHeaderPixels = 7;
+
+// The ring takes no clicks: they go to the control or the drawing beneath it.
+LRESULT CALLBACK RingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps{};
+            HDC dc = BeginPaint(window, &ps);
+            if (HBRUSH amber = CreateSolidBrush(kRingColour)) {
+                FillRect(dc, &ps.rcPaint, amber);
+                DeleteObject(amber);
+            }
+            EndPaint(window, &ps);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    return name;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const Services& services) : services_(services) {}
+
+MainWindow::~MainWindow() {
+    session_.reset();
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    if (controlFont_) DeleteObject(controlFont_);
+    if (headerFont_) DeleteObject(headerFont_);
+}
+
+bool MainWindow::create(HINSTANCE instance) {
+    instance_ = instance;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = &MainWindow::Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kProgramIconId));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kProgramIconId),
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hbrBackground = nullptr;  // the drawing covers the whole client area
+    windowClass.lpszClassName = kMainWindowClass;
+    // Once for the process: another window of it finds the class there.
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return false;
+    WNDCLASSEXW ringClass{};
+    ringClass.cbSize = sizeof(ringClass);
+    ringClass.lpfnWndProc = &RingProcedure;
+    ringClass.hInstance = instance;
+    ringClass.lpszClassName = kRingClass;
+    RegisterClassExW(&ringClass);
+
+    // Restored, the window fills the work area, so its frame and title bar lie on the screen.
+    RECT work{0, 0, 1024, 768};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const std::wstring caption = win32::WideOf(kCaption);
+    window_ = CreateWindowExW(
+        0, kMainWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, work.left,
+        work.top, work.right - work.left, work.bottom - work.top, nullptr, nullptr, instance, this);
+    if (!window_) return false;
+    dpi_ = DpiOfWindow(window_);
+    fontFamily_ = JapaneseUiFontFamily();
+    createControls();
+    layOut();
+
+    RECT client{};
+    GetClientRect(window_, &client);
+    surface_ = std::make_unique<win32::DibSurface>(client.right, client.bottom, dpi_, fontFamily_);
+    surface_->setChangedCallback([this](const RECT& r) { invalidateDrawing(r); });
+
+    session::View& view = *this;
+    session_ = std::make_unique<session::Session>(
+        session::Ports{services_.clock, services_.random, services_.browser, services_.fileManager,
+                       services_.files, services_.codec, services_.folder, *surface_,
+                       services_.ownDataFolder},
+        view, surface_->widthTwips(), surface_->heightTwips());
+    surface_->flushChanges();
+    return true;
+}
+
+void MainWindow::show() {
+    ShowWindow(window_, SW_SHOWMAXIMIZED);
+    UpdateWindow(window_);
+    // The activation runs once, from the loop, after the window is on the screen.
+    PostMessageW(window_, kActivate, 0, 0);
+}
+
+// The controls in the order the keyboard focus follows them; each has its window text (a box
+// first its own name) and its control ID.
+void MainWindow::createControls() {
+    for (const session::Control& control : session::WindowControls()) {
+        const std::wstring text = win32::WideOf(control.text);
+        const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control)));
+        const auto make = [&](const wchar_t* kind, DWORD style, DWORD extended = 0) {
+            return CreateWindowExW(extended, kind, text.c_str(),
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                                   window_, id, instance_, nullptr);
+        };
+        switch (control.kind) {
+            case Kind::Header:
+                // Drawn by the window: its text lies over the drawing, in the grey-text colour.
+                header_ = make(L"STATIC", SS_OWNERDRAW);
+                break;
+            case Kind::RecordButton:
+                recordButton_.at(static_cast<std::size_t>(control.record)) =
+                    make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+                break;
+            case Kind::Box: {
+                HWND edit = make(L"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL);
+                SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);  // any text of any length
+                boxes_.at(static_cast<std::size_t>(control.box.record))
+                    .at(static_cast<std::size_t>(control.box.field)) = edit;
+                break;
+            }
+            case Kind::CompatibilityButton:
+                compatibilityButton_ = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+                break;
+            case Kind::Partner: {
+                // Editable: the user picks an entry or types any text, which is used as typed
+                // and never added to the list.
+                HWND combo =
+                    make(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
+                for (int i = 0; i <= 6; ++i) {
+                    const std::wstring entry = std::to_wstring(i);
+                    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+                }
+                partner_.at(control.partner == session::Partner::First ? 0 : 1) = combo;
+                break;
+            }
+            case Kind::ReportButton:
+                reportButton_ = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+                break;
+        }
+    }
+    ScreenReaderNames names;
+    for (const session::Control& control : session::WindowControls())
+        names.name(GetDlgItem(window_, ControlId(control)), control.accessibleName,
+                   control.accessibleDescription);
+
+    // A ring around the control that has the keyboard focus, above the controls, in a colour
+    // that stands out on the dark drawing: the system's own focus mark, inside the control, is
+    // hard to find there. Its window is only the band around the control.
+    focusRing_ = CreateWindowExW(0, kRingClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                 window_, nullptr, instance_, nullptr);
+}
+
+int MainWindow::pixels(double twips) const {
+    return static_cast<int>(std::lround(twips * dpi_ / 1440.0));
+}
+
+// Every control at its place in twips, at the window's resolution, in the controls' font; the
+// header's text just small enough to fit its width, which the standard size would overrun.
+void MainWindow::layOut() {
+    if (controlFont_) DeleteObject(controlFont_);
+    controlFont_ = ControlFont(fontFamily_, dpi_);
+    for (const session::Control& control : session::WindowControls()) {
+        HWND hwnd = GetDlgItem(window_, ControlId(control));
+        if (!hwnd) continue;
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
+        int height = pixels(control.place.height);
+        if (control.kind == Kind::Partner) {
+            // The closed selector is as high as its place; the list drops below it.
+            SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(height - 6, 1));
+            const auto entry = SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0);
+            height += static_cast<int>(7 * std::max<LRESULT>(entry, 1) + 2);
+        }
+        SetWindowPos(hwnd, nullptr, pixels(control.place.left), pixels(control.place.top),
+                     pixels(control.place.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    if (headerFont_) DeleteObject(headerFont_);
+    headerFont_ = nullptr;
+    const session::Control& header = session::ControlOfKind(Kind::Header);
+    const std::wstring text = win32::WideOf(header.text);
+    const int width = pixels(header.place.width);
+    HDC dc = GetDC(window_);
+    for (int px = -MulDiv(9, dpi_, 72); dc && px < 0; ++px) {
+        HFONT font = CreateFontW(px, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, fontFamily_.c_str());
+        if (!font) continue;
+        HGDIOBJ before = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, before);
+        if (size.cx <= width || -px <= kSmallestHeaderPixels) {
+            headerFont_ = font;
+            break;
+        }
+        DeleteObject(font);
+    }
+    if (dc) ReleaseDC(window_, dc);
+    InvalidateRect(header_, nullptr, FALSE);
+}
+
+// ---- the loop ----
+
+void MainWindow::dispatch(MSG& message) {
+    if (message.message == WM_KEYDOWN &&
+        (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        const bool alt = GetKeyState(VK_MENU) < 0;
+        const bool repeated = (message.lParam & (1L << 30)) != 0;
+        if (control && !alt && !repeated) {
+            const bool inText = ClassOf(GetFocus()) == L"Edit";
+            if (message.wParam == 'S') return runChartAction(kSaveChartCommand);
+            if (message.wParam == 'P') return runChartAction(kPrintChartCommand);
+            // In a box, Ctrl+C copies its text.
+            if (message.wParam == 'C' && !inText) return runChartAction(kCopyChartCommand);
+        }
+        // Return and Enter press the button that has the focus, as Space does; in a box they
+        // commit what was typed there.
+        if (message.wParam == VK_RETURN && !control && !alt) {
+            if (pressFocusedButton()) return;
+            if (ClassOf(GetFocus()) == L"Edit") commitBox(GetFocus());
+        }
+    }
+    if (!IsDialogMessageW(window_, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (surface_) surface_->flushChanges();
+    followFocus();
+}
+
+void MainWindow::frame() {
+    // A frame never runs inside another (a notice's own loop may deliver the timer).
+    if (inFrame_ || !session_) return;
+    inFrame_ = true;
+    session_->frame();
+    surface_->flushChanges();
+    inFrame_ = false;
+}
+
+int RunMessageLoop(MainWindow& window) {
+    MSG message{};
+    for (;;) {
+        if (window.framing()) {
+            // The start screen twinkles without a pause: every waiting message first, then a
+            // frame.
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+                window.dispatch(message);
+            }
+            window.frame();
+            continue;
+        }
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) return static_cast<int>(message.wParam);
+        if (got < 0) return 1;
+        window.dispatch(message);
+    }
+}
+
+bool MainWindow::pressFocusedButton() {
+    HWND focused = GetFocus();
+    const bool button =
+        focused == compatibilityButton_ || focused == reportButton_ ||
+        std::find(recordButton_.begin(), recordButton_.end(), focused) != recordButton_.end();
+    if (!button || !focused) return false;
+    SendMessageW(focused, BM_CLICK, 0, 0);
+    return true;
+}
+
+// ---- the window procedure ----
+
+LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<MainWindow*>(create->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case kActivate:
+            if (session_) session_->activate();
+            return 0;
+        case WM_COMMAND:
+            command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_TIMER:
+            // The frames go on in the loops of a message box or of moving the window.
+            if (wParam == kFrameTimer && framing_) frame();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the drawing covers the whole client area
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item && item->hwndItem == header_) drawHeader(*item);
+            return TRUE;
+        }
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) followClientArea();
+            return 0;
+        case WM_DPICHANGED: {
+            dpi_ = HIWORD(wParam);
+            layOut();
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            followClientArea();  // the same pixels are other twips now
+            return 0;
+        }
+        case WM_CONTEXTMENU:
+            showChartMenu(lParam);
+            return 0;
+        case WM_ACTIVATE:
+            // The focus comes back to the control that had it, as in a dialog.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                focusBeforeLeaving_ = controlOf(GetFocus());
+            } else {
+                HWND focus = focusBeforeLeaving_ ? focusBeforeLeaving_ : recordButton_[0];
+                if (focus && !HIWORD(wParam)) SetFocus(focus);
+                followFocus();
+            }
+            return 0;
+        case WM_CLOSE:
+            // The program ends at once, also during the start screen; nothing is saved.
+            if (session_) session_->close();
+            framing_ = false;
+            DestroyWindow(window_);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam && session_) session_->close();
+            return 0;
+        case WM_DESTROY:
+            KillTimer(window_, kFrameTimer);
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+            window_ = nullptr;
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void MainWindow::command(int id, int code, HWND control) {
+    if (!session_) return;  // the texts of start-up, before the session exists
+    if (id >= kFirstRecordButtonId && id <= RecordButtonId(6) && code == BN_CLICKED) {
+        session_->recordButtonPressed(id - kFirstRecordButtonId);
+    } else if (id == kCompatibilityButtonId && code == BN_CLICKED) {
+        session_->compatibilityPressed(textOf(partner_[0]), textOf(partner_[1]));
+    } else if (id == kReportButtonId && code == BN_CLICKED) {
+        session_->reportPressed();
+    } else if (id >= kFirstBoxId && id < kFirstBoxId + 70 && code == EN_CHANGE) {
+        const int record = (id - kFirstBoxId) / 10, field = (id - kFirstBoxId) % 10;
+        if (field > reading::kMinute) return;
+        const session::Box changed{record, static_cast<reading::Field>(field)};
+        const std::string text = textOf(control);
+        session_->boxChanged(changed, text);
+        if (!settingText_) session_->boxEdited(changed, text);
+    } else if (id >= kFirstBoxId && id < kFirstBoxId + 70 && code == EN_KILLFOCUS) {
+        commitBox(control);
+    }
+}
+
+// The user is done with a box (Return, or the focus left it): the session may show its text
+// anew (full-width digits as ASCII ones).
+void MainWindow::commitBox(HWND control) {
+    if (!session_ || !control) return;
+    const int id = GetDlgCtrlID(control);
+    if (id < kFirstBoxId || id >= kFirstBoxId + 70) return;
+    const int record = (id - kFirstBoxId) / 10, field = (id - kFirstBoxId) % 10;
+    if (field > reading::kMinute) return;
+    session_->boxCommitted({record, static_cast<reading::Field>(field)}, textOf(control));
+}
+
+std::string MainWindow::textOf(HWND control) const {
+    const int length = GetWindowTextLengthW(control);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return win32::Utf8Of(text);
+}
+
+HWND MainWindow::box(session::Box b) const {
+    return boxes_.at(static_cast<std::size_t>(b.record)).at(static_cast<std::size_t>(b.field));
+}
+
+// The drawing area is the client area: a new size or resolution gets the surface of that
+// size, on which the session draws the last picture again.
+void MainWindow::followClientArea() {
+    if (!session_ || !surface_) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (client.right <= 0 || client.bottom <= 0) return;
+    if (client.right == surface_->widthPixels() && client.bottom == surface_->heightPixels() &&
+        dpi_ == surface_->dpi())
+        return;
+    if (!surface_->resize(client.right, client.bottom, dpi_)) return;
+    session_->resized(surface_->widthTwips(), surface_->heightTwips());
+    surface_->flushChanges();
+    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(header_, nullptr, FALSE);
+}
+
+// ---- painting ----
+
+void MainWindow::invalidateDrawing(const RECT& r) {
+    // Once the window is gone (closed in the middle of a reading) there is nothing to show; a
+    // null window would mean every window of the desktop.
+    if (!window_) return;
+    InvalidateRect(window_, &r, FALSE);
+    RECT header{}, both{};
+    GetWindowRect(header_, &header);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&header), 2);
+    if (IntersectRect(&both, &header, &r)) InvalidateRect(header_, nullptr, FALSE);
+}
+
+void MainWindow::paint() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window_, &ps);
+    const RECT& r = ps.rcPaint;
+    if (surface_ && surface_->dc()) {
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, surface_->dc(), r.left, r.top,
+               SRCCOPY);
+    }
+    // A size the drawing has not followed yet shows black beyond it.
+    const int w = surface_ ? surface_->widthPixels() : 0;
+    const int h = surface_ ? surface_->heightPixels() : 0;
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    if (r.right > w) {
+        const RECT right{std::max<LONG>(r.left, w), r.top, r.right, r.bottom};
+        FillRect(dc, &right, black);
+    }
+    if (r.bottom > h) {
+        const RECT below{r.left, std::max<LONG>(r.top, h), r.right, r.bottom};
+        FillRect(dc, &below, black);
+    }
+    EndPaint(window_, &ps);
+}
+
+// The header's text over the part of the drawing it covers, in the system's grey-text colour.
+void MainWindow::drawHeader(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    const RECT& r = item.rcItem;
+    POINT origin{0, 0};
+    MapWindowPoints(header_, window_, &origin, 1);
+    if (surface_ && surface_->dc())
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, surface_->dc(),
+               origin.x + r.left, origin.y + r.top, SRCCOPY);
+    const std::wstring text = win32::WideOf(session::kGridHeaderText);
+    HGDIOBJ before = SelectObject(dc, headerFont_ ? headerFont_ : controlFont_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    RECT box = r;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, before);
+}
+
+// The direct child of the window that holds the focus (a selector for its text field).
+HWND MainWindow::controlOf(HWND focused) const {
+    while (focused && GetParent(focused) != window_) focused = GetParent(focused);
+    return focused == header_ ? nullptr : focused;
+}
+
+// A selector's window is its closed part; its list is a window of its own.
+RECT MainWindow::ringOf(HWND control) const {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+    const int width = std::max(1, MulDiv(kRingWidth, dpi_, 96));
+    InflateRect(&r, width, width);
+    return r;
+}
+
+// The ring follows the focus among the window's controls; it hides when the focus leaves them.
+void MainWindow::followFocus() {
+    if (!window_ || !focusRing_) return;
+    HWND now = GetActiveWindow() == window_ ? controlOf(GetFocus()) : nullptr;
+    if (now == focusRing_) now = nullptr;
+    const RECT around = now ? ringOf(now) : RECT{};
+    if (now == lastFocus_ && EqualRect(&around, &lastRing_)) return;
+    lastFocus_ = now;
+    lastRing_ = around;
+    if (!now) {
+        ShowWindow(focusRing_, SW_HIDE);
+        return;
+    }
+    const int w = around.right - around.left, h = around.bottom - around.top;
+    const int band = std::max(1, MulDiv(kRingWidth, dpi_, 96));
+    HRGN ring = CreateRectRgn(0, 0, w, h);
+    HRGN inside = CreateRectRgn(band, band, w - band, h - band);
+    if (ring && inside) CombineRgn(ring, ring, inside, RGN_DIFF);
+    if (inside) DeleteObject(inside);
+    SetWindowPos(focusRing_, HWND_TOP, around.left, around.top, w, h,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (ring) SetWindowRgn(focusRing_, ring, TRUE);  // the window keeps the region
+}
+
+// ---- the chart's menu and keys ----
+
+void MainWindow::showChartMenu(LPARAM at) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return;
+    const UINT state = chartActionsEnabled_ ? MF_ENABLED : MF_GRAYED;
+    const struct {
+        int command;
+        const char* text;
+        const wchar_t* keys;
+    } items[] = {{kSaveChartCommand, session::kSaveChartText, L"\tCtrl+S"},
+                 {kPrintChartCommand, session::kPrintChartText, L"\tCtrl+P"},
+                 {kCopyChartCommand, session::kCopyChartText, L"\tCtrl+C"}};
+    for (const auto& item : items) {
+        const std::wstring text = win32::WideOf(item.text) + item.keys;
+        AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(item.command), text.c_str());
+    }
+    // Where the documents, the record file and the kept charts are: open before any reading too.
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | MF_ENABLED, static_cast<UINT_PTR>(kOpenFolderCommand),
+                win32::WideOf(session::kOpenFolderText).c_str());
+    POINT where{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (at == -1) {
+        // From the keyboard: at the top-left corner of the drawing's free part.
+        where = {pixels(200), pixels(3000)};
+        ClientToScreen(window_, &where);
+    }
+    const int chosen = static_cast<int>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                       where.x, where.y, 0, window_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == kOpenFolderCommand) {
+        session_->openFolderPressed();
+    } else if (chosen) {
+        runChartAction(chosen);
+    }
+}
+
+void MainWindow::runChartAction(int command) {
+    if (!chartActionsEnabled_ || !session_ || !session_->lastReading()) return;
+    surface_->flushChanges();
+    const ChartOfWindow chart{window_,
+                              *surface_,
+                              *session_->lastReading(),
+                              session_->lastReadingSettings(),
+                              session_->folder(),
+                              services_.messageBox};
+    switch (command) {
+        case kSaveChartCommand:
+            SaveChart(chart);
+            break;
+        case kPrintChartCommand:
+            PrintChart(chart);
+            break;
+        case kCopyChartCommand:
+            CopyChart(chart);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- what the session asks of the window ----
+
+void MainWindow::setBoxText(session::Box b, const std::string& text) {
+    HWND edit = box(b);
+    const std::wstring wide = win32::WideOf(text);
+    settingText_ = true;
+    SetWindowTextW(edit, wide.c_str());
+    settingText_ = false;
+    // From its beginning: a label wider than its box shows its first characters.
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+void MainWindow::setPartnerText(session::Partner partner, const std::string& text) {
+    HWND combo = partner_.at(partner == session::Partner::First ? 0 : 1);
+    const std::wstring wide = win32::WideOf(text);
+    const LRESULT entry = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(wide.c_str()));
+    if (entry != CB_ERR) SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    SetWindowTextW(combo, wide.c_str());
+}
+
+void MainWindow::showNotice(const std::string& text) {
+    services_.messageBox.show(text, kCaption);
+}
+
+// Only the window's own painting runs here; no other message is handled in the middle of a
+// reading.
+void MainWindow::repaint(const session::TwipsRect& area) {
+    if (!window_ || !surface_) return;
+    surface_->flushChanges();
+    const double t = surface_->twipsPerPixel();
+    const RECT r{static_cast<LONG>(std::floor(area.left / t)),
+                 static_cast<LONG>(std::floor(area.top / t)),
+                 static_cast<LONG>(std::ceil((area.left + area.width) / t)),
+                 static_cast<LONG>(std::ceil((area.top + area.height) / t))};
+    invalidateDrawing(r);
+    UpdateWindow(window_);
+    UpdateWindow(header_);
+}
+
+void MainWindow::startFrameTimer() {
+    framing_ = true;
+    if (window_) SetTimer(window_, kFrameTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void MainWindow::stopFrameTimer() {
+    framing_ = false;
+    if (window_) KillTimer(window_, kFrameTimer);
+}
+
+void MainWindow::enableChartActions() {
+    chartActionsEnabled_ = true;
+}
+
+// The drawing is the window's own client area: its words are the window's description, the
+// caption staying its name.
+void MainWindow::describeDrawing(const std::string& name, const std::string& description) {
+    if (!window_) return;
+    ScreenReaderNames names;
+    names.name(window_, kCaption, name + "\n" + description);
+}
+
+}  // namespace revo::app_win32

@@ -1,0 +1,261 @@
+// The Win32 window driven through its controls' own messages: every control at its place in
+// twips at the window's resolution with its text and ID, the keyboard focus moving through the
+// grid row by row, what the user types told apart from what the program shows, the buttons (also
+// by Enter), the compatibility request and its refusal, a reading from the button to the
+// browser, and the close.
+#include "app_win32/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app_win32/control_ids.h"
+#include "app_win32/ui_font.h"
+#include "session/messages.h"
+#include "support/fake_files.h"
+#include "support/fakes.h"
+#include "support/record_files.h"
+#include "win32/codec.h"
+#include "win32/wide_text.h"
+
+namespace revo::app_win32 {
+namespace {
+
+using Kind = session::Control::Kind;
+
+class Win32WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        files_.files["C:/folder/astrodata.dat"] = testing::kWindowRecordFile;
+        window_ = std::make_unique<MainWindow>(Services{clock_, random_, browser_, fileManager_,
+                                                        messages_, files_, codec_, "C:/folder"});
+        ASSERT_TRUE(window_->create(GetModuleHandleW(nullptr)));
+    }
+    void TearDown() override { window_.reset(); }
+
+    HWND Control(int id) const { return GetDlgItem(window_->handle(), id); }
+    std::string Text(int id) const {
+        wchar_t text[256] = {};
+        GetWindowTextW(Control(id), text, 256);
+        return win32::Utf8Of(text);
+    }
+    // Runs the window's messages that wait, as its loop does.
+    void RunMessages() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit_ = true;
+                continue;
+            }
+            window_->dispatch(message);
+        }
+    }
+    // Types the characters into the box after what it shows.
+    void Type(int id, const std::wstring& characters) {
+        HWND box = Control(id);
+        SendMessageW(box, EM_SETSEL, 0x7fffffff, 0x7fffffff);
+        for (const wchar_t c : characters) SendMessageW(box, WM_CHAR, c, 1);
+    }
+    void Press(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+    const session::Session& Session() const { return window_->session(); }
+
+    testing::FixedClock clock_;
+    testing::SequenceRandom random_;
+    testing::RecordingBrowser browser_;
+    testing::RecordingFileManager fileManager_;
+    testing::RecordingMessageBox messages_;
+    testing::FakeFiles files_;
+    win32::Cp932Codec codec_;
+    std::unique_ptr<MainWindow> window_;
+    bool quit_ = false;
+};
+
+TEST_F(Win32WindowTest, ControlsStandAtTheirTwipsAtTheWindowsResolutionWithTheirTexts) {
+    const int dpi = DpiOfWindow(window_->handle());
+    const auto px = [dpi](double twips) {
+        return static_cast<LONG>(std::lround(twips * dpi / 1440));
+    };
+    for (const session::Control& control : session::WindowControls()) {
+        SCOPED_TRACE(control.name);
+        HWND hwnd = Control(ControlId(control));
+        ASSERT_NE(hwnd, nullptr);
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        MapWindowPoints(nullptr, window_->handle(), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, px(control.place.left));
+        EXPECT_EQ(r.top, px(control.place.top));
+        EXPECT_EQ(r.right - r.left, px(control.place.width));
+        // A selector's window is its closed part, whose height its font decides.
+        if (control.kind != Kind::Partner) {
+            EXPECT_EQ(r.bottom - r.top, px(control.place.height));
+        }
+    }
+    for (int r = 0; r <= 6; ++r) EXPECT_EQ(Text(RecordButtonId(r)), std::to_string(r));
+    EXPECT_EQ(Text(kCompatibilityButtonId), "相性診断");
+    EXPECT_EQ(Text(kReportButtonId), "htm文書出力");
+    EXPECT_EQ(Text(kGridHeaderId), session::kGridHeaderText);
+    // Start-up: the settings in the label boxes of records 0..2, the partners 1 and 0, the
+    // present in record 0, and the boxes the record file fills later showing their names.
+    EXPECT_EQ(Text(BoxId({0, reading::kLabel})), "90");
+    EXPECT_EQ(Text(BoxId({1, reading::kLabel})), "0");
+    EXPECT_EQ(Text(BoxId({0, reading::kYear})), "2009");
+    EXPECT_EQ(Text(BoxId({0, reading::kMinute})), "5");
+    EXPECT_EQ(Text(kFirstPartnerId), "1");
+    EXPECT_EQ(Text(kSecondPartnerId), "0");
+    EXPECT_EQ(Text(BoxId({3, reading::kYear})), "yearBox3");
+    EXPECT_EQ(SendMessageW(Control(kFirstPartnerId), CB_GETCOUNT, 0, 0), 7);
+}
+
+TEST_F(Win32WindowTest, TheFocusMovesThroughTheGridRowByRowThenTheReadingControls) {
+    HWND window = window_->handle();
+    const auto& controls = session::WindowControls();
+    HWND at = Control(ControlId(controls.at(1)));
+    for (std::size_t i = 2; i <= controls.size(); ++i) {
+        // After the last, the first again.
+        const session::Control& next = controls.at(i < controls.size() ? i : 1);
+        SCOPED_TRACE(next.name);
+        at = GetNextDlgTabItem(window, at, FALSE);
+        EXPECT_EQ(GetDlgCtrlID(at), ControlId(next));
+    }
+}
+
+TEST_F(Win32WindowTest, WhatTheUserTypesIsStoredAndRecord1sLabelOnlyWhenTyped) {
+    window_->show();
+    RunMessages();  // the activation: the record file fills the grid
+    ASSERT_TRUE(Session().activated());
+    EXPECT_EQ(Text(BoxId({1, reading::kLabel})), "花子");
+    EXPECT_EQ(Text(BoxId({5, reading::kLabel})), "B");
+    EXPECT_EQ(Text(BoxId({1, reading::kYear})), " 1985");
+
+    // A number box stores the number its text begins with.
+    HWND year = Control(BoxId({3, reading::kYear}));
+    SetWindowTextW(year, L"");
+    Type(BoxId({3, reading::kYear}), L"1990年");
+    EXPECT_EQ(Session().records().birthNumbers[3][reading::kYear], 1990);
+    // Record 1's label is what the user types there; what the program showed was not.
+    Type(BoxId({1, reading::kLabel}), L"さん");
+    EXPECT_EQ(Session().records().labels[1], "花子さん");
+    Type(BoxId({4, reading::kLabel}), L"!");
+    EXPECT_EQ(Session().records().labels[4], Text(BoxId({4, reading::kLabel})));
+}
+
+TEST_F(Win32WindowTest, StartedWithoutARecordFileRecord1sLabelIsNotTheSettingItShows) {
+    window_.reset();
+    files_.files.clear();
+    window_ = std::make_unique<MainWindow>(
+        Services{clock_, random_, browser_, fileManager_, messages_, files_, codec_, "C:/folder"});
+    ASSERT_TRUE(window_->create(GetModuleHandleW(nullptr)));
+    window_->show();
+    RunMessages();
+    ASSERT_EQ(messages_.messages.size(), 1u);  // the missing record file
+    EXPECT_EQ(messages_.messages[0].second, kCaption);
+    EXPECT_EQ(Text(BoxId({1, reading::kLabel})), "0");
+    EXPECT_EQ(Session().records().labels[1], "");
+    EXPECT_EQ(Session().records().labels[2], "20");  // record 2's box stores what it shows
+}
+
+TEST_F(Win32WindowTest, ButtonsChooseAndEnterPressesTheFocusedOne) {
+    window_->show();
+    RunMessages();
+    Press(RecordButtonId(3));
+    EXPECT_EQ(Session().selection().chosenRecord, 3);
+    Press(RecordButtonId(0));
+    EXPECT_EQ(Session().selection().chosenRecord, 0);
+
+    HWND five = Control(RecordButtonId(5));
+    SetFocus(five);
+    MSG enter{five, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    window_->dispatch(enter);
+    EXPECT_EQ(Session().selection().chosenRecord, 5);
+    // Enter in a box presses nothing.
+    HWND box = Control(BoxId({2, reading::kDay}));
+    SetFocus(box);
+    MSG inBox{box, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    window_->dispatch(inBox);
+    RunMessages();
+    EXPECT_EQ(Session().selection().chosenRecord, 5);
+}
+
+TEST_F(Win32WindowTest, CompatibilityTakesTheSelectorsTextsAndARefusalIsShown) {
+    window_->show();
+    RunMessages();
+    SendMessageW(Control(kFirstPartnerId), CB_SETCURSEL, 2, 0);  // picked from the list
+    SetWindowTextW(Control(kSecondPartnerId), L"5");             // typed
+    Press(kCompatibilityButtonId);
+    EXPECT_TRUE(Session().selection().compatibilityRequested);
+    EXPECT_EQ(Session().selection().secondPartner, 5.0f);
+    EXPECT_TRUE(messages_.messages.empty());
+
+    SetWindowTextW(Control(kSecondPartnerId), L"x");
+    Press(kCompatibilityButtonId);
+    EXPECT_FALSE(Session().selection().compatibilityRequested);
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    EXPECT_EQ(messages_.messages[0].first, session::kSecondPartnerNotANumber);
+    // The list stays 0 .. 6.
+    EXPECT_EQ(SendMessageW(Control(kSecondPartnerId), CB_GETCOUNT, 0, 0), 7);
+}
+
+TEST_F(Win32WindowTest, AReadingFromTheButtonDrawsWritesAndAsksTheBrowser) {
+    window_->show();
+    RunMessages();
+    Press(RecordButtonId(1));
+    Press(kReportButtonId);
+    ASSERT_EQ(browser_.paths.size(), 1u);
+    EXPECT_EQ(browser_.paths[0], "C:/folder/花子の運勢.htm");
+    EXPECT_EQ(files_.files.count("C:/folder/花子の運勢.htm"), 1u);
+    EXPECT_TRUE(Session().lastReading().has_value());
+    EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(Win32WindowTest, TheCloseEndsTheProgramAtOnceAlsoDuringTheStartScreen) {
+    window_->show();
+    RunMessages();
+    ASSERT_TRUE(window_->framing());  // the start screen twinkles
+    HWND window = window_->handle();
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Session().closed());
+    EXPECT_FALSE(window_->framing());
+    EXPECT_FALSE(IsWindow(window));
+    RunMessages();
+    EXPECT_TRUE(quit_);
+    // Nothing was saved on the way out.
+    EXPECT_EQ(files_.files.at("C:/folder/astrodata.dat"), testing::kWindowRecordFile);
+}
+
+TEST_F(Win32WindowTest, TheCloseWhileAReadingsMessageIsUpEndsTheReadingThere) {
+    window_->show();
+    RunMessages();
+    browser_.works = false;  // a message after the wheel: no browser could be asked
+    HWND window = window_->handle();
+    int shown = 0;
+    messages_.whileShown = [&](const std::string&) {
+        ++shown;
+        SendMessageW(window, WM_CLOSE, 0, 0);
+    };
+    Press(RecordButtonId(1));
+    Press(kReportButtonId);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Session().closed());
+    EXPECT_FALSE(IsWindow(window));
+    RunMessages();
+    EXPECT_TRUE(quit_);
+}
+
+}  // namespace
+}  // namespace revo::app_win32
+
+// Windows need a display (under Wine, an X server): without one the test is skipped.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (!probe) {
+        std::puts("SKIPPED: no window can be made here (no display)");
+        return 77;
+    }
+    DestroyWindow(probe);
+    return RUN_ALL_TESTS();
+}
