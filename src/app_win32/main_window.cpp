@@ -438,6 +438,9 @@ void MainWindow::followClientArea() {
 // ---- painting ----
 
 void MainWindow::invalidateDrawing(const RECT& r) {
+    // Once the window is gone (closed in the middle of a reading) there is nothing to show; a
+    // null window would mean every window of the desktop.
+    if (!window_) return;
     InvalidateRect(window_, &r, FALSE);
     RECT header{}, both{};
     GetWindowRect(header_, &header);

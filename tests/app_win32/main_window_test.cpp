@@ -224,6 +224,25 @@ TEST_F(Win32WindowTest, TheCloseEndsTheProgramAtOnceAlsoDuringTheStartScreen) {
     EXPECT_EQ(files_.files.at("C:/folder/astrodata.dat"), testing::kWindowRecordFile);
 }
 
+TEST_F(Win32WindowTest, TheCloseWhileAReadingsMessageIsUpEndsTheReadingThere) {
+    window_->show();
+    RunMessages();
+    browser_.works = false;  // a message after the wheel: no browser could be asked
+    HWND window = window_->handle();
+    int shown = 0;
+    messages_.whileShown = [&](const std::string&) {
+        ++shown;
+        SendMessageW(window, WM_CLOSE, 0, 0);
+    };
+    Press(RecordButtonId(1));
+    Press(kReportButtonId);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Session().closed());
+    EXPECT_FALSE(IsWindow(window));
+    RunMessages();
+    EXPECT_TRUE(quit_);
+}
+
 }  // namespace
 }  // namespace revo::app_win32
 
