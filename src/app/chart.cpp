@@ -208,7 +208,8 @@ void PrintChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& fo
     // A print to a file goes where the documents are, under the chart's name, and not to the
     // folder the program was started from. The folder stays open until the file is written.
     const ShownFolder shown(folder.path());
-    printer.setOutputFileName(Q(shown.shown() + "/" + report::ChartTitle(chart.plan) + kPdfExtension));
+    printer.setOutputFileName(
+        Q(shown.shown() + "/" + report::ChartTitle(chart.plan) + kPdfExtension));
     // A name ending in .pdf makes the printer a PDF file; where the system has a printer, it
     // stays the one the dialog offers first, and the name waits for the user to choose a file.
     printer.setOutputFormat(QPrinter::NativeFormat);
