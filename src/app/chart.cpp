@@ -83,12 +83,6 @@ class ShownFolder {
     int fd_ = -1;
 };
 
-// The name of the last part of a path, for a question about it.
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string PngBytes(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -107,7 +101,7 @@ std::optional<ChartFile> StandardChartDialogs::askSaveFile(QWidget* parent,
     const ShownFolder folder(slash == std::string::npos ? "." : proposed.path.substr(0, slash));
     // The save asks itself, once the extension is added to the name.
     const QString path = QFileDialog::getSaveFileName(
-        parent, QString::fromUtf8("図を保存"), Q(folder.shown() + "/" + NameOf(proposed.path)),
+        parent, QString::fromUtf8("図を保存"), Q(folder.shown() + "/" + NameInPath(proposed.path)),
         png + ";;" + svg, &selected, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     return ChartFile{folder.real(path.toStdString()),
@@ -208,12 +202,12 @@ void PrintChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& fo
     // A print to a file goes where the documents are, under the chart's name, and not to the
     // folder the program was started from. The folder stays open until the file is written.
     const ShownFolder shown(folder.path());
-    printer.setOutputFileName(
-        Q(shown.shown() + "/" + report::ChartTitle(chart.plan) + kPdfExtension));
+    const std::string title = report::ChartTitle(chart.plan);
+    printer.setOutputFileName(Q(shown.shown() + "/" + title + kPdfExtension));
     // A name ending in .pdf makes the printer a PDF file; where the system has a printer, it
     // stays the one the dialog offers first, and the name waits for the user to choose a file.
     printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setDocName(Q(report::ChartTitle(chart.plan)));
+    printer.setDocName(Q(title));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageMargins(QMarginsF(kPageMarginMillimetres, kPageMarginMillimetres,
                                      kPageMarginMillimetres, kPageMarginMillimetres),

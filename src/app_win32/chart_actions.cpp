@@ -2,7 +2,6 @@
 
 #include "app_win32/chart_keep.h"
 #include "app_win32/chart_svg.h"
-#include "app_win32/ui_font.h"
 #include "win32/dib_surface.h"
 #include "win32/wide_text.h"
 
@@ -11,8 +10,7 @@ namespace revo::app_win32 {
 namespace {
 
 ChartToKeep KeptOf(const ChartOfWindow& chart) {
-    // The texts GDI has drawn into the picture are in its pixels before anything reads them.
-    GdiFlush();
+    // bits() has GDI finish its texts in the picture before anything reads them.
     return {chart.owner,
             ChartPixels{chart.picture.widthPixels(), chart.picture.heightPixels(),
                         chart.picture.bits()},
@@ -21,10 +19,10 @@ ChartToKeep KeptOf(const ChartOfWindow& chart) {
             chart.messages,
             [&chart] {
                 // In pixels of a window at 96 dots per inch, 15 twips each.
-                GdiTextMeasure measure(JapaneseUiFontFamily());
+                GdiTextMeasure measure(chart.fontFamily);
                 return ChartSvgOf(chart.plan, chart.settings, chart.picture.widthTwips() / 15,
                                   chart.picture.heightTwips() / 15, measure,
-                                  win32::Utf8Of(JapaneseUiFontFamily()));
+                                  win32::Utf8Of(chart.fontFamily));
             }};
 }
 

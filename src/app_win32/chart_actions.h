@@ -7,6 +7,8 @@
 #include <windows.h>
 #undef MessageBox  // the program's own MessageBox port, not the Win32 macro
 
+#include <string>
+
 #include "platform/ports.h"
 #include "reading/reading.h"
 #include "reading/settings.h"
@@ -23,8 +25,9 @@ struct ChartOfWindow {
     const win32::DibSurface& picture;  // the window's drawing, in its pixels
     const reading::ReadingPlan& plan;  // the reading that drew it (the file's name)
     const reading::Settings& settings;
-    const ProgramFolder& folder;  // where the file is proposed, and the safe write
-    MessageBox& messages;         // where a failure is told
+    const ProgramFolder& folder;     // where the file is proposed, and the safe write
+    MessageBox& messages;            // where a failure is told
+    const std::wstring& fontFamily;  // the window's typeface, which the SVG's texts name
 };
 
 // Each action asks what it needs, does it and tells the user what failed, in Japanese; nothing

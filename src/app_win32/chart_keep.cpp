@@ -45,7 +45,7 @@ ChosenPrinter& ChosenPrinter::operator=(ChosenPrinter&& other) noexcept {
 std::optional<report::ChartFile> StandardChartQuestions::askSaveFile(
     HWND owner, const report::ChartFile& proposed) {
     std::vector<wchar_t> file(kPathChars, L'\0');
-    const std::wstring name = win32::WideOf(FileNameOf(proposed.path));
+    const std::wstring name = win32::WideOf(NameInPath(proposed.path));
     std::copy_n(name.begin(), std::min(name.size(), kPathChars - 1), file.begin());
     const std::wstring folder = WindowsPath(FolderOf(proposed.path));
     // The filter's parts end in a NUL each, the list in two.
@@ -107,11 +107,6 @@ ChosenPrinter StandardChartQuestions::askPrinter(HWND owner, bool& failed) {
     return ChosenPrinter(dialog.hDC);
 }
 
-std::string FileNameOf(const std::string& path) {
-    const std::size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 void SaveChartWith(const ChartToKeep& chart, ChartQuestions& questions) {
     // Proposed in the program folder; the user may save it anywhere.
     const report::ChartFile proposed{chart.folder.pathOf(report::ChartFileName(chart.plan)),
@@ -122,8 +117,8 @@ void SaveChartWith(const ChartToKeep& chart, ChartQuestions& questions) {
 
     // Anything under the final name, in any letter case (the disk ignores it).
     const FolderEntry there =
-        chart.folder.files().lookup(FolderOf(file.path), FileNameOf(file.path));
-    if (there.kind != EntryKind::None && !questions.askReplace(chart.owner, FileNameOf(file.path)))
+        chart.folder.files().lookup(FolderOf(file.path), NameInPath(file.path));
+    if (there.kind != EntryKind::None && !questions.askReplace(chart.owner, NameInPath(file.path)))
         return;
 
     // The PNG is the window's own picture; the SVG is drawn again as vectors.

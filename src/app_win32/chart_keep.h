@@ -68,9 +68,6 @@ class StandardChartQuestions final : public ChartQuestions {
     ChosenPrinter askPrinter(HWND owner, bool& failed) override;
 };
 
-// The name of the last part of a path, whichever separator it uses.
-std::string FileNameOf(const std::string& path);
-
 // Saves the chart where the user says (proposed in the program folder under ChartFileName): the
 // picture as a PNG, or the drawing as an SVG; it asks before it replaces anything under the
 // name it writes, and the bytes go through the program folder's safe write. A failure is told

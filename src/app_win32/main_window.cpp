@@ -283,6 +283,11 @@ int RunMessageLoop(MainWindow& window) {
             // frame.
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
                 if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+                // The frame timer is for the loops of a message box or of moving the window;
+                // here the loop's own frame follows.
+                if (message.message == WM_TIMER && message.wParam == kFrameTimer &&
+                    message.hwnd == window.handle())
+                    continue;
                 window.dispatch(message);
             }
             window.frame();
@@ -594,7 +599,8 @@ void MainWindow::runChartAction(int command) {
                               *session_->lastReading(),
                               session_->lastReadingSettings(),
                               session_->folder(),
-                              services_.messageBox};
+                              services_.messageBox,
+                              fontFamily_};
     switch (command) {
         case kSaveChartCommand:
             SaveChart(chart);

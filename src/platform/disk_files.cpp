@@ -53,11 +53,6 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
@@ -344,7 +339,7 @@ std::optional<FileStart> DiskFileSystem::readStart(const std::string& path, std:
 }
 
 WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::string_view bytes) {
-    const std::string name = NameOf(path);
+    const std::string name = NameInPath(path);
     if (name.empty()) return Failed(WriteCode::NoName);
     if (name.size() > kMaxNameBytes) return Failed(WriteCode::NameTooLong);
     const std::string folder = FolderOf(path);

@@ -19,6 +19,19 @@ inline std::string InFolder(const std::string& folder, const std::string& name) 
     return folder + "/" + name;
 }
 
+// Every character that ends a folder's name in a path: '/', and on Windows '\\' too.
+#ifdef _WIN32
+inline constexpr const char* kPathSeparators = "/\\";
+#else
+inline constexpr const char* kPathSeparators = "/";
+#endif
+
+// The name of the file at `path`: what follows its last separator.
+inline std::string NameInPath(const std::string& path) {
+    const std::size_t separator = path.find_last_of(kPathSeparators);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 // A colour as the program passes it; a component above 255 is drawn as 255.
 struct Rgb {
     int r = 0, g = 0, b = 0;

@@ -285,9 +285,7 @@ std::string ReportFailedMessage(const std::string& path, const report::ReportFai
 
 std::vector<std::string> ReportNotices(const report::ReportWritten& written) {
     std::vector<std::string> notices;
-    const std::size_t slash = written.path.rfind('/');
-    const std::string name =
-        slash == std::string::npos ? written.path : written.path.substr(slash + 1);
+    const std::string name = NameInPath(written.path);
     if (!written.foundAs.empty()) {
         notices.push_back("「" + name + "」と大文字と小文字だけが違う名前のファイル「" +
                           written.foundAs + "」がありました。そのファイルを「" +
@@ -316,8 +314,7 @@ std::string NoFileManagerMessage(const std::string& folder) {
 }
 
 std::string ReplaceQuestion(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = NameInPath(path);
     return "「" + name + "」はすでにあります。置き換えますか？";
 }
 

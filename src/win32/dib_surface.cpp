@@ -53,16 +53,8 @@ DibSurface::DibSurface(int widthPixels, int heightPixels, int dpi, std::wstring 
         SetBkMode(dc_, TRANSPARENT);
         SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     }
-    HBITMAP bitmap = nullptr;
-    std::uint32_t* pixels = nullptr;
-    if (allocate(widthPixels, heightPixels, bitmap, pixels)) {
-        bitmap_ = bitmap;
-        pixels_ = pixels;
-        width_ = std::max(widthPixels, 0);
-        height_ = std::max(heightPixels, 0);
-        if (dc_ && bitmap_) originalBitmap_ = SelectObject(dc_, bitmap_);
-        std::fill(pixels_, pixels_ + static_cast<std::size_t>(width_) * height_, back_);
-    }
+    // A surface of no size yet takes its first picture as any new size does: all background.
+    resize(widthPixels, heightPixels, dpi_);
     selectFont();
 }
 
@@ -224,8 +216,7 @@ void DibSurface::selectFont() {
     const int height = std::max(1, static_cast<int>(std::lround(pixels)));
     HFONT font = fontOf(height);
     if (!font) return;
-    font_ = font;
-    HGDIOBJ before = SelectObject(dc_, font_);
+    HGDIOBJ before = SelectObject(dc_, font);
     if (!originalFont_) originalFont_ = before;
     TEXTMETRICW metrics{};
     if (GetTextMetricsW(dc_, &metrics)) {

@@ -31,7 +31,6 @@ class DibSurface final : public Surface {
     // background colour. False (and the old picture kept) when the system has no memory for it.
     bool resize(int widthPixels, int heightPixels, int dpi);
 
-    HBITMAP bitmap() const { return bitmap_; }
     HDC dc() const { return dc_; }  // the memory DC that holds the bitmap, to copy from
     int widthPixels() const { return width_; }
     int heightPixels() const { return height_; }
@@ -86,8 +85,7 @@ class DibSurface final : public Surface {
     int pen_ = 1;
     double points_;
     std::map<int, HFONT> fonts_;  // by pixel height: the start screen switches back and forth
-    HFONT font_ = nullptr;
-    int lineHeight_ = 0;  // pixels from one line's top to the next one's
+    int lineHeight_ = 0;          // pixels from one line's top to the next one's
     double posX_ = 0, posY_ = 0;
     // The width of the text drawn last, in the current font.
     std::wstring advanceText_;

@@ -63,11 +63,6 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, at);
 }
 
-std::string NameOf(const std::string& path) {
-    const std::size_t at = LastSeparator(path);
-    return at == std::string::npos ? path : path.substr(at + 1);
-}
-
 std::wstring Wide(const std::string& path) {
     return WideOf(path);
 }
@@ -359,7 +354,7 @@ std::optional<FileStart> DiskFileSystem::readStart(const std::string& path, std:
 }
 
 WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::string_view bytes) {
-    const std::string name = NameOf(path);
+    const std::string name = NameInPath(path);
     if (name.empty()) return Failed(WriteCode::NoName);
     if (Wide(name).size() > kMaxNameUnits) return Failed(WriteCode::NameTooLong);
     const std::string folder = FolderOf(path);

@@ -291,7 +291,7 @@ TEST_F(ChartSaveTest, AsksBeforeReplacingAnythingUnderTheNameItWrites) {
     EXPECT_EQ(questions.replaceAsked, std::vector<std::string>{"folder.png"});
     EXPECT_EQ(session::ReplaceQuestion("chart.png"),
               "「chart.png」はすでにあります。置き換えますか？");
-    EXPECT_EQ(FileNameOf("C:\\d\\chart.png"), "chart.png");
+    EXPECT_EQ(NameInPath("C:\\d\\chart.png"), "chart.png");
 }
 
 TEST_F(ChartSaveTest, AWriteThatFailsSaysSoAndChangesNothing) {

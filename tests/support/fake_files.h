@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/ports.h"
+#include "support/outcomes.h"
 
 namespace revo::testing {
 
@@ -79,7 +79,7 @@ class FakeFiles : public FileSystem {
             } else {
                 put(path, left);
             }
-            return Failed(WriteCode::NotOnDisk, EIO);
+            return SystemCallFailed(WriteCode::NotOnDisk, EIO);
         }
         if (disk_) {
             WriteOutcome out = disk_->writeBytesAtomic(path, bytes);
@@ -95,7 +95,7 @@ class FakeFiles : public FileSystem {
         if (const auto refusal = refuse(keptPath, /*replacesInPlace=*/false)) return *refusal;
         if (disk_) return disk_->keepCopy(path, keptPath);
         const std::string* stored = storedPath(path, files);
-        if (!stored) return Failed(WriteCode::CannotOpenOriginal, ENOENT);
+        if (!stored) return SystemCallFailed(WriteCode::CannotOpenOriginal, ENOENT);
         put(keptPath, files.at(*stored));
         return Done{};
     }
@@ -107,15 +107,6 @@ class FakeFiles : public FileSystem {
     }
 
   private:
-    // A failed system call as the disk layer reports it.
-    static WriteFailure Failed(WriteCode code, int error) {
-        WriteFailure failure;
-        failure.code = code;
-        failure.error = error;
-        failure.detail = std::strerror(error);
-        return failure;
-    }
-
     static std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
     std::string folded(std::string path) const {
@@ -143,13 +134,13 @@ class FakeFiles : public FileSystem {
     std::optional<WriteOutcome> refuse(const std::string& path, bool replacesInPlace) {
         if (diskFull) {
             ++refused;
-            return WriteOutcome(Failed(WriteCode::WriteFailed, ENOSPC));
+            return WriteOutcome(SystemCallFailed(WriteCode::WriteFailed, ENOSPC));
         }
         const bool exists =
             disk_ ? disk_->readStart(path, 0).has_value() : storedPath(path, files) != nullptr;
         if (folderNotWritable && !(replacesInPlace && exists)) {
             ++refused;
-            return WriteOutcome(Failed(WriteCode::CannotCreate, EACCES));
+            return WriteOutcome(SystemCallFailed(WriteCode::CannotCreate, EACCES));
         }
         return std::nullopt;
     }
