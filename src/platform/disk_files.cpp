@@ -19,9 +19,6 @@ namespace revo::platform {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 255;
-constexpr std::string_view kTempPrefix = ".revororer-";
-constexpr std::string_view kTempSuffix = ".tmp";
-constexpr std::size_t kTempRandom = 8;
 
 // A file descriptor that is closed when it goes out of scope (unless released).
 class Fd {
@@ -110,7 +107,7 @@ std::string RandomPart() {
     static constexpr char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string out;
-    for (std::size_t i = 0; i < kTempRandom; ++i)
+    for (std::size_t i = 0; i < kTemporaryRandom; ++i)
         out +=
             kAlphabet[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kAlphabet - 1))];
     return out;
@@ -119,7 +116,8 @@ std::string RandomPart() {
 // Creates a new temporary file in the folder; its path in `temp`. -1 with errno on failure.
 int CreateTemporary(const std::string& folder, mode_t mode, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + "/" + std::string(kTempPrefix) + RandomPart() + std::string(kTempSuffix);
+        temp = folder + "/" + std::string(kTemporaryPrefix) + RandomPart() +
+               std::string(kTemporarySuffix);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -215,17 +213,6 @@ WriteOutcome CopyInto(int source, mode_t mode, const std::string& keptPath) {
 }
 
 }  // namespace
-
-bool IsTemporaryName(std::string_view name) {
-    if (name.size() != kTempPrefix.size() + kTempRandom + kTempSuffix.size()) return false;
-    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
-    if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) return false;
-    for (const char c : name.substr(kTempPrefix.size(), kTempRandom)) {
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
 
 // ---- DiskFileSystem ----
 
@@ -410,7 +397,8 @@ WriteOutcome DiskFileSystem::keepCopy(const std::string& path, const std::string
     const std::string folder = FolderOf(keptPath);
     std::string temp;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + "/" + std::string(kTempPrefix) + RandomPart() + std::string(kTempSuffix);
+        temp = folder + "/" + std::string(kTemporaryPrefix) + RandomPart() +
+               std::string(kTemporarySuffix);
         if (::link(path.c_str(), temp.c_str()) == 0) {
             // The name may have been replaced meanwhile, by a link among others.
             struct stat made {};

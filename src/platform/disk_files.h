@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/ports.h"
+#include "platform/program_files.h"
 
 namespace revo::platform {
 
@@ -22,8 +23,7 @@ class DiskFileSystem : public FileSystem {
     WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) override;
 };
 
-// Temporary files of the writes above look like ".revororer-Ab3dE6gH.tmp": hidden, and never
-// a name a user gives a file. True for such a name.
-bool IsTemporaryName(std::string_view name);
+// Temporary files of the writes above look like ".revororer-Ab3dE6gH.tmp" (IsTemporaryName,
+// platform/program_files.h): hidden, and never a name a user gives a file.
 
 }  // namespace revo::platform

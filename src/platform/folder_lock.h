@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_files.h"
+
 namespace revo::platform {
 
-// The name of the lock file in the program folder.
-inline constexpr const char* kLockFileName = ".revororer.lock";
+// The lock file in the program folder is kLockFileName (platform/program_files.h).
 
 // The user's runtime folder: $XDG_RUNTIME_DIR (as its bytes), else the toolkit's choice; empty
 // when there is none.

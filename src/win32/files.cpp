@@ -17,10 +17,7 @@ namespace revo::win32 {
 namespace {
 
 constexpr std::size_t kMaxNameUnits = 255;  // UTF-16 units of one name (NTFS, FAT's long names)
-constexpr std::string_view kTempPrefix = ".revororer-";
-constexpr std::string_view kTempSuffix = ".tmp";
-constexpr std::size_t kTempRandom = 8;
-constexpr DWORD kLargestWrite = 1 << 20;  // bytes of one WriteFile call
+constexpr DWORD kLargestWrite = 1 << 20;    // bytes of one WriteFile call
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // A file handle that is closed when it goes out of scope.
@@ -128,14 +125,14 @@ std::string RandomPart() {
     }();
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
     std::string out;
-    for (std::size_t i = 0; i < kTempRandom; ++i) out += kAlphabet[pick(generator)];
+    for (std::size_t i = 0; i < kTemporaryRandom; ++i) out += kAlphabet[pick(generator)];
     return out;
 }
 
 std::string TemporaryPathIn(const std::string& folder) {
     const bool endsInSeparator = !folder.empty() && IsSeparator(folder.back());
-    return folder + (endsInSeparator ? "" : "\\") + std::string(kTempPrefix) + RandomPart() +
-           std::string(kTempSuffix);
+    return folder + (endsInSeparator ? "" : "\\") + std::string(kTemporaryPrefix) + RandomPart() +
+           std::string(kTemporarySuffix);
 }
 
 // Creates a new temporary file in the folder, for writing; its path in `temp`. An invalid
@@ -283,17 +280,6 @@ EntryKind KindThrough(const std::string& path) {
 }
 
 }  // namespace
-
-bool IsTemporaryName(std::string_view name) {
-    if (name.size() != kTempPrefix.size() + kTempRandom + kTempSuffix.size()) return false;
-    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
-    if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) return false;
-    for (const char c : name.substr(kTempPrefix.size(), kTempRandom)) {
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
 
 // ---- DiskFileSystem ----
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/ports.h"
+#include "platform/program_files.h"
 
 namespace revo::win32 {
 
@@ -31,8 +32,7 @@ class DiskFileSystem final : public FileSystem {
 };
 
 // Temporary files of the writes above have the names of the Linux program's,
-// ".revororer-Ab3dE6gH.tmp", so that either program clears what the other left in a shared
-// folder. True for such a name.
-bool IsTemporaryName(std::string_view name);
+// ".revororer-Ab3dE6gH.tmp" (IsTemporaryName, platform/program_files.h), so that either program
+// clears what the other left in a shared folder.
 
 }  // namespace revo::win32

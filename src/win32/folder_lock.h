@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "platform/program_files.h"
+
 namespace revo::win32 {
 
-// The name of the lock file in the program folder.
-inline constexpr const char* kLockFileName = ".revororer.lock";
+// The lock file in the program folder is kLockFileName (platform/program_files.h), the Linux
+// program's.
 
 // The hold of a program folder: the file `.revororer.lock` opened with no sharing at all and
 // FILE_FLAG_DELETE_ON_CLOSE, so a second open anywhere fails with a sharing violation for as
