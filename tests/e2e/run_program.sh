@@ -103,6 +103,8 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
     # A window manager's frame on a laptop's screen, otherwise room for the whole window.
     screen=1280x1024
     [ "$mode" = window-manager ] && screen=1366x768
+    # Two builds tested side by side on one machine keep apart with REVO_DISPLAY_SHIFT.
+    first=$((first + ${REVO_DISPLAY_SHIFT:-0}))
     exec xvfb-run -n "$first" -a -s "-screen 0 ${screen}x24 -nolisten tcp" bash "$0" "$@"
 fi
 

@@ -45,6 +45,8 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         keep-chart) first=574 ;;
         *) first=578 ;;
     esac
+    # Two builds tested side by side on one machine keep apart with REVO_DISPLAY_SHIFT.
+    first=$((first + ${REVO_DISPLAY_SHIFT:-0}))
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi
 
