@@ -57,18 +57,6 @@ Outcome<sky::DateTime, Refusal> NumbersOf(const ChartValues& values, int record)
                 return Refuse(RefusalCode::MonthOutOfRange, record, field);
             }
         }
-        if (field == 3) {
-            // The day count would carry 30 February on into March, and day 0 back into the
-            // month before: a reading of a date that is not there. The year and the month are
-            // known good by now.
-            const int lastDay = sky::DaysInMonth(n[0], n[1]);
-            const double day = Floor(*number);
-            if (day < 1 || day > lastDay) {
-                Refusal refusal = Refuse(RefusalCode::DayOutOfRange, record, field);
-                refusal.lastDay = lastDay;
-                return refusal;
-            }
-        }
         n[k] = *number;
     }
     return sky::DateTime{n[0], n[1], n[2], n[3], n[4]};

@@ -77,7 +77,6 @@ enum class RefusalCode {
     NotANumber,         // a value that is no number
     TooLargeToCompute,  // a number so large that it is infinite
     MonthOutOfRange,    // a month that, rounded, lies outside 0..12
-    DayOutOfRange,      // a day that the month does not have (30 February, 0): the last day
     DateBeyondCount,    // a date so far out that its day count overflows (no box named)
     PartnerNotANumber,  // the first partner of a compatibility reading
     NothingChosen,      // no record chosen yet
@@ -85,15 +84,14 @@ enum class RefusalCode {
     NotStorable         // a record's number that the record file could not hold as itself
 };
 struct Refusal : Failure<RefusalCode, sky::SkyFailure> {
-    int lastDay = 0;  // DayOutOfRange: the last day of the record's month in its year
     bool operator==(const Refusal&) const = default;
 };
 using PlanOutcome = Outcome<ReadingPlan, Refusal>;
 
 // Chooses the record of both passes and computes both charts; nothing is computed on input
-// that cannot be read. The day of each record a pass loads (record 0 or a person, in a single
-// or a compatibility reading) must be one its month has in its year: the date it falls on,
-// the day's whole part, lies in 1 .. the month's last day. Every reading saves records 1..6, so a
+// that cannot be read. The day, hour and minute are read as they stand: 30 February counts on
+// into March, day 0 back into the month before, and a record of zeros is the zero date. Every
+// reading saves records 1..6, so a
 // number of any of them that the record file cannot hold as itself (1e400 stores infinity) refuses
 // the reading too.
 PlanOutcome PlanReading(const Selection& sel, const Today& today, const RecordStore& store,

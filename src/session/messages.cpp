@@ -63,9 +63,6 @@ std::string RefusalMessage(const reading::Refusal& refusal) {
                    "には計算できる大きさの数値を入力してください。";
         case RefusalCode::MonthOutOfRange:
             return RecordName(refusal.record) + "の月には0から12までの数値を入力してください。";
-        case RefusalCode::DayOutOfRange:
-            return RecordName(refusal.record) + "の日には1から" + std::to_string(refusal.lastDay) +
-                   "までの数値を入力してください。";
         case RefusalCode::DateBeyondCount:
             return RecordName(refusal.record) +
                    "の日時が大きすぎて計算できません。年月日時分を確かめてください。";

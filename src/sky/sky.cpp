@@ -35,15 +35,6 @@ double LeapDay(double year) {
 
 }  // namespace
 
-int DaysInMonth(double year, double month) {
-    const double m = RoundHalfEven(month);
-    if (!(m >= 0 && m <= 12)) return 0;
-    if (m == 12) return 31;
-    const std::array<double, 13> daysBefore = DaysBeforeMonth(LeapDay(year));
-    const int k = m == 0 ? 1 : static_cast<int>(m);
-    return static_cast<int>(daysBefore[k + 1] - daysBefore[k]);
-}
-
 TimeBase ComputeTimeBase(const DateTime& dt, const Zone& zone) {
     const double year = dt.year;
 

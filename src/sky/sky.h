@@ -32,11 +32,6 @@ struct TimeBase {
 // to even) to 0..12; month 0 counts as January. A month outside that range counts as 0 here (a
 // reading refuses it before it gets this far). Days, hours and minutes out of range count on.
 TimeBase ComputeTimeBase(const DateTime& dt, const Zone& zone);
-// The number of days of a month as the time base counts them: 31 for January (and month 0),
-// 28 or, in a leap year, 29 for February, and so on; the month rounded half to even, the leap
-// year that of the time base (divisible by 4, except by 100 but not by 400; a year with a
-// fraction has no leap day). 0 for a month outside 0..12.
-int DaysInMonth(double year, double month);
 // Weekday number 0..6 (0 = Sunday) of a day count from the epoch.
 int Weekday(double daysFromEpoch);
 

@@ -220,65 +220,61 @@ INSTANTIATE_TEST_SUITE_P(Selections, PlanReadingTest, testing::ValuesIn(kPlanCas
                              return info.param.name;
                          });
 
-// A day the month does not have in that year is refused, naming the record, the box and the
-// month's last day; the leap years are the time base's.
-TEST(PlanReadingEdgeTest, DaysTheMonthDoesNotHaveAreRefused) {
+// A day is read as it stands, whatever its month: a day the month does not have counts on into
+// the next month (or, day 0 and below, back into the one before), with no refusal; the leap
+// years are the time base's. Record 0's texts and a person's numbers alike.
+TEST(PlanReadingEdgeTest, DaysCountOnWhateverTheMonth) {
     const struct {
         double year, month, day;
-        int lastDay;  // 0: the date is read
+        double sameYear, sameMonth, sameDay;  // the date the day count lands on
     } cases[] = {
-        {2023, 2, 30, 28},    // 30 February
-        {2024, 2, 30, 29},    // 30 February of a leap year
-        {2023, 4, 31, 30},    // 31 April
-        {2023, 6, 31, 30},    // 31 June
-        {2023, 9, 31, 30},    // 31 September
-        {2023, 11, 31, 30},   // 31 November
-        {1900, 2, 29, 28},    // divisible by 100, not by 400: no leap day
-        {2000, 2, 29, 0},     // divisible by 400: a leap day
-        {2023, 2, 29, 28},    // a common year
-        {2024, 2, 29, 0},     // a leap year
-        {2023, 2, 28, 0},     // February's last day
-        {2023, 12, 31, 0},    // the year's last day
-        {2023, 1, 31, 0},     // January's
-        {2023, 4, 30, 0},     // April's
-        {2023, 1, 0, 31},     // no month has day 0
-        {2023, 1, -1, 31},    // nor a day before it
-        {2023, 12, 32, 31},   // nor day 32
-        {2023, 0, 31, 0},     // month 0 counts as January
-        {2023, 0, 32, 31},    // with its 31 days
-        {2023, 2.4, 29, 28},  // the month as the day count rounds it: February
-        {2023, 12.5, 31, 0},  // December, half to even
-        {2023, 2, 28.9, 0},   // the date a fractional day falls on: 28 February
-        {2023, 2, 29.5, 28},  // 29 February
-        {2023, 1, 0.5, 31},   // day 0
-        {2024.5, 2, 29, 28},  // a year with a fraction has no leap day
-        {-4, 2, 29, 0},       // a whole year before year 1 divisible by 4 has one
-        {0, 2, 29, 0},        // and so has year 0
+        {2023, 2, 30, 2023, 3, 2},     // 30 February
+        {2024, 2, 30, 2024, 3, 1},     // 30 February of a leap year
+        {2023, 4, 31, 2023, 5, 1},     // 31 April
+        {2023, 2, 29, 2023, 3, 1},     // 29 February in a common year
+        {1900, 2, 29, 1900, 3, 1},     // divisible by 100, not by 400: no leap day
+        {2000, 2, 29, 2000, 2, 29},    // divisible by 400: a leap day
+        {2023, 1, 0, 2022, 12, 31},    // day 0 is the month before's last
+        {2023, 3, -1, 2023, 2, 27},    // and a day before it further back
+        {2023, 12, 32, 2024, 1, 1},    // day 32 is the next year's
+        {2023, 0, 32, 2023, 2, 1},     // month 0 counts as January
+        {2023, 1, 400, 2024, 2, 4},    // any number of days on
+        {0, 0, 0, 0, 1, 0},            // the zero date
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        const double expected =
+            ComputeChart({c.sameYear, c.sameMonth, c.sameDay, 9, 5}, kJapan).time.daysFromEpoch;
         RecordStore store = SampleStore();
         store.birthNumbers[3][1] = c.year;
         store.birthNumbers[3][2] = c.month;
         store.birthNumbers[3][3] = c.day;
+        store.birthNumbers[3][4] = 9;
+        store.birthNumbers[3][5] = 5;
         const PlanOutcome person = PlanReading(Single(3), kToday, store, kJapan);
-        // Record 0's texts are read alike.
         const Today today = {PlainNumber(c.year), PlainNumber(c.month), PlainNumber(c.day), "9",
                              "5"};
         const PlanOutcome present = PlanReading(Single(0), today, SampleStore(), kJapan);
-        if (c.lastDay == 0) {
-            EXPECT_TRUE(person.ok()) << static_cast<int>(person.failure().code);
-            EXPECT_TRUE(present.ok()) << static_cast<int>(present.failure().code);
-            continue;
+        for (const PlanOutcome* outcome : {&person, &present}) {
+            ASSERT_TRUE(*outcome) << static_cast<int>(outcome->failure().code);
+            EXPECT_EQ((*outcome)->passes[1].chart.time.daysFromEpoch, expected);
         }
-        for (const auto& [outcome, record] : {std::pair{&person, 3}, std::pair{&present, 0}}) {
-            ASSERT_FALSE(*outcome);
-            const Refusal& refusal = outcome->failure();
-            EXPECT_EQ(refusal.code, RefusalCode::DayOutOfRange);
-            EXPECT_EQ(refusal.record, record);
-            EXPECT_EQ(refusal.field, 3);
-            EXPECT_EQ(refusal.lastDay, c.lastDay);
-        }
+    }
+}
+
+// A record never filled in (every cell empty, as a new data folder's six records are) is read
+// as year 0, month 0, day 0, alone and as either partner.
+TEST(PlanReadingEdgeTest, AnEmptyRecordIsTheZeroDate) {
+    const struct {
+        Selection sel;
+        int pass;  // the pass that reads record 6
+    } cases[] = {{Single(6), 1}, {Pair(Value::text("6"), 1), 0}, {Pair(Value::text("1"), 6), 1}};
+    for (const auto& [sel, pass] : cases) {
+        const PlanOutcome outcome = PlanReading(sel, kToday, SampleStore(), kJapan);
+        ASSERT_TRUE(outcome) << static_cast<int>(outcome.failure().code);
+        const PassPlan& empty = outcome->passes[pass];
+        EXPECT_EQ(empty.record, 6);
+        EXPECT_EQ(empty.chart.time.daysFromEpoch, -724142);
     }
 }
 
@@ -440,12 +436,6 @@ INSTANTIATE_TEST_SUITE_P(
                     .why = Why::TooLargeToCompute,
                     .record = 5,
                     .field = 5},
-        // A record never filled in has the zero date, whose day 0 no month has.
-        RefusalCase{.name = "EmptyRecordHasNoDay",
-                    .sel = Single(6),
-                    .why = Why::DayOutOfRange,
-                    .record = 6,
-                    .field = 3},
         RefusalCase{.name = "RecordYearOverflowsTheDayCount",
                     .sel = Single(3),
                     .cellRecord = 3,
@@ -493,28 +483,6 @@ INSTANTIATE_TEST_SUITE_P(
                     .why = Why::MonthOutOfRange,
                     .record = 3,
                     .field = 2},
-        RefusalCase{.name = "SecondPartnersDayIsChecked",
-                    .sel = Pair(Value::text("1"), 3),
-                    .cellRecord = 3,
-                    .cellField = 3,
-                    .cellValue = 32,
-                    .why = Why::DayOutOfRange,
-                    .record = 3,
-                    .field = 3},
-        RefusalCase{.name = "FirstPartnersDayIsChecked",
-                    .sel = Pair(Value::text("2"), 3),
-                    .cellRecord = 2,
-                    .cellField = 3,
-                    .cellValue = 0,
-                    .why = Why::DayOutOfRange,
-                    .record = 2,
-                    .field = 3},
-        RefusalCase{.name = "SecondPartnerTodaysDayIsChecked",
-                    .sel = Pair(Value::text("1"), 0),
-                    .today = {"2009", "2", "29", "9", "5"},
-                    .why = Why::DayOutOfRange,
-                    .record = 0,
-                    .field = 3},
         RefusalCase{.name = "SecondPartnerTodayIsChecked",
                     .sel = Pair(Value::text("1"), 0),
                     .today = {"2009", "1", "20", "9", ""},

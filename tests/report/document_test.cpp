@@ -427,6 +427,39 @@ TEST(ComposeDocument, FromPlannedReadings) {
     EXPECT_EQ(ReportFileName(compatPlan), "A＜2＞とB／5との相性.htm");
 }
 
+// A date is read as typed and counts on: the document of 30 February is that of 2 March but
+// for the date as typed, and a record of zeros (never filled in) is the day 0 of year 0's
+// January, a Friday.
+TEST(ComposeDocument, DaysCountOnAsTyped) {
+    const struct {
+        double typed[3], same[3];
+        std::string typedLine, sameLine;
+    } cases[] = {
+        {{2023, 2, 30}, {2023, 3, 2}, "2023年2月30日(木) 9時5分 ", "2023年3月2日(木) 9時5分 "},
+        {{2023, 4, 31}, {2023, 5, 1}, "2023年4月31日(月) 9時5分 ", "2023年5月1日(月) 9時5分 "},
+        {{0, 0, 0}, {0, 1, 0}, "0年0月0日(金) 9時5分 ", "0年1月0日(金) 9時5分 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typedLine);
+        std::string documents[2];
+        for (int k = 0; k < 2; ++k) {
+            const double* date = k == 0 ? c.typed : c.same;
+            reading::RecordStore store;
+            store.labels[4] = "四郎";
+            store.birthNumbers[4] = {std::nullopt, date[0], date[1], date[2], 9.0, 5.0};
+            reading::Selection person;
+            person.chosenRecord = 4;
+            const auto plan = reading::PlanReading(person, {}, store, sky::Zone{9, 0});
+            ASSERT_TRUE(plan.ok()) << static_cast<int>(plan.failure().code);
+            documents[k] = ComposeDocument(*plan, 0);
+        }
+        ASSERT_NE(documents[0].find(c.typedLine), std::string::npos);
+        std::string counted = documents[0];
+        counted.replace(counted.find(c.typedLine), c.typedLine.size(), c.sameLine);
+        EXPECT_TRUE(SameText(counted, documents[1]));
+    }
+}
+
 TEST(EscapeHtml, FiveCharacters) {
     EXPECT_EQ(EscapeHtml("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&#39;f");
     EXPECT_EQ(EscapeHtml("山田　太郎"), "山田　太郎");

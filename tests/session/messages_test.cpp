@@ -34,12 +34,6 @@ Refusal Refused(RefusalCode code, int record = -1, int field = 0) {
     return refusal;
 }
 
-Refusal DayRefused(int record, int lastDay) {
-    Refusal refusal = Refused(RefusalCode::DayOutOfRange, record, 3);
-    refusal.lastDay = lastDay;
-    return refusal;
-}
-
 struct RefusalText {
     Refusal refusal;
     const char* text;
@@ -63,9 +57,6 @@ TEST(Messages, RefusalsOfAReading) {
          "今日の星回りの月には0から12までの数値を入力してください。"},
         {Refused(RefusalCode::MonthOutOfRange, 3, 2),
          "番号3の月には0から12までの数値を入力してください。"},
-        {DayRefused(0, 28), "今日の星回りの日には1から28までの数値を入力してください。"},
-        {DayRefused(4, 30), "番号4の日には1から30までの数値を入力してください。"},
-        {DayRefused(6, 31), "番号6の日には1から31までの数値を入力してください。"},
         {Refused(RefusalCode::DateBeyondCount, 3),
          "番号3の日時が大きすぎて計算できません。年月日時分を確かめてください。"},
         {Refused(RefusalCode::NotStorable, 4, 1),

@@ -893,20 +893,6 @@ TEST_F(SessionTest, RefusedReadingsWriteNothing) {
              t.session->recordButtonPressed(3);
          },
          "月", [](SessionTest& t) { t.type(3, kMonth, "5"); }},
-        {"31 April in a record", true,
-         [](SessionTest& t) {
-             t.type(3, kMonth, "4");
-             t.type(3, kDay, "31");
-             t.session->recordButtonPressed(3);
-         },
-         "番号3の日には1から30まで", [](SessionTest& t) { t.type(3, kDay, "30"); }},
-        {"29 February of a common year in record 0", false,
-         [](SessionTest& t) {
-             t.session->recordButtonPressed(0);
-             t.type(0, kMonth, "２");
-             t.type(0, kDay, "29");
-         },
-         "今日の星回りの日には1から28まで", [](SessionTest& t) { t.type(0, kYear, "2008"); }},
         {"nothing chosen", false, [](SessionTest&) {}, "番号",
          [](SessionTest& t) { t.session->recordButtonPressed(0); }},
     };
