@@ -228,18 +228,18 @@ TEST(PlanReadingEdgeTest, DaysCountOnWhateverTheMonth) {
         double year, month, day;
         double sameYear, sameMonth, sameDay;  // the date the day count lands on
     } cases[] = {
-        {2023, 2, 30, 2023, 3, 2},     // 30 February
-        {2024, 2, 30, 2024, 3, 1},     // 30 February of a leap year
-        {2023, 4, 31, 2023, 5, 1},     // 31 April
-        {2023, 2, 29, 2023, 3, 1},     // 29 February in a common year
-        {1900, 2, 29, 1900, 3, 1},     // divisible by 100, not by 400: no leap day
-        {2000, 2, 29, 2000, 2, 29},    // divisible by 400: a leap day
-        {2023, 1, 0, 2022, 12, 31},    // day 0 is the month before's last
-        {2023, 3, -1, 2023, 2, 27},    // and a day before it further back
-        {2023, 12, 32, 2024, 1, 1},    // day 32 is the next year's
-        {2023, 0, 32, 2023, 2, 1},     // month 0 counts as January
-        {2023, 1, 400, 2024, 2, 4},    // any number of days on
-        {0, 0, 0, 0, 1, 0},            // the zero date
+        {2023, 2, 30, 2023, 3, 2},   // 30 February
+        {2024, 2, 30, 2024, 3, 1},   // 30 February of a leap year
+        {2023, 4, 31, 2023, 5, 1},   // 31 April
+        {2023, 2, 29, 2023, 3, 1},   // 29 February in a common year
+        {1900, 2, 29, 1900, 3, 1},   // divisible by 100, not by 400: no leap day
+        {2000, 2, 29, 2000, 2, 29},  // divisible by 400: a leap day
+        {2023, 1, 0, 2022, 12, 31},  // day 0 is the month before's last
+        {2023, 3, -1, 2023, 2, 27},  // and a day before it further back
+        {2023, 12, 32, 2024, 1, 1},  // day 32 is the next year's
+        {2023, 0, 32, 2023, 2, 1},   // month 0 counts as January
+        {2023, 1, 400, 2024, 2, 4},  // any number of days on
+        {0, 0, 0, 0, 1, 0},          // the zero date
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
