@@ -26,12 +26,12 @@ const char kHelpJa[] =
     "rovovira.dat と占いの htm 文書はプログラムフォルダーに置きます。\n"
     "\n"
     "  (引数なし)       今いるフォルダーをプログラムフォルダーにします。\n"
-    "  フォルダー       そのフォルダー（あるフォルダー）をプログラムフォルダーにします。\n"
+    "  フォルダー       既にあるフォルダーを指定すると、そこをプログラムフォルダーにします。\n"
     "  --data-folder    ユーザーのデータフォルダー $XDG_DATA_HOME/revororer\n"
     "                   （ふつうは ~/.local/share/revororer）を使います。なければ作ります。\n"
     "                   メニューからはこの形で起動します。\n"
     "  -h, --help       この説明を表示して終わります。\n"
-    "      --version    版を表示して終わります。\n";
+    "      --version    バージョンを表示して終わります。\n";
 
 const char kHelpEn[] =
     "Usage: revororer [FOLDER]\n"
@@ -56,11 +56,11 @@ const char kWindowsHelpJa[] =
     "rovovira.dat と占いの htm 文書はプログラムフォルダーに置きます。\n"
     "\n"
     "  (引数なし)       今いるフォルダーをプログラムフォルダーにします。\n"
-    "  フォルダー       そのフォルダー（あるフォルダー）をプログラムフォルダーにします。\n"
+    "  フォルダー       既にあるフォルダーを指定すると、そこをプログラムフォルダーにします。\n"
     "  --data-folder    ユーザーのデータフォルダー %APPDATA%\\Revororer を使います。\n"
     "                   なければ作ります。\n"
     "  -h, --help       この説明を表示して終わります。\n"
-    "      --version    版を表示して終わります。\n";
+    "      --version    バージョンを表示して終わります。\n";
 
 const char kWindowsHelpEn[] =
     "Usage: revororer.exe [FOLDER]\n"

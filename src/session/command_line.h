@@ -64,7 +64,8 @@ struct StartChoice {
 };
 
 inline constexpr int kUsageError = 2;   // an unknown option, a folder that is not there
-inline constexpr int kFolderError = 1;  // the data folder could not be made
+inline constexpr int kFolderError = 1;  // the data folder could not be made (and, in the
+                                        // windows, a folder in use or a lock that failed)
 
 // The choice for the arguments after the program's name. `currentFolder` is the absolute
 // current folder at start, empty when it has none (it was removed). Folders are the system's

@@ -160,6 +160,70 @@ std::string WriteFailureReason(const WriteFailure& failure) {
     return reason;
 }
 
+namespace {
+
+// A reason as one sentence of its own, 「理由：…。」; the system's own words keep the full stop
+// they end with.
+std::string ReasonLine(std::string reason) {
+    while (!reason.empty() &&
+           (reason.back() == ' ' || reason.back() == '\n' || reason.back() == '\r'))
+        reason.pop_back();
+    if (reason.empty()) reason = "不明";
+    if (!reason.ends_with("。") && !reason.ends_with(".")) reason += "。";
+    return "\n理由：" + reason;
+}
+
+// What the name of a file that failed comes from, for the advice that fits a name.
+enum class NamedBy { Program, Label, User };
+
+// What the user can do about a write that failed, for its cause.
+std::string AdviceFor(const WriteFailure& failure, NamedBy namedBy) {
+    switch (failure.error) {
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return "ディスクの空きを作ってから、もう一度試してください。";
+        case EROFS:
+            return "書き込めるディスクのフォルダーを使ってください。";
+        case EACCES:
+        case EPERM:
+            return "フォルダーとファイルに書き込めるか確かめてください。";
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return namedBy == NamedBy::Label
+                       ? "分類を短くするか、ファイル名に使えない文字を除いてください。"
+                       : "短い名前か、ファイル名に使える文字だけの名前にしてください。";
+        default:
+            break;
+    }
+    switch (failure.code) {
+        case WriteCode::NoName:
+        case WriteCode::NameTooLong:
+            return namedBy == NamedBy::Label ? "分類を短くしてください。"
+                                             : "短い名前にしてください。";
+        case WriteCode::NoFolder:
+            return "フォルダーがあるか確かめてください。";
+        case WriteCode::FolderOfTheName:
+        case WriteCode::OtherOfTheName:
+            return namedBy == NamedBy::Label
+                       ? "同じ名前のものの名前を変えるか、分類を変えてください。"
+                   : namedBy == NamedBy::User
+                       ? "別の名前にするか、同じ名前のものの名前を変えてください。"
+                       : "同じ名前のものの名前を変えてください。";
+        case WriteCode::WriteProtected:
+        case WriteCode::LinkInUnwritableFolder:
+            return "フォルダーとファイルに書き込めるか確かめてください。";
+        case WriteCode::CannotReserveSpace:
+            return "ディスクの空きを作ってから、もう一度試してください。";
+        default:
+            return "フォルダーとディスクの状態を確かめてください。";
+    }
+}
+
+}  // namespace
+
 std::string RecordFileMessage(const store::RecordFileFailure& failure) {
     using store::RecordFileCode;
     switch (failure.code) {
@@ -190,11 +254,12 @@ std::string RecordFileMessage(const store::RecordFileFailure& failure) {
                    "」が見つかりましたが、通常のファイルではないため、記録を保存していません。";
         case RecordFileCode::KeepFailed:
             return "astrodata.datの元の内容をastrodata.dat.bakに残せなかったため、"
-                   "記録を保存していません。\n理由: " +
-                   WriteFailureReason(failure.cause);
+                   "記録を保存していません。" +
+                   ReasonLine(WriteFailureReason(failure.cause));
         case RecordFileCode::SaveFailed:
             return "記録をastrodata.datに保存できませんでした。" +
-                   WriteFailureReason(failure.cause);
+                   ReasonLine(WriteFailureReason(failure.cause)) + "\n" +
+                   AdviceFor(failure.cause, NamedBy::Program);
     }
     return {};
 }
@@ -235,11 +300,12 @@ std::string SettingsFileMessage(const store::SettingsFileFailure& failure) {
                    "ファイルを読み取れるか確かめてください。";
         case SettingsFileCode::KeepFailed:
             return "rovovira.datの元の内容をrovovira.dat.bakに残せなかったため、"
-                   "設定を保存していません。\n理由: " +
-                   WriteFailureReason(failure.cause);
+                   "設定を保存していません。" +
+                   ReasonLine(WriteFailureReason(failure.cause));
         case SettingsFileCode::SaveFailed:
             return "設定をrovovira.datに保存できませんでした。" +
-                   WriteFailureReason(failure.cause) + "\n設定は変えていません。";
+                   ReasonLine(WriteFailureReason(failure.cause)) + "\n設定は変えていません。" +
+                   AdviceFor(failure.cause, NamedBy::Program);
     }
     return {};
 }
@@ -260,22 +326,20 @@ std::string ReportFailedMessage(const std::string& path, const report::ReportFai
     using report::ReportCode;
     switch (failure.code) {
         case ReportCode::NoName:
-            return "レポートファイルの名前が決まらないため、レポートを書き出せませんでした。";
+            return "htm文書の名前が決まらないため、htm文書を書き出せませんでした。";
         case ReportCode::NameNotUsable:
-            return "レポートファイルの名前「" + failure.name +
-                   "」は使えないため、レポートを書き出せませんでした。";
+            return "htm文書の名前「" + failure.name +
+                   "」は使えないため、htm文書を書き出せませんでした。分類を変えてください。";
         case ReportCode::KeepFailed:
-            return "レポートファイル「" + path + "」を書き出せませんでした。\n理由: " +
-                   "大文字と小文字だけが違う名前のファイル「" + failure.name + "」を「" +
-                   report::KeptNameOf(failure.name) + "」として残せませんでした。" +
-                   WriteFailureReason(failure.cause);
-        case ReportCode::NotWritten: {
-            std::string reason = WriteFailureReason(failure.cause);
-            return "レポートファイル「" + path + "」を書き出せませんでした。\n理由: " +
-                   (reason.empty() ? std::string("不明") : reason) +
-                   "\n分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください"
-                   "。";
-        }
+            return "htm文書「" + path + "」を書き出せませんでした。" +
+                   ReasonLine("大文字と小文字だけが違う名前のファイル「" + failure.name + "」を「" +
+                              report::KeptNameOf(failure.name) + "」として残せませんでした。" +
+                              WriteFailureReason(failure.cause)) +
+                   "\n" + AdviceFor(failure.cause, NamedBy::Label);
+        case ReportCode::NotWritten:
+            return "htm文書「" + path + "」を書き出せませんでした。" +
+                   ReasonLine(WriteFailureReason(failure.cause)) + "\n" +
+                   AdviceFor(failure.cause, NamedBy::Label);
     }
     return {};
 }
@@ -287,26 +351,26 @@ std::vector<std::string> ReportNotices(const report::ReportWritten& written) {
         notices.push_back("「" + name + "」と大文字と小文字だけが違う名前のファイル「" +
                           written.foundAs + "」がありました。そのファイルを「" +
                           report::KeptNameOf(written.foundAs) +
-                          "」として残してから、レポートを書き出しました。");
+                          "」として残してから、htm文書を書き出しました。");
     }
     if (written.linkReplaced) {
         notices.push_back("「" + name +
                           "」はほかのファイルを指すリンクでした。リンク先には書き込まず、"
-                          "リンクをレポートのファイルに置き換えました。");
+                          "リンクをhtm文書に置き換えました。");
     }
     if (!written.browserAsked) notices.push_back(NoBrowserMessage(written.path));
     return notices;
 }
 
 std::string NoBrowserMessage(const std::string& path) {
-    return "レポートを「" + path +
-           "」に書き出しましたが、ブラウザーを開けませんでした。"
+    return "htm文書を「" + path +
+           "」に書き出しましたが、ブラウザーで開けませんでした。"
            "このファイルをブラウザーで開いてください。";
 }
 
 std::string NoFileManagerMessage(const std::string& folder) {
     return "ファイルマネージャーを開けませんでした。"
-           "記録とレポートは、フォルダー「" +
+           "記録とhtm文書は、フォルダー「" +
            folder + "」にあります。";
 }
 
@@ -317,24 +381,24 @@ std::string ReplaceQuestion(const std::string& path) {
 
 std::string ChartNotSavedMessage(const std::string& path,
                                  const std::optional<WriteFailure>& failure) {
-    const std::string reason =
-        failure ? WriteFailureReason(*failure) : std::string("図を画像にできませんでした");
-    return "図を「" + path +
-           "」に保存できませんでした。\n理由: " + (reason.empty() ? std::string("不明") : reason) +
-           "\n保存先のフォルダーに書き込めるか、ディスクの空きを確かめてください。";
+    if (!failure)
+        return "図を「" + path + "」に保存できませんでした。" +
+               ReasonLine("図を画像にできませんでした") +
+               "\nもう一度試すか、別の形式で保存してください。";
+    return "図を「" + path + "」に保存できませんでした。" +
+           ReasonLine(WriteFailureReason(*failure)) + "\n" + AdviceFor(*failure, NamedBy::User);
 }
 
 std::string ChartNotPrintedMessage(const std::string& file) {
     if (file.empty())
-        return "図を印刷できませんでした。\nプリンターの設定とつながりを確かめてください。";
+        return "図を印刷できませんでした。\nプリンターの設定と接続を確かめてください。";
     return "図を「" + file +
            "」に書き出せませんでした。\n保存先のフォルダーに書き込めるか、ディスクの空きを確かめて"
            "ください。";
 }
 
 std::string ChartNotCopiedMessage(const std::string& reason) {
-    return "図をクリップボードにコピーできませんでした。\n理由: " +
-           (reason.empty() ? std::string("不明") : reason) +
+    return "図をクリップボードにコピーできませんでした。" + ReasonLine(reason) +
            "\nほかのプログラムがクリップボードを使い終えてから、もう一度試してください。";
 }
 
@@ -353,7 +417,7 @@ std::string FolderLockFailedMessage(const std::string& folder, const std::string
     std::string text = "このフォルダー（" + folder +
                        "）をほかのRevororer♪が使っていないか確かめられないため、起動できません。\n"
                        "「" +
-                       lockPath + "」: " + reason + "\n";
+                       lockPath + "」を使えません。" + ReasonLine(reason).substr(1) + "\n";
     // Under the lock's name a folder, a link, a pipe or a file this user may not open: the lock
     // file holds nothing of value, so removing it is the fix.
     const bool inTheWay =

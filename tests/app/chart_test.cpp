@@ -769,7 +769,7 @@ TEST_F(ChartTest, SaveThatCannotBeWrittenSaysSoAndChangesNothing) {
         const std::string& text = box.messages[0].first;
         EXPECT_NE(text.find("図を「" + c.file + "」に保存できませんでした。"), std::string::npos)
             << text;
-        EXPECT_NE(text.find("理由: "), std::string::npos) << text;
+        EXPECT_NE(text.find("理由："), std::string::npos) << text;
         EXPECT_EQ(box.messages[0].second, "Revororer♪");
         EXPECT_FALSE(QFile::exists(QString::fromStdString(c.file)));
         // The wheel and the actions stay.

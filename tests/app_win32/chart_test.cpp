@@ -326,7 +326,7 @@ TEST_F(ChartSaveTest, PrintingSaysWhenNoPrinterCouldBeHadOrThePrinterFailed) {
 
 TEST(ChartCopy, TellsWhyTheClipboardCouldNotBeHad) {
     EXPECT_EQ(session::ChartNotCopiedMessage("Access denied."),
-              "図をクリップボードにコピーできませんでした。\n理由: Access denied.\n"
+              "図をクリップボードにコピーできませんでした。\n理由：Access denied.\n"
               "ほかのプログラムがクリップボードを使い終えてから、もう一度試してください。");
     EXPECT_FALSE(SystemReason(ERROR_ACCESS_DENIED).empty());
     EXPECT_NE(SystemReason(ERROR_ACCESS_DENIED).back(), '\n');

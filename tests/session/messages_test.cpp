@@ -165,14 +165,19 @@ TEST(Messages, RecordFile) {
         {RecordFileFailed(RecordFileCode::KeepFailed, {},
                           Write(WriteCode::CannotCreate, EACCES, "Permission denied")),
          "astrodata.datの元の内容をastrodata.dat.bakに残せなかったため、記録を保存していません。"
-         "\n理由: フォルダーに書き込めません（Permission denied）"},
+         "\n理由：フォルダーに書き込めません（Permission denied）。"},
         {RecordFileFailed(RecordFileCode::SaveFailed, {},
                           Write(WriteCode::WriteFailed, ENOSPC, "No space left on device")),
-         "記録をastrodata.datに保存できませんでした。ディスクがいっぱいです（No space left on "
-         "device）"},
+         "記録をastrodata.datに保存できませんでした。\n理由：ディスクがいっぱいです（No space "
+         "left on device）。\nディスクの空きを作ってから、もう一度試してください。"},
         // A step that failed before any system call: its own words, without brackets.
         {RecordFileFailed(RecordFileCode::SaveFailed, {}, Write(WriteCode::NoFolder)),
-         "記録をastrodata.datに保存できませんでした。保存先のフォルダーがありません"},
+         "記録をastrodata.datに保存できませんでした。\n理由：保存先のフォルダーがありません。"
+         "\nフォルダーがあるか確かめてください。"},
+        // A name the record file's own: the advice is about what stands under it.
+        {RecordFileFailed(RecordFileCode::SaveFailed, {}, Write(WriteCode::FolderOfTheName)),
+         "記録をastrodata.datに保存できませんでした。\n理由：同じ名前のフォルダーがあります。"
+         "\n同じ名前のものの名前を変えてください。"},
     };
     for (const auto& c : cases) EXPECT_EQ(RecordFileMessage(c.failure), c.text);
 }
@@ -224,11 +229,12 @@ TEST(Messages, SettingsFile) {
         {failed(SettingsFileCode::KeepFailed,
                 Write(WriteCode::CannotCreate, EACCES, "Permission denied")),
          "rovovira.datの元の内容をrovovira.dat.bakに残せなかったため、設定を保存していません。"
-         "\n理由: フォルダーに書き込めません（Permission denied）"},
+         "\n理由：フォルダーに書き込めません（Permission denied）。"},
         {failed(SettingsFileCode::SaveFailed,
                 Write(WriteCode::WriteFailed, ENOSPC, "No space left on device")),
-         "設定をrovovira.datに保存できませんでした。ディスクがいっぱいです（No space left on "
-         "device）\n設定は変えていません。"},
+         "設定をrovovira.datに保存できませんでした。\n理由：ディスクがいっぱいです（No space "
+         "left on device）。\n設定は変えていません。ディスクの空きを作ってから、もう一度試して"
+         "ください。"},
     };
     for (const auto& c : cases) EXPECT_EQ(SettingsFileMessage(c.failure), c.text);
 
@@ -253,13 +259,13 @@ TEST(Messages, DocumentWritten) {
     ASSERT_EQ(notices.size(), 3u);
     EXPECT_EQ(notices[0],
               "「aの運勢.htm」と大文字と小文字だけが違う名前のファイル「Aの運勢.htm」がありました。"
-              "そのファイルを「Aの運勢.htm.bak」として残してから、レポートを書き出しました。");
+              "そのファイルを「Aの運勢.htm.bak」として残してから、htm文書を書き出しました。");
     EXPECT_EQ(notices[1],
               "「aの運勢.htm」はほかのファイルを指すリンクでした。リンク先には書き込まず、"
-              "リンクをレポートのファイルに置き換えました。");
+              "リンクをhtm文書に置き換えました。");
     EXPECT_EQ(notices[2], NoBrowserMessage("/prog/aの運勢.htm"));
     EXPECT_EQ(NoBrowserMessage("/prog/a.htm"),
-              "レポートを「/prog/a.htm」に書き出しましたが、ブラウザーを開けませんでした。"
+              "htm文書を「/prog/a.htm」に書き出しましたが、ブラウザーで開けませんでした。"
               "このファイルをブラウザーで開いてください。");
 
     // A document written with nothing to tell.
@@ -279,7 +285,7 @@ report::ReportFailure ReportFailed(report::ReportCode code, std::string name = {
 
 TEST(Messages, NoFileManagerSaysWhereTheFilesAre) {
     EXPECT_EQ(NoFileManagerMessage("/home/u/.local/share/revororer"),
-              "ファイルマネージャーを開けませんでした。記録とレポートは、フォルダー"
+              "ファイルマネージャーを開けませんでした。記録とhtm文書は、フォルダー"
               "「/home/u/.local/share/revororer」にあります。");
 }
 
@@ -290,27 +296,40 @@ TEST(Messages, DocumentNotWritten) {
         std::string text;
     } cases[] = {
         {ReportFailed(ReportCode::NoName),
-         "レポートファイルの名前が決まらないため、レポートを書き出せませんでした。"},
+         "htm文書の名前が決まらないため、htm文書を書き出せませんでした。"},
         {ReportFailed(ReportCode::NameNotUsable, "../x.htm"),
-         "レポートファイルの名前「../x.htm」は使えないため、レポートを書き出せませんでした。"},
+         "htm文書の名前「../x.htm」は使えないため、htm文書を書き出せませんでした。"
+         "分類を変えてください。"},
         {ReportFailed(ReportCode::KeepFailed, "aの運勢.htm",
                       Write(WriteCode::CannotCreate, EACCES, "Permission denied")),
-         "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
+         "htm文書「/prog/a.htm」を書き出せませんでした。\n理由："
          "大文字と小文字だけが違う名前のファイル「aの運勢.htm」を「aの運勢.htm.bak」として"
-         "残せませんでした。フォルダーに書き込めません（Permission denied）"},
+         "残せませんでした。フォルダーに書き込めません（Permission denied）。\n"
+         "フォルダーとファイルに書き込めるか確かめてください。"},
+        // Each cause its own advice.
         {ReportFailed(ReportCode::NotWritten, "a.htm",
                       Write(WriteCode::WriteFailed, ENOSPC, "No space left on device")),
-         "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
-         "ディスクがいっぱいです（No space left on device）\n"
-         "分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。"},
+         "htm文書「/prog/a.htm」を書き出せませんでした。\n理由："
+         "ディスクがいっぱいです（No space left on device）。\n"
+         "ディスクの空きを作ってから、もう一度試してください。"},
         {ReportFailed(ReportCode::NotWritten, "a.htm", Write(WriteCode::NameTooLong)),
-         "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
-         "ファイル名が長すぎます\n"
-         "分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。"},
+         "htm文書「/prog/a.htm」を書き出せませんでした。\n理由：ファイル名が長すぎます。\n"
+         "分類を短くしてください。"},
+        {ReportFailed(ReportCode::NotWritten, "a.htm",
+                      Write(WriteCode::CannotCreate, EILSEQ, "Invalid or incomplete multibyte")),
+         "htm文書「/prog/a.htm」を書き出せませんでした。\n理由：ファイル名が長すぎるか、使えない"
+         "文字が含まれています（Invalid or incomplete multibyte）。\n"
+         "分類を短くするか、ファイル名に使えない文字を除いてください。"},
         {ReportFailed(ReportCode::NotWritten, "a.htm", Write(WriteCode::NoFolder)),
-         "レポートファイル「/prog/a.htm」を書き出せませんでした。\n理由: "
-         "保存先のフォルダーがありません\n"
-         "分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください。"},
+         "htm文書「/prog/a.htm」を書き出せませんでした。\n理由：保存先のフォルダーがありません。"
+         "\nフォルダーがあるか確かめてください。"},
+        {ReportFailed(ReportCode::NotWritten, "a.htm", Write(WriteCode::FolderOfTheName)),
+         "htm文書「/prog/a.htm」を書き出せませんでした。\n理由：同じ名前のフォルダーがあります。"
+         "\n同じ名前のものの名前を変えるか、分類を変えてください。"},
+        {ReportFailed(ReportCode::NotWritten, "a.htm",
+                      Write(WriteCode::CannotCreate, EROFS, "Read-only file system")),
+         "htm文書「/prog/a.htm」を書き出せませんでした。\n理由：読み取り専用のディスクです"
+         "（Read-only file system）。\n書き込めるディスクのフォルダーを使ってください。"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReportFailedMessage("/prog/a.htm", c.failure), c.text);
 }
@@ -320,17 +339,20 @@ TEST(Messages, DocumentNotWritten) {
 TEST(MessagesTest, FolderLockFailedNamesTheLockAndTheReason) {
     const std::string start =
         "このフォルダー（/prog）をほかのRevororer♪が使っていないか確かめられないため、起動できま"
-        "せん。\n「/prog/.revororer.lock」: ";
+        "せん。\n「/prog/.revororer.lock」を使えません。理由：";
     const std::string removeIt =
         "「/prog/.revororer.lock」を取り除いてから、起動し直してください。";
     const std::string checkIt = "フォルダーとディスクの状態を確かめてから、起動し直してください。";
     EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", 0),
-              start + "通常のファイルではありません\n" + removeIt);
+              start + "通常のファイルではありません。\n" + removeIt);
     EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EIO),
-              start + std::strerror(EIO) + "\n" + checkIt);
+              start + std::strerror(EIO) + "。\n" + checkIt);
     EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EACCES,
                                       "アクセスが拒否されました。"),
               start + "アクセスが拒否されました。\n" + removeIt);
+    // The system's words keep their own full stop, and only one.
+    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EIO, "Access denied.\r\n"),
+              start + "Access denied.\n" + checkIt);
 }
 
 }  // namespace

@@ -726,7 +726,7 @@ TEST_F(SessionTest, NoticesOfAReadingComeAfterItsSecondChartIsOnTheScreen) {
         {"the record file kept as changed elsewhere", false, {"astrodata.dat.bak"}},
         {"neither the document nor the kept copy can be written",
          true,
-         {"レポートファイル", "astrodata.dat.bak"}},
+         {"htm文書「", "astrodata.dat.bak"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -782,7 +782,7 @@ TEST_F(SessionTest, BrowserThatDoesNotStartAfterAllIsTold) {
     ASSERT_EQ(view.notices.size(), 1u);
     const std::string noBrowser = view.notices[0];
     EXPECT_NE(noBrowser.find(path("花子の運勢.htm")), std::string::npos);
-    EXPECT_NE(noBrowser.find("ブラウザーを開けませんでした"), std::string::npos);
+    EXPECT_NE(noBrowser.find("ブラウザーで開けませんでした"), std::string::npos);
 
     browser.works = true;
     view.notices.clear();
