@@ -66,7 +66,7 @@ void MakeFolders(const std::string& folder) {
 std::string LockFolderOf(const std::string& runtime, const std::string& cache) {
     if (OwnFolder(runtime)) return runtime;
     if (!runtime.empty()) {
-        const std::string own =
+        std::string own =
             InFolder(runtime, "revororer-" + std::to_string(static_cast<long>(::geteuid())));
         ::mkdir(own.c_str(), 0700);
         if (OwnFolder(own)) return own;

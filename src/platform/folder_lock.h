@@ -55,8 +55,8 @@ class FolderLock {
         bool removable = false;  // this user may remove what stands at `path`
     };
 
-    // `runtimeFolder` empty: no runtime folder's lock. `cacheFolder`: where the runtime
-    // folder's locks go when the runtime folder is not the user's own.
+    // `cacheFolder`: where the runtime folder's locks go when the runtime folder is empty or not
+    // the user's own; both empty: no such locks.
     explicit FolderLock(std::string folder, std::string runtimeFolder = RuntimeFolder(),
                         std::string cacheFolder = CacheFolder());
     // Lets go of the folder and removes the lock files it holds.
