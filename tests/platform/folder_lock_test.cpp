@@ -270,6 +270,29 @@ TEST_F(FolderLockTest, LockFilesOfAnotherUserNeverRefuseAStart) {
               0);
 }
 
+// A folder of root's with the sticky bit that every user may write into, like /tmp: root's
+// folder under the lock's name is not nobody's to remove, and the failure says so.
+TEST_F(FolderLockTest, WhatStandsInTheWayIsRemovableOnlyWhereTheUserMayRemoveIt) {
+    if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
+        GTEST_SKIP() << "needs root, to make files of another user and run as the user nobody";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_EQ(::chown(runtime().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::mkdir(lockFile().c_str(), 0755), 0);
+    for (const mode_t mode : {01777, 0777}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(folder().c_str(), mode), 0);
+        // 0 when the start failed on the folder in the way, then 1 when it may remove it.
+        const int removable = AsNobody([&] {
+            FolderLock lock(folder(), runtime(), "");
+            if (lock.take() != Result::Failed || lock.failure().path != lockFile() ||
+                lock.failure().error != EISDIR)
+                return 10;
+            return lock.failure().removable ? 1 : 0;
+        });
+        EXPECT_EQ(removable, mode == 0777 ? 1 : 0);
+    }
+}
+
 // A runtime folder shared by every user, such as /tmp: another user's lock file of the same
 // name is not this user's to open. The locks then go into a folder of the user's own under it,
 // or, where another user took that name too, into the user's cache folder.
