@@ -61,6 +61,7 @@ windows() { "$wine_run" "$windows_tool" "$@"; }
 # ends); waits until it says that it holds the folder.
 first() {
     mkfifo "$work/in"
+    : >"$work/first.out"
     "$@" <"$work/in" >"$work/first.out" 2>&1 &
     first_pid=$!
     exec 9>"$work/in"
@@ -112,6 +113,7 @@ case-insensitive-disk)
         # Each spelling of the folder has an inode number of its own on this disk.
         [ "$(stat -c %i "$2/disk/Folder")" != "$(stat -c %i "$2/disk/FOLDER")" ] || echo "(one inode for both spellings)"
         mkfifo "$2/in"
+        : >"$2/first.out"
         "$3" "$2/disk/Folder" <"$2/in" >"$2/first.out" 2>&1 &
         held=$!
         exec 9>"$2/in"
@@ -167,6 +169,7 @@ wine-read-only-folder)
             TMPDIR="$(mktemp -d "$1/server.XXXXXX")"
             export TMPDIR
             mkfifo "$1/in"
+            : >"$1/first.out"
             "$2" "$3" "Z:$1/folder" <"$1/in" >"$1/first.out" 2>&1 &
             held=$!
             exec 9>"$1/in"
