@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
         case revo::platform::FolderLock::Result::TakenByAnother:
             return refuse(revo::session::FolderInUseMessage(folder));
         case revo::platform::FolderLock::Result::Failed:
-            return refuse(revo::session::FolderLockFailedMessage(folder, lock.failure().path,
-                                                                 lock.failure().error));
+            return refuse(revo::session::FolderLockFailedMessage(
+                folder, lock.failure().path, lock.failure().error, lock.failure().removable));
     }
 
     revo::app::Astrology window(

@@ -76,7 +76,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
         case revo::win32::FolderLock::Result::Failed: {
             const auto& failure = lock.failure();
             const std::string text = revo::session::FolderLockFailedMessage(
-                folder, failure.path, failure.error, failure.detail);
+                folder, failure.path, failure.error, failure.removable, failure.detail);
             messageBox.show(text, revo::kCaption);
             return 1;
         }

@@ -1,5 +1,7 @@
 // Names of the program's own files in a program folder, which the Linux and the Windows program
-// share: either one clears the temporary files the other left, and each meets the other's lock.
+// share: either one clears the temporary files the other left, and each meets the other's lock
+// (under Wine: the record lock on kLockFileName, which Wine's LockFileEx() takes and the Linux
+// program's fcntl() lock meets; Wine's sharing modes and flock() never meet).
 // Standard C++ only.
 #pragma once
 

@@ -409,7 +409,7 @@ std::string FolderInUseMessage(const std::string& folder) {
 }
 
 std::string FolderLockFailedMessage(const std::string& folder, const std::string& lockPath,
-                                    int error, const std::string& systemReason) {
+                                    int error, bool removable, const std::string& systemReason) {
     std::string reason = error == 0 ? std::string("通常のファイルではありません")
                          : systemReason.empty() ? std::string(std::strerror(error))
                                                 : systemReason;
@@ -423,9 +423,14 @@ std::string FolderLockFailedMessage(const std::string& folder, const std::string
     const bool inTheWay =
         lockPath != folder && (error == 0 || error == EISDIR || error == ELOOP || error == ENXIO ||
                                error == EACCES || error == EPERM);
-    text += inTheWay
-                ? "「" + lockPath + "」を取り除いてから、起動し直してください。"
-                : std::string("フォルダーとディスクの状態を確かめてから、起動し直してください。");
+    if (!inTheWay)
+        text += "フォルダーとディスクの状態を確かめてから、起動し直してください。";
+    else if (removable)
+        text += "「" + lockPath + "」を取り除いてから、起動し直してください。";
+    else
+        text += "「" + lockPath +
+                "」はこのユーザーでは取り除けません。フォルダーの持ち主か管理者に取り除いてもらって"
+                "から、起動し直してください。";
     return text;
 }
 

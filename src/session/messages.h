@@ -28,10 +28,12 @@ extern const char* const kPreciseSkyNotBuiltIn;
 std::string FolderInUseMessage(const std::string& folder);
 // The lock of the program folder cannot be taken for another reason than a running program:
 // what stands in the way (`lockPath`), the system's reason (`error`, an errno value; 0 when the
-// path is no regular file) and what to do. `systemReason`, where the system gave its own words
-// (the Windows program's FormatMessageW), says the reason instead of strerror's text.
+// path is no regular file) and what to do: remove what stands in the way where this user may
+// (`removable`), else have it removed by one who may. `systemReason`, where the system gave its
+// own words (the Windows program's FormatMessageW), says the reason instead of strerror's text.
 std::string FolderLockFailedMessage(const std::string& folder, const std::string& lockPath,
-                                    int error, const std::string& systemReason = {});
+                                    int error, bool removable,
+                                    const std::string& systemReason = {});
 
 // Why the precise sky has no chart of an instant, with the library's own words where it gave
 // them.

@@ -1,5 +1,6 @@
-// One running program per program folder: `.revororer.lock` held open without sharing and
-// removed by the system when its handle closes, however the program ends.
+// One running program per program folder: a lock of the user's own on the folder, and
+// `.revororer.lock` held open without sharing and removed by the system when its handle
+// closes, however the program ends.
 #pragma once
 
 #include <string>
@@ -11,11 +12,18 @@ namespace revo::win32 {
 // The lock file in the program folder is kLockFileName (platform/program_files.h), the Linux
 // program's.
 
-// The hold of a program folder: the file `.revororer.lock` opened with no sharing at all and
-// FILE_FLAG_DELETE_ON_CLOSE, so a second open anywhere fails with a sharing violation for as
-// long as this program runs, and the file goes when the handle is closed, by this program or
-// by the system when the process ends (a crash, TerminateProcess). What the file holds does not
-// matter.
+// The hold of a program folder, two locks that every start meets:
+//  - a named mutex of the user's session, named after the folder's volume and file index, so
+//    that every name of one folder meets it, also where no lock file can be made (a
+//    write-protected disk, a folder this user may not write);
+//  - the file `.revororer.lock`, opened with no sharing at all, so that a second open anywhere
+//    fails with a sharing violation for as long as this program runs, and locked with
+//    LockFileEx(), which under Wine is the record lock that the Linux program meets. A file
+//    that this program made, or that is the folder's own plain file with one name, is marked
+//    for deletion once held, so it goes when the handle is closed, by this program or by the
+//    system when the process ends (a crash, TerminateProcess). A link under the lock's name is
+//    never followed: it refuses the start, and nothing it points to is opened or deleted.
+// What the file holds does not matter.
 class FolderLock {
   public:
     enum class Result {
@@ -24,9 +32,10 @@ class FolderLock {
         Failed,          // the lock could not be taken for another reason: see failure()
     };
     struct Failure {
-        std::string path;    // what could not be used as a lock
-        int error = 0;       // the errno value of the system's code; 0 when the path is no file
-        std::string detail;  // the system's own text of the failure, empty with error 0
+        std::string path;        // what could not be used as a lock
+        int error = 0;           // the errno value of the system's code; 0 when the path is no file
+        std::string detail;      // the system's own text of the failure, empty with error 0
+        bool removable = false;  // this user may remove what stands at `path`
     };
 
     explicit FolderLock(std::string folder);
@@ -36,7 +45,7 @@ class FolderLock {
     FolderLock& operator=(const FolderLock&) = delete;
 
     // Held also where no lock file can be made (a full or write-protected disk, a folder this
-    // user may not write): then nothing can be checked, and the program runs without a guard.
+    // user may not write): then the user's own lock alone keeps a second start out.
     Result take();
     const Failure& failure() const { return failure_; }
 
@@ -45,6 +54,7 @@ class FolderLock {
 
     std::string folder_;
     void* handle_ = nullptr;  // the open lock file (a HANDLE), or none
+    void* mutex_ = nullptr;   // the user's own lock (a HANDLE), or none
     Failure failure_;
 };
 

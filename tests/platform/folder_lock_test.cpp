@@ -177,6 +177,7 @@ TEST_F(FolderLockTest, AnythingButAFileUnderTheLocksNameIsReportedWithoutHanging
         EXPECT_EQ(lock.take(), Result::Failed);
         EXPECT_EQ(lock.failure().path, lockFile());
         EXPECT_EQ(lock.failure().error, c.error);
+        EXPECT_TRUE(lock.failure().removable);  // the user's own folder: it may remove them
         // Nothing is held: the runtime folder's lock was let go again.
         EXPECT_TRUE(runtimeEntries().isEmpty());
         QDir(QString::fromStdString(lockFile())).removeRecursively();
@@ -211,9 +212,9 @@ TEST_F(FolderLockTest, TheRuntimeLockHoldsTheFolderUnderAnyNameWhereItsOwnIsLost
 TEST_F(FolderLockTest, WithoutARuntimeFolderTheFoldersOwnLockDecides) {
     for (const std::string& runtimeFolder : {std::string(), runtime() + "/missing"}) {
         SCOPED_TRACE(runtimeFolder);
-        FolderLock first(folder(), runtimeFolder);
+        FolderLock first(folder(), runtimeFolder, "");
         ASSERT_EQ(first.take(), Result::Held);
-        FolderLock second(folder(), runtimeFolder);
+        FolderLock second(folder(), runtimeFolder, "");
         EXPECT_EQ(second.take(), Result::TakenByAnother);
     }
 }
@@ -232,41 +233,106 @@ int AsNobody(const std::function<int()>& check) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(FolderLockTest, LockFilesOfAnotherUser) {
+TEST_F(FolderLockTest, LockFilesOfAnotherUserNeverRefuseAStart) {
     if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
         GTEST_SKIP() << "needs root, to make files of another user and run as the user nobody";
     const passwd* nobody = ::getpwnam("nobody");
     // The program folder belongs to nobody; the lock files that root leaves in it (a start with
-    // sudo) belong to root.
+    // sudo that was killed) belong to root.
     ASSERT_EQ(::chown(folder().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     ASSERT_EQ(::chown(runtime().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    const auto take = [&](const std::string& inFolder) {
+    // Two starts as nobody: 0 when the first holds the folder and the second is refused.
+    const auto twoStarts = [&](const std::string& inFolder, const std::string& runtimeFolder) {
         return AsNobody([&] {
-            FolderLock lock(inFolder, runtime());
-            const Result result = lock.take();
-            if (result == Result::Held) return 0;
-            if (result == Result::TakenByAnother) return 1;
-            return lock.failure().path == lockFile() && lock.failure().error == EACCES ? 2 : 3;
+            FolderLock first(inFolder, runtimeFolder, "");
+            if (first.take() != Result::Held) return 1;
+            FolderLock second(inFolder, runtimeFolder, "");
+            return second.take() == Result::TakenByAnother ? 0 : 2;
         });
     };
-
-    put(lockFile(), "");
-    ASSERT_EQ(::chmod(lockFile().c_str(), 0644), 0);
-    EXPECT_EQ(take(folder()), 0) << "a root's lock file that others may read locks nobody out";
-
-    // The lock file was nobody's to remove at its end, as the program does.
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(lockFile())));
-    put(lockFile(), "");
-    ASSERT_EQ(::chmod(lockFile().c_str(), 0600), 0);
-    EXPECT_EQ(take(folder()), 2) << "a lock file that may not be read is reported";
-    ::unlink(lockFile().c_str());
+    for (const mode_t mode : {0644, 0600}) {
+        SCOPED_TRACE(mode);
+        put(lockFile(), "");
+        ASSERT_EQ(::chmod(lockFile().c_str(), mode), 0);
+        EXPECT_EQ(twoStarts(folder(), runtime()), 0);
+        ::unlink(lockFile().c_str());
+    }
 
     // A folder that nobody may not write, held by root's program: its lock file still counts.
     QTemporaryDir rootsOwn;
     ASSERT_EQ(::chmod(rootsOwn.path().toUtf8().constData(), 0755), 0);
-    FolderLock roots(rootsOwn.path().toStdString(), "");
+    FolderLock roots(rootsOwn.path().toStdString(), "", "");
     ASSERT_EQ(roots.take(), Result::Held);
-    EXPECT_EQ(take(rootsOwn.path().toStdString()), 1);
+    EXPECT_EQ(AsNobody([&] {
+                  FolderLock lock(rootsOwn.path().toStdString(), runtime(), "");
+                  return lock.take() == Result::TakenByAnother ? 0 : 1;
+              }),
+              0);
+}
+
+// A folder of root's with the sticky bit that every user may write into, like /tmp: root's
+// folder under the lock's name is not nobody's to remove, and the failure says so.
+TEST_F(FolderLockTest, WhatStandsInTheWayIsRemovableOnlyWhereTheUserMayRemoveIt) {
+    if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
+        GTEST_SKIP() << "needs root, to make files of another user and run as the user nobody";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_EQ(::chown(runtime().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::mkdir(lockFile().c_str(), 0755), 0);
+    for (const mode_t mode : {01777, 0777}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(folder().c_str(), mode), 0);
+        // 0 when the start failed on the folder in the way, then 1 when it may remove it.
+        const int removable = AsNobody([&] {
+            FolderLock lock(folder(), runtime(), "");
+            if (lock.take() != Result::Failed || lock.failure().path != lockFile() ||
+                lock.failure().error != EISDIR)
+                return 10;
+            return lock.failure().removable ? 1 : 0;
+        });
+        EXPECT_EQ(removable, mode == 0777 ? 1 : 0);
+    }
+}
+
+// A runtime folder shared by every user, such as /tmp: another user's lock file of the same
+// name is not this user's to open. The locks then go into a folder of the user's own under it,
+// or, where another user took that name too, into the user's cache folder.
+TEST_F(FolderLockTest, ASharedRuntimeFolderHoldsOnlyTheUsersOwnLocks) {
+    if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
+        GTEST_SKIP() << "needs root, to make files of another user and run as the user nobody";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_EQ(::chown(folder().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chmod(runtime().c_str(), 01777), 0);
+    QTemporaryDir cache;
+    ASSERT_EQ(::chown(cache.path().toUtf8().constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    const std::string cacheFolder = cache.path().toStdString() + "/revororer";
+    struct stat st {};
+    ASSERT_EQ(::stat(folder().c_str(), &st), 0);
+    char name[80];
+    std::snprintf(name, sizeof name, "revororer-%llx-%llx.lock",
+                  static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    // Root's lock file of this folder's name, which nobody may not open.
+    put(runtime() + "/" + name, "");
+    ASSERT_EQ(::chmod((runtime() + "/" + name).c_str(), 0600), 0);
+    const std::string own = runtime() + "/revororer-" + std::to_string(nobody->pw_uid);
+    // Where the locks went: 1 the runtime folder's own folder, 2 the cache folder.
+    const auto start = [&] {
+        return AsNobody([&] {
+            FolderLock first(folder(), runtime(), cacheFolder);
+            if (first.take() != Result::Held) return 10;
+            FolderLock second(folder(), runtime(), cacheFolder);
+            if (second.take() != Result::TakenByAnother) return 11;
+            if (::access((own + "/" + name).c_str(), F_OK) == 0) return 1;
+            if (::access((cacheFolder + "/" + name).c_str(), F_OK) == 0) return 2;
+            return 12;
+        });
+    };
+    EXPECT_EQ(start(), 1);
+    QDir(QString::fromStdString(own)).removeRecursively();
+    // Another user made the folder of nobody's name first.
+    ASSERT_EQ(::mkdir(own.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
+    EXPECT_EQ(start(), 2);
 }
 
 }  // namespace

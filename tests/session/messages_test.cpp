@@ -343,16 +343,23 @@ TEST(MessagesTest, FolderLockFailedNamesTheLockAndTheReason) {
     const std::string removeIt =
         "「/prog/.revororer.lock」を取り除いてから、起動し直してください。";
     const std::string checkIt = "フォルダーとディスクの状態を確かめてから、起動し直してください。";
-    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", 0),
+    // Only one who may remove it is told to.
+    const std::string askForIt =
+        "「/prog/.revororer.lock」はこのユーザーでは取り除けません。フォルダーの持ち主か管理者に"
+        "取り除いてもらってから、起動し直してください。";
+    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", 0, true),
               start + "通常のファイルではありません。\n" + removeIt);
-    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EIO),
+    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", 0, false),
+              start + "通常のファイルではありません。\n" + askForIt);
+    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EIO, true),
               start + std::strerror(EIO) + "。\n" + checkIt);
-    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EACCES,
+    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EACCES, true,
                                       "アクセスが拒否されました。"),
               start + "アクセスが拒否されました。\n" + removeIt);
     // The system's words keep their own full stop, and only one.
-    EXPECT_EQ(FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EIO, "Access denied.\r\n"),
-              start + "Access denied.\n" + checkIt);
+    EXPECT_EQ(
+        FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EIO, true, "Access denied.\r\n"),
+        start + "Access denied.\n" + checkIt);
 }
 
 }  // namespace

@@ -114,9 +114,8 @@ TEST_F(Win32FolderLock, ALeftLockFileIsTakenOver) {
     EXPECT_EQ(lock.take(), Result::Held);
 }
 
-// A left lock file marked read-only still keeps a second start out while it is held. (Windows
-// refuses to delete it on close, so it is held without that and stays; Wine deletes it all the
-// same.)
+// A left lock file marked read-only still keeps a second start out while it is held. (It may
+// not be deleted, so it is held without that and stays.)
 TEST_F(Win32FolderLock, AReadOnlyLockFileIsHeldAllTheSame) {
     ASSERT_TRUE(PutFile(lockFile(), "left"));
     ASSERT_TRUE(SetFileAttributesW(WideOf(lockFile()).c_str(), FILE_ATTRIBUTE_READONLY));
