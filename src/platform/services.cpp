@@ -6,14 +6,16 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
+
+#include "platform/launcher.h"
 
 namespace revo::platform {
 
@@ -117,24 +119,40 @@ std::string FileUrlOf(const std::string& path) {
     return url;
 }
 
+namespace {
+
+// The desktop's xdg-open as a path of the system's bytes; empty when PATH holds none.
+std::string XdgOpen() {
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return launcher.isEmpty() ? std::string() : ToStd(QFile::encodeName(launcher));
+}
+
+}  // namespace
+
 bool DesktopBrowser::open(const std::string& path) {
     const std::string encoded = FileUrlOf(path);
     const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(encoded), QUrl::StrictMode);
-    // The desktop's xdg-open is what the toolkit would start, with the same argument. Starting
-    // a process waits until it runs, so it is started from the event loop, once the window
-    // has shown the reading's drawing. Without an xdg-open the toolkit's own search for a
-    // browser decides at once.
-    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (launcher.isEmpty() || !QCoreApplication::instance()) return QDesktopServices::openUrl(url);
-    const QString argument =
-        QString::fromLatin1(encoded.data(), static_cast<qsizetype>(encoded.size()));
-    // Should it not start after all, the toolkit's own search gets its turn; should that find
-    // none either, the failure is reported.
+    // The desktop's xdg-open is what the toolkit would start, with the same argument. It is
+    // started from the event loop, once the window has shown the reading's drawing. Without an
+    // xdg-open the toolkit's own search for a browser decides at once.
+    const std::string launcher = XdgOpen();
+    if (launcher.empty() || !QCoreApplication::instance()) return QDesktopServices::openUrl(url);
     QTimer::singleShot(0, QCoreApplication::instance(),
-                       [launcher, argument, url, path, report = lateFailure_] {
-                           if (QProcess::startDetached(launcher, {argument})) return;
+                       [launcher, encoded, url, path, report = lateFailure_] {
+                           const auto tell = [path, report] {
+                               if (*report) (*report)(path);
+                           };
+                           // xdg-open ends with a status other than 0 when it found no browser
+                           // or the browser did not show the document; one that shows it may
+                           // run as long as the browser's window.
+                           const auto ended = [tell](bool failed) {
+                               if (failed) tell();
+                           };
+                           if (StartLauncher(launcher, {encoded}, ended)) return;
+                           // Should it not start after all, the toolkit's own search gets its
+                           // turn; should that find none either, the failure is reported.
                            if (QDesktopServices::openUrl(url)) return;
-                           if (*report) (*report)(path);
+                           tell();
                        });
     return true;
 }
@@ -143,12 +161,8 @@ bool DesktopFileManager::showFolder(const std::string& path) {
     // The user asked for it from a menu, outside any reading: the launcher is started at once,
     // and whether it started is known when the call returns.
     const std::string encoded = FileUrlOf(path);
-    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!launcher.isEmpty() &&
-        QProcess::startDetached(
-            launcher,
-            {QString::fromLatin1(encoded.data(), static_cast<qsizetype>(encoded.size()))}))
-        return true;
+    const std::string launcher = XdgOpen();
+    if (!launcher.empty() && StartLauncher(launcher, {encoded}, {})) return true;
     return QDesktopServices::openUrl(
         QUrl::fromEncoded(QByteArray::fromStdString(encoded), QUrl::StrictMode));
 }

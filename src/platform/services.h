@@ -30,9 +30,10 @@ class Cp932Codec : public TextCodec {
 };
 
 // The user's default browser (xdg-open on Linux), given the file's URL (FileUrlOf); does not
-// wait for it. xdg-open is started from the event loop after the call returns; true when it is
-// there (or the toolkit found another browser). When it then does not start, and the toolkit's
-// own search finds no other, the late failure is reported.
+// wait for it. xdg-open is started (StartLauncher) from the event loop after the call returns;
+// true when it is there (or the toolkit found another browser). The late failure is reported
+// when it then does not start and the toolkit's own search finds no other, or when it ends with
+// a status other than 0 (it found no browser, or the browser did not show the document).
 class DesktopBrowser : public Browser {
   public:
     bool open(const std::string& path) override;
@@ -43,8 +44,8 @@ class DesktopBrowser : public Browser {
     std::shared_ptr<LateFailure> lateFailure_ = std::make_shared<LateFailure>();
 };
 
-// The user's file manager, through xdg-open given the folder's URL (FileUrlOf), else the
-// toolkit's own search; does not wait for it.
+// The user's file manager, through xdg-open given the folder's URL (FileUrlOf, StartLauncher),
+// else the toolkit's own search; does not wait for it.
 class DesktopFileManager : public FileManager {
   public:
     bool showFolder(const std::string& path) override;

@@ -20,9 +20,12 @@
 #                         during the start screen writes the document and a new record file
 #            no-browser   no browser to be found: the reading tells so in a message, dismissed
 #                         with Return, and still writes the document and saves the records
-#            broken-browser  an xdg-open that is there but does not start: the reading tells so
-#                         in the message of a missing browser, after the reading, dismissed with
-#                         Return
+#            broken-browser  an xdg-open that is there but does not start, then one that runs
+#                         but finds no browser (it ends with status 4): each reading tells so in
+#                         the message of a missing browser, after the reading, dismissed with
+#                         Return; then one that lives as long as a browser: nothing is said, the
+#                         program reaps it when it ends (no zombie), and one still running when
+#                         the program ends runs on
 #            menu         started as the menu entry's Exec line says, from another folder: the
 #                         first start makes the user's data folder with a record file of six
 #                         empty records, shows them without a message and keeps the record file
@@ -677,7 +680,61 @@ broken-browser)
     check_document "$hanako_doc" "$hanako"
     record_file 1990 0 >"$dir/expected"
     check_record_file "$dir/expected"
+
+    # stand_in_launcher BODY: the xdg-open of the next readings notes its call and its process
+    # number, then runs BODY.
+    stand_in_launcher() {
+        cat >"$dir/broken/xdg-open.new" <<EOF
+#!/bin/sh
+PATH=/usr/bin:/bin
+printf '%s\n' "\$*" >>"$dir/browser.log"
+echo \$\$ >>"$dir/launchers"
+$1
+EOF
+        chmod +x "$dir/broken/xdg-open.new"
+        mv -f "$dir/broken/xdg-open.new" "$dir/broken/xdg-open"
+    }
+    launchers_at_least() { [ -f "$dir/launchers" ] && [ "$(wc -l <"$dir/launchers")" -ge "$1" ]; }
+    # launcher N: the process number of the N-th launcher, once it has noted it.
+    launcher() {
+        wait_for 20 launchers_at_least "$1" || fail "launcher $1 did not start"
+        sed -n "$1p" "$dir/launchers"
+    }
+    # Running, and not a zombie left unreaped.
+    running() {
+        local state
+        state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+        [ -n "$state" ] && [ "$state" != Z ]
+    }
+    gone() { [ ! -e "/proc/$1" ]; }
+
+    # xdg-open runs but finds no browser: it ends with status 4 after the reading, and the
+    # program hears of it then.
+    stand_in_launcher 'exit 4'
+    record_button 1
+    reading 1 "$hanako_doc" "$hanako"
+    dismiss_message "no message about the xdg-open that ended with status 4"
+
+    # xdg-open that shows the document and waits for the browser's window: nothing is said
+    # (a message would keep the next reading's click from the window), and once it ends the
+    # program reaps it.
+    # (It gives up once the test's folder is gone.)
+    stand_in_launcher "while [ ! -e \"$dir/end-\$\$\" ] && [ -d \"$dir\" ]; do sleep 0.05; done"
+    record_button 1
+    reading 2 "$hanako_doc" "$hanako"
+    first=$(launcher 2)
+    running "$first" || fail "the launcher of reading 2 is not running"
+    touch "$dir/end-$first"
+    wait_for 20 gone "$first" || fail "the launcher of reading 2 ended but was not reaped"
+    record_button 1
+    reading 3 "$hanako_doc" "$hanako"
+    second=$(launcher 3)
+    # The program ends at once and leaves it running.
     check_ends_within 5000
+    running "$second" || fail "the launcher of reading 3 did not outlive the program"
+    touch "$dir/end-$second"
+    stopped() { ! running "$1"; }
+    wait_for 20 stopped "$second" || fail "the launcher of reading 3 did not end when told"
     ;;
 keep-chart)
     # Started from a folder of the home folder with a program folder outside it: the print
