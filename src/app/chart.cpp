@@ -40,9 +40,6 @@ constexpr const char* kPdfExtension = ".pdf";
 // The margins of a printed page until the user sets others.
 constexpr double kPageMarginMillimetres = 10;
 
-const char* const kPngFilter = "PNG 画像 (*.png)";
-const char* const kSvgFilter = "SVG 画像 (*.svg)";
-
 // The folder of a proposed file as the file dialog is shown it. The dialog names folders as
 // text, and a folder name that is not UTF-8 has no text of its own: its bad bytes read as
 // U+FFFD, the dialog finds no such folder and goes elsewhere. Such a folder is shown under the
@@ -95,14 +92,16 @@ std::string PngBytes(const QImage& image) {
 
 std::optional<ChartFile> StandardChartDialogs::askSaveFile(QWidget* parent,
                                                            const ChartFile& proposed) {
-    const QString png = QString::fromUtf8(kPngFilter), svg = QString::fromUtf8(kSvgFilter);
+    const QString png = QString::fromUtf8(session::kPngFileType),
+                  svg = QString::fromUtf8(session::kSvgFileType);
     QString selected = proposed.format == ChartFormat::Svg ? svg : png;
     const std::size_t slash = proposed.path.rfind('/');
     const ShownFolder folder(slash == std::string::npos ? "." : proposed.path.substr(0, slash));
     // The save asks itself, once the extension is added to the name.
     const QString path = QFileDialog::getSaveFileName(
-        parent, QString::fromUtf8("図を保存"), Q(folder.shown() + "/" + NameInPath(proposed.path)),
-        png + ";;" + svg, &selected, QFileDialog::DontConfirmOverwrite);
+        parent, QString::fromUtf8(session::kSaveChartTitle),
+        Q(folder.shown() + "/" + NameInPath(proposed.path)), png + ";;" + svg, &selected,
+        QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     return ChartFile{folder.real(path.toStdString()),
                      selected == svg ? ChartFormat::Svg : ChartFormat::Png};
@@ -117,7 +116,7 @@ bool StandardChartDialogs::askReplace(QWidget* parent, const std::string& path) 
 
 bool StandardChartDialogs::askPrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QString::fromUtf8("印刷"));
+    dialog.setWindowTitle(QString::fromUtf8(session::kPrintChartTitle));
     return dialog.exec() == QDialog::Accepted;
 }
 

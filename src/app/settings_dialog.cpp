@@ -45,10 +45,10 @@ SettingsDialog::SettingsDialog(const reading::SettingsChoice& current, bool prec
     setObjectName("settingsDialog");
     setWindowTitle(U(kSettingsTitle));
 
-    auto* names = new QGroupBox(U("天体・星座・曜日の名前"), this);
-    japanese_ = new QRadioButton(U("日本語"), names);
+    auto* names = new QGroupBox(U(session::kNamesGroupText), this);
+    japanese_ = new QRadioButton(U(session::kJapaneseNamesText), names);
     japanese_->setObjectName("japaneseNames");
-    english_ = new QRadioButton(QStringLiteral("English"), names);
+    english_ = new QRadioButton(U(session::kEnglishNamesText), names);
     english_->setObjectName("englishNames");
     auto* language = new QButtonGroup(names);
     language->addButton(japanese_);
@@ -60,19 +60,19 @@ SettingsDialog::SettingsDialog(const reading::SettingsChoice& current, bool prec
     namesRow->addStretch();
 
     // The zone as it reads, GMT+9:00: a sign, the hours and the minutes of the offset east.
-    auto* zone = new QGroupBox(U("時差（入力する日時のタイムゾーン）"), this);
+    auto* zone = new QGroupBox(U(session::kZoneGroupText), this);
     zoneSign_ = new QComboBox(zone);
     zoneSign_->setObjectName("zoneSign");
     zoneSign_->addItems({QStringLiteral("+"), QStringLiteral("-")});
-    zoneSign_->setAccessibleName(U("時差の向き（+は東、-は西）"));
+    zoneSign_->setAccessibleName(U(session::kZoneSignName));
     zoneHours_ = new QSpinBox(zone);
     zoneHours_->setObjectName("zoneHours");
     zoneHours_->setRange(0, 23);
-    zoneHours_->setAccessibleName(U("時差の時間"));
+    zoneHours_->setAccessibleName(U(session::kZoneHoursName));
     zoneMinutes_ = new MinutesBox(zone);
     zoneMinutes_->setObjectName("zoneMinutes");
     zoneMinutes_->setRange(0, 59);
-    zoneMinutes_->setAccessibleName(U("時差の分"));
+    zoneMinutes_->setAccessibleName(U(session::kZoneMinutesName));
     // A zone the file gives in another form (0 hours and 30 minutes, which lie west; hours
     // with a fraction) is shown as the offset it is, to the minute.
     const double offset =
@@ -92,12 +92,12 @@ SettingsDialog::SettingsDialog(const reading::SettingsChoice& current, bool prec
     zoneRow->addWidget(zoneMinutes_);
     zoneRow->addStretch();
 
-    preciseSky_ = new QCheckBox(U("精密暦（Swiss Ephemeris）で星の位置を求める"), this);
+    preciseSky_ = new QCheckBox(U(session::kPreciseSkyText), this);
     preciseSky_->setObjectName("preciseSky");
     preciseSky_->setChecked(preciseSkyAvailable && current.preciseSky);
     preciseSky_->setEnabled(preciseSkyAvailable);
 
-    auto* note = new QLabel(U("設定はrovovira.datに保存され、次の占いから使われます。"), this);
+    auto* note = new QLabel(U(session::kSettingsNote), this);
     note->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -49,14 +49,16 @@ std::optional<report::ChartFile> StandardChartQuestions::askSaveFile(
     std::copy_n(name.begin(), std::min(name.size(), kPathChars - 1), file.begin());
     const std::wstring folder = WindowsPath(FolderOf(proposed.path));
     // The filter's parts end in a NUL each, the list in two.
-    static const wchar_t kFilter[] =
-        L"PNG \u753b\u50cf (*.png)\0*.png\0SVG \u753b\u50cf (*.svg)\0*.svg\0";
-    const std::wstring title = win32::WideOf("図を保存");
+    std::wstring filter = win32::WideOf(session::kPngFileType);
+    filter += std::wstring(1, L'\0') + L"*.png" + L'\0';
+    filter += win32::WideOf(session::kSvgFileType);
+    filter += std::wstring(1, L'\0') + L"*.svg" + L'\0';
+    const std::wstring title = win32::WideOf(session::kSaveChartTitle);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kFilter;
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = proposed.format == report::ChartFormat::Svg ? 2 : 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
