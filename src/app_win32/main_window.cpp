@@ -20,6 +20,19 @@ namespace {
 
 using Kind = session::Control::Kind;
 
+// The menu command of a chart action.
+int CommandOf(session::ChartAction::Kind kind) {
+    switch (kind) {
+        case session::ChartAction::Kind::Save:
+            return kSaveChartCommand;
+        case session::ChartAction::Kind::Print:
+            return kPrintChartCommand;
+        case session::ChartAction::Kind::Copy:
+            return kCopyChartCommand;
+    }
+    return 0;
+}
+
 constexpr wchar_t kRingClass[] = L"RevororerFocusRing";
 constexpr UINT kActivate = WM_APP + 10;  // the first show has reached the screen
 constexpr UINT_PTR kFrameTimer = 1;
@@ -246,10 +259,13 @@ void MainWindow::dispatch(MSG& message) {
         const bool repeated = (message.lParam & (1L << 30)) != 0;
         if (control && !alt && !repeated) {
             const bool inText = ClassOf(GetFocus()) == L"Edit";
-            if (message.wParam == 'S') return runChartAction(kSaveChartCommand);
-            if (message.wParam == 'P') return runChartAction(kPrintChartCommand);
-            // In a box, Ctrl+C copies its text.
-            if (message.wParam == 'C' && !inText) return runChartAction(kCopyChartCommand);
+            for (const session::ChartAction& action : session::ChartActions()) {
+                // In a box, Ctrl+C copies its text.
+                if (message.wParam != static_cast<WPARAM>(action.key) ||
+                    (action.kind == session::ChartAction::Kind::Copy && inText))
+                    continue;
+                return runChartAction(CommandOf(action.kind));
+            }
         }
         // Return and Enter press the button that has the focus, as Space does; in a box they
         // commit what was typed there.
@@ -559,16 +575,12 @@ void MainWindow::showChartMenu(LPARAM at) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     const UINT state = chartActionsEnabled_ ? MF_ENABLED : MF_GRAYED;
-    const struct {
-        int command;
-        const char* text;
-        const wchar_t* keys;
-    } items[] = {{kSaveChartCommand, session::kSaveChartText, L"\tCtrl+S"},
-                 {kPrintChartCommand, session::kPrintChartText, L"\tCtrl+P"},
-                 {kCopyChartCommand, session::kCopyChartText, L"\tCtrl+C"}};
-    for (const auto& item : items) {
-        const std::wstring text = win32::WideOf(item.text) + item.keys;
-        AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(item.command), text.c_str());
+    // The session's table: the actions' order, texts and keys.
+    for (const session::ChartAction& action : session::ChartActions()) {
+        const std::wstring text =
+            win32::WideOf(action.text) + L"\tCtrl+" + static_cast<wchar_t>(action.key);
+        AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(CommandOf(action.kind)),
+                    text.c_str());
     }
     // Where the documents, the record file and the kept charts are: open before any reading too.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);

@@ -111,5 +111,11 @@ inline constexpr const char* kSettingsNote =
 // Shown under the precise sky's choice when the ephemeris gives no positions.
 inline constexpr const char* kNoEphemerisText =
     "天体暦（Swiss Ephemeris）が使えないため、精密暦は選べません。";
+// Shown there by a program built without it (the Windows program).
+inline constexpr const char* kPreciseSkyNotInThisProgramText =
+    "この版のプログラムには精密暦（Swiss Ephemeris）が組み込まれていないため、精密暦は選べません。";
+// The settings dialog's buttons where the window names them itself.
+inline constexpr const char* kOkText = "OK";
+inline constexpr const char* kCancelText = "キャンセル";
 
 }  // namespace revo::session
