@@ -10,6 +10,7 @@
 #include "app_win32/control_ids.h"
 #include "app_win32/resource_ids.h"
 #include "app_win32/screen_reader_names.h"
+#include "app_win32/settings_dialog.h"
 #include "app_win32/ui_font.h"
 #include "session/messages.h"
 #include "win32/wide_text.h"
@@ -259,6 +260,7 @@ void MainWindow::dispatch(MSG& message) {
         const bool repeated = (message.lParam & (1L << 30)) != 0;
         if (control && !alt && !repeated) {
             const bool inText = ClassOf(GetFocus()) == L"Edit";
+            if (message.wParam == VK_OEM_COMMA) return openSettings();
             for (const session::ChartAction& action : session::ChartActions()) {
                 // In a box, Ctrl+C copies its text.
                 if (message.wParam != static_cast<WPARAM>(action.key) ||
@@ -586,6 +588,10 @@ void MainWindow::showChartMenu(LPARAM at) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | MF_ENABLED, static_cast<UINT_PTR>(kOpenFolderCommand),
                 win32::WideOf(session::kOpenFolderText).c_str());
+    // 設定… last; Ctrl+, anywhere in the window.
+    const std::wstring settings = win32::WideOf(session::kSettingsText) + L"\tCtrl+,";
+    AppendMenuW(menu, MF_STRING | MF_ENABLED, static_cast<UINT_PTR>(kSettingsCommand),
+                settings.c_str());
     POINT where{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
     if (at == -1) {
         // From the keyboard: at the top-left corner of the drawing's free part.
@@ -598,6 +604,8 @@ void MainWindow::showChartMenu(LPARAM at) {
     DestroyMenu(menu);
     if (chosen == kOpenFolderCommand) {
         session_->openFolderPressed();
+    } else if (chosen == kSettingsCommand) {
+        openSettings();
     } else if (chosen) {
         runChartAction(chosen);
     }
@@ -626,6 +634,14 @@ void MainWindow::runChartAction(int command) {
         default:
             break;
     }
+}
+
+void MainWindow::openSettings() {
+    if (!session_ || !window_) return;
+    ShowSettingsDialog(
+        window_, controlFont_, reading::ChoiceOf(session_->settings()),
+        session::ThisProgramsPreciseSky(),
+        [this](const reading::SettingsChoice& choice) { return session_->applySettings(choice); });
 }
 
 // ---- what the session asks of the window ----
