@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -876,6 +877,60 @@ TEST_F(ChartTest, PrintingIntoAPdfFileReplacesALinkUnderItsNameAndNotWhatItPoint
     }
     EXPECT_EQ(ReadAll(target), QByteArray("outside"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(nowhere)));
+}
+
+// The real print dialog, the other questions scripted.
+class RealPrintDialog : public ScriptedDialogs {
+  public:
+    bool askPrinter(QWidget* parent, QPrinter& printer) override {
+        proposedPrintFile = printer.outputFileName().toStdString();
+        return StandardChartDialogs().askPrinter(parent, printer);
+    }
+};
+
+// Through the print dialog itself: a PDF file proposed under a link that points nowhere leaves
+// nothing where the link pointed, and one under a link to a file outside leaves that file as it
+// was; Qt's question about a file there (which names the link) comes before the program's own.
+TEST_F(ChartTest, ThePrintDialogsOwnCheckOfTheFileLeavesWhatALinkPointsToAlone) {
+    QTemporaryDir outside;
+    const std::string target = outside.path().toStdString() + "/kept.txt";
+    {
+        std::ofstream f(target, std::ios::binary);
+        f << "outside";
+    }
+    const std::string nowhere = outside.path().toStdString() + "/nowhere.txt";
+    RealPrintDialog real;
+    real.replaceAnswer = true;
+    show();
+    window->setChartDialogs(real);
+    click("recordButton1");
+    click("reportButton");
+    const std::string pdf = path("花子の運勢.pdf");
+    for (const std::string& pointsTo : {nowhere, target}) {
+        SCOPED_TRACE(pointsTo);
+        QFile::remove(QString::fromStdString(pdf));
+        ASSERT_EQ(::symlink(pointsTo.c_str(), pdf.c_str()), 0);
+        bool printToFile = false;
+        const auto poll = WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+            printToFile = !d->printer()->outputFileName().isEmpty();
+            // Qt asks about a file that is there before it takes the file: yes.
+            auto yes = std::make_shared<std::unique_ptr<QTimer>>();
+            *yes = WhenShown<QMessageBox>([](QMessageBox* box) {
+                if (QAbstractButton* button = box->button(QMessageBox::Yes)) button->click();
+            });
+            d->accept();
+        });
+        action("printChart")->trigger();
+        ASSERT_TRUE(printToFile) << "the print dialog offers no PDF file here";
+        const auto written = ReadAll(pdf);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_TRUE(written->startsWith("%PDF"));
+        EXPECT_FALSE(QFileInfo(QString::fromStdString(pdf)).isSymLink());
+        EXPECT_TRUE(box.messages.empty());
+    }
+    EXPECT_EQ(ReadAll(target), QByteArray("outside"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(nowhere)));
+    window->setChartDialogs(dialogs);
 }
 
 }  // namespace
