@@ -365,31 +365,18 @@ void Astrology::connectChangeOperations() {
 }
 
 void Astrology::createChartActions() {
-    const auto add = [this](const char* name, const char* text, QKeyCombination keys,
-                            std::function<void(const KeptChart&)> run) {
-        auto* action = new QAction(QString::fromUtf8(text), this);
-        action->setObjectName(name);
-        action->setShortcut(QKeySequence(keys));
+    // The session's table: the actions' order, names, texts and keys.
+    for (const session::ChartAction& chartAction : session::ChartActions()) {
+        auto* action = new QAction(QString::fromUtf8(chartAction.text), this);
+        action->setObjectName(chartAction.name);
+        action->setShortcut(QKeySequence(
+            QKeyCombination(Qt::CTRL, static_cast<Qt::Key>(Qt::Key_A + (chartAction.key - 'A')))));
         action->setEnabled(false);  // until a reading has drawn a wheel
-        connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
-            if (const auto& plan = session_->lastReading())
-                run({*plan, session_->lastReadingSettings(), surface_->image(),
-                     surface_->logicalSize()});
-        });
+        connect(action, &QAction::triggered, this,
+                [this, kind = chartAction.kind] { runChartAction(kind); });
         addAction(action);
-        return action;
-    };
-    chartActions_ = {
-        add("saveChart", kSaveChartText, Qt::CTRL | Qt::Key_S,
-            [this](const KeptChart& chart) {
-                SaveChart(this, chart, session_->folder(), *chartDialogs_, services_.messageBox);
-            }),
-        add("printChart", kPrintChartText, Qt::CTRL | Qt::Key_P,
-            [this](const KeptChart& chart) {
-                PrintChart(this, chart, session_->folder(), *chartDialogs_, services_.messageBox);
-            }),
-        add("copyChart", kCopyChartText, Qt::CTRL | Qt::Key_C, CopyChart),
-    };
+        chartActions_.push_back(action);
+    }
 
     // Where the documents, the record file and the kept charts are: the program folder, which
     // a start from the menu keeps out of sight. Open before any reading too.
@@ -403,6 +390,24 @@ void Astrology::createChartActions() {
 
     // A right click on the drawing offers the window's actions.
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void Astrology::runChartAction(session::ChartAction::Kind kind) {
+    const auto& plan = session_->lastReading();
+    if (!plan) return;
+    const KeptChart chart{*plan, session_->lastReadingSettings(), surface_->image(),
+                          surface_->logicalSize()};
+    switch (kind) {
+        case session::ChartAction::Kind::Save:
+            SaveChart(this, chart, session_->folder(), *chartDialogs_, services_.messageBox);
+            break;
+        case session::ChartAction::Kind::Print:
+            PrintChart(this, chart, session_->folder(), *chartDialogs_, services_.messageBox);
+            break;
+        case session::ChartAction::Kind::Copy:
+            CopyChart(chart, session_->folder(), services_.messageBox);
+            break;
+    }
 }
 
 // 設定… last, after フォルダーを開く; its keys work anywhere in the window.

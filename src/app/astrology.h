@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/chart.h"
 #include "platform/ports.h"
@@ -115,6 +116,7 @@ class Astrology : public QWidget, private session::View {
     void createReadingControls();
     void nameControls();
     void createChartActions();
+    void runChartAction(session::ChartAction::Kind kind);
     void createSettingsAction();
     void openSettings();
     void coverTheScreen();
@@ -146,7 +148,7 @@ class Astrology : public QWidget, private session::View {
     std::unique_ptr<session::Session> session_;
     bool activationPosted_ = false;
 
-    std::array<QAction*, 3> chartActions_{};  // save, print, copy; enabled after a reading
+    std::vector<QAction*> chartActions_;  // session::ChartActions(); enabled after a reading
     StandardChartDialogs standardDialogs_;
     ChartDialogs* chartDialogs_ = &standardDialogs_;
 };

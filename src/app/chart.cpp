@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,14 +17,17 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QSvgGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/astrology.h"
 #include "drawing/drawing.h"
 #include "platform/painter_surface.h"
 #include "platform/surface_style.h"
 #include "report/chart_file.h"
+#include "session/chart_keeping.h"
 #include "session/messages.h"
 
 namespace revo::app {
@@ -34,14 +38,8 @@ QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
-// A print to a file is a PDF file.
-constexpr const char* kPdfExtension = ".pdf";
-
 // The margins of a printed page until the user sets others.
 constexpr double kPageMarginMillimetres = 10;
-
-const char* const kPngFilter = "PNG 画像 (*.png)";
-const char* const kSvgFilter = "SVG 画像 (*.svg)";
 
 // The folder of a proposed file as the file dialog is shown it. The dialog names folders as
 // text, and a folder name that is not UTF-8 has no text of its own: its bad bytes read as
@@ -95,14 +93,16 @@ std::string PngBytes(const QImage& image) {
 
 std::optional<ChartFile> StandardChartDialogs::askSaveFile(QWidget* parent,
                                                            const ChartFile& proposed) {
-    const QString png = QString::fromUtf8(kPngFilter), svg = QString::fromUtf8(kSvgFilter);
+    const QString png = QString::fromUtf8(session::kPngFileType),
+                  svg = QString::fromUtf8(session::kSvgFileType);
     QString selected = proposed.format == ChartFormat::Svg ? svg : png;
     const std::size_t slash = proposed.path.rfind('/');
     const ShownFolder folder(slash == std::string::npos ? "." : proposed.path.substr(0, slash));
     // The save asks itself, once the extension is added to the name.
     const QString path = QFileDialog::getSaveFileName(
-        parent, QString::fromUtf8("図を保存"), Q(folder.shown() + "/" + NameInPath(proposed.path)),
-        png + ";;" + svg, &selected, QFileDialog::DontConfirmOverwrite);
+        parent, QString::fromUtf8(session::kSaveChartTitle),
+        Q(folder.shown() + "/" + NameInPath(proposed.path)), png + ";;" + svg, &selected,
+        QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     return ChartFile{folder.real(path.toStdString()),
                      selected == svg ? ChartFormat::Svg : ChartFormat::Png};
@@ -117,15 +117,8 @@ bool StandardChartDialogs::askReplace(QWidget* parent, const std::string& path) 
 
 bool StandardChartDialogs::askPrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QString::fromUtf8("印刷"));
+    dialog.setWindowTitle(QString::fromUtf8(session::kPrintChartTitle));
     return dialog.exec() == QDialog::Accepted;
-}
-
-void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings) {
-    // The reading's pen: the start screen leaves it at one pixel.
-    s.setPenWidth(1);
-    drawing::DrawWheel(s, 1, plan, settings);
-    drawing::DrawWheel(s, 2, plan, settings);
 }
 
 std::string ChartSvg(const KeptChart& chart) {
@@ -146,7 +139,7 @@ std::string ChartSvg(const KeptChart& chart) {
     {
         QPainter painter(&svg);
         platform::PainterSurface surface(painter, chart.logical);
-        DrawChart(surface, chart.plan, chart.settings);
+        drawing::DrawKeptChart(surface, chart.plan, chart.settings);
     }
     // Each text names its typeface; a viewer that lacks it should still take a sans-serif one.
     QString text = QString::fromUtf8(bytes);
@@ -168,59 +161,101 @@ bool PrintChartOn(QPrinter& printer, const KeptChart& chart) {
     painter.scale(scale, scale);
     {
         platform::PainterSurface surface(painter, chart.logical);
-        DrawChart(surface, chart.plan, chart.settings);
+        drawing::DrawKeptChart(surface, chart.plan, chart.settings);
     }
     const bool ended = painter.end();
     return ended && printer.printerState() != QPrinter::Error;
 }
 
+namespace {
+
+// The window's answers to keeping the chart: its dialogs, its picture and its printer.
+class WindowChart final : public session::ChartQuestions, public session::ChartMaker {
+  public:
+    WindowChart(QWidget* parent, const KeptChart& chart, ChartDialogs& dialogs)
+        : parent_(parent), chart_(chart), dialogs_(dialogs) {}
+
+    std::optional<ChartFile> fileToSave(const ChartFile& proposed) override {
+        return dialogs_.askSaveFile(parent_, proposed);
+    }
+    bool replace(const std::string& path) override { return dialogs_.askReplace(parent_, path); }
+
+    session::PrintTarget printTarget(const std::string& proposedPdf) override {
+        // A print to a file goes where the documents are, under the chart's name, and not to
+        // the folder the program was started from. The folder stays open until the file is
+        // written.
+        const std::size_t slash = proposedPdf.rfind('/');
+        shown_ = std::make_unique<ShownFolder>(
+            slash == std::string::npos ? std::string(".") : proposedPdf.substr(0, slash));
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setOutputFileName(Q(shown_->shown() + "/" + NameInPath(proposedPdf)));
+        // A name ending in .pdf makes the printer a PDF file; where the system has a printer,
+        // it stays the one the dialog offers first, and the name waits for the user to choose
+        // a file.
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+        printer_->setDocName(Q(report::ChartTitle(chart_.plan)));
+        printer_->setPageOrientation(QPageLayout::Landscape);
+        printer_->setPageMargins(QMarginsF(kPageMarginMillimetres, kPageMarginMillimetres,
+                                           kPageMarginMillimetres, kPageMarginMillimetres),
+                                 QPageLayout::Millimeter);
+        if (!dialogs_.askPrinter(parent_, *printer_)) return {};
+        const std::string file = printer_->outputFileName().toStdString();
+        if (file.empty()) return {session::PrintTarget::Kind::Printer, {}};
+        return {session::PrintTarget::Kind::File, shown_->real(file)};
+    }
+
+    std::string png() override { return PngBytes(chart_.image); }
+    std::string svg() override { return ChartSvg(chart_); }
+    bool print() override { return printer_ && PrintChartOn(*printer_, chart_); }
+
+    // The page printed into a file of a folder of the program's own, then its bytes: the file
+    // the user named is written by the safe save, never by the printer.
+    std::string pdf() override {
+        if (!printer_) return {};
+        const QTemporaryDir scratch;
+        if (!scratch.isValid()) return {};
+        const QString file = scratch.filePath(QStringLiteral("chart.pdf"));
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(file);
+        if (!PrintChartOn(*printer_, chart_)) return {};
+        QFile written(file);
+        if (!written.open(QIODevice::ReadOnly)) return {};
+        return written.readAll().toStdString();
+    }
+
+    bool copy(std::string& /*reason*/) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard == nullptr) return false;
+        clipboard->setImage(chart_.image);
+        return true;
+    }
+
+  private:
+    QWidget* parent_;
+    const KeptChart& chart_;
+    ChartDialogs& dialogs_;
+    std::unique_ptr<ShownFolder> shown_;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+}  // namespace
+
 void SaveChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
                ChartDialogs& dialogs, MessageBox& box) {
-    // Proposed in the program folder; the user may save it anywhere.
-    const ChartFile proposed{folder.pathOf(ChartFileName(chart.plan)), ChartFormat::Png};
-    const std::optional<ChartFile> chosen = dialogs.askSaveFile(parent, proposed);
-    if (!chosen) return;
-    const ChartFile file = ChartFileOf(*chosen);
-    // Anything under the final name, a link that points nowhere included.
-    struct stat there {};
-    if (::lstat(file.path.c_str(), &there) == 0 && !dialogs.askReplace(parent, file.path)) return;
-
-    // The PNG is the window's own drawing; the SVG is drawn again as vectors.
-    const std::string bytes =
-        file.format == ChartFormat::Svg ? ChartSvg(chart) : PngBytes(chart.image);
-    if (bytes.empty()) {
-        box.show(session::ChartNotSavedMessage(file.path, std::nullopt), kCaption);
-        return;
-    }
-    WriteOutcome written = folder.files().writeBytesAtomic(file.path, bytes);
-    if (!written) box.show(session::ChartNotSavedMessage(file.path, written.failure()), kCaption);
+    WindowChart window(parent, chart, dialogs);
+    session::SaveChart({chart.plan, folder, box}, window, window);
 }
 
 void PrintChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
                 ChartDialogs& dialogs, MessageBox& box) {
-    QPrinter printer(QPrinter::HighResolution);
-    // A print to a file goes where the documents are, under the chart's name, and not to the
-    // folder the program was started from. The folder stays open until the file is written.
-    const ShownFolder shown(folder.path());
-    const std::string title = report::ChartTitle(chart.plan);
-    printer.setOutputFileName(Q(shown.shown() + "/" + title + kPdfExtension));
-    // A name ending in .pdf makes the printer a PDF file; where the system has a printer, it
-    // stays the one the dialog offers first, and the name waits for the user to choose a file.
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setDocName(Q(title));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(kPageMarginMillimetres, kPageMarginMillimetres,
-                                     kPageMarginMillimetres, kPageMarginMillimetres),
-                           QPageLayout::Millimeter);
-    if (!dialogs.askPrinter(parent, printer)) return;
-    if (PrintChartOn(printer, chart)) return;
-
-    const std::string file = printer.outputFileName().toStdString();
-    box.show(session::ChartNotPrintedMessage(file.empty() ? file : shown.real(file)), kCaption);
+    WindowChart window(parent, chart, dialogs);
+    session::PrintChart({chart.plan, folder, box}, window, window);
 }
 
-void CopyChart(const KeptChart& chart) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(chart.image);
+void CopyChart(const KeptChart& chart, const ProgramFolder& folder, MessageBox& box) {
+    StandardChartDialogs none;
+    WindowChart window(nullptr, chart, none);
+    session::CopyChart({chart.plan, folder, box}, window);
 }
 
 }  // namespace revo::app

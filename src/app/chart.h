@@ -18,11 +18,6 @@ class QWidget;
 
 namespace revo::app {
 
-// The texts of the chart's actions (the drawing area's context menu).
-using session::kCopyChartText;
-using session::kPrintChartText;
-using session::kSaveChartText;
-
 // The file's name and type, shared with the Windows program.
 using report::ChartFile;
 using report::ChartFileName;
@@ -61,9 +56,6 @@ struct KeptChart {
     QSize logical;        // the drawing area in logical pixels
 };
 
-// Draws the reading's two passes, as the reading drew them, on a surface.
-void DrawChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings);
-
 // The chart as an SVG document of the drawing area's size: texts are text, dots are circles.
 std::string ChartSvg(const KeptChart& chart);
 
@@ -71,14 +63,12 @@ std::string ChartSvg(const KeptChart& chart);
 // the margins), its proportions kept. False when the printer failed.
 bool PrintChartOn(QPrinter& printer, const KeptChart& chart);
 
-// The actions: each asks what it needs, does it, and tells the user what failed, in Japanese.
-// Nothing else changes on a failure. The save asks before it replaces anything that is there
-// under the name it writes.
+// The actions, as the session keeps a chart (session/chart_keeping.h), with these dialogs and
+// the window's picture. A print to a file is rendered into memory and written by the safe save.
 void SaveChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
                ChartDialogs& dialogs, MessageBox& box);
-// A print to a file is proposed under the chart's name with .pdf in the program folder.
 void PrintChart(QWidget* parent, const KeptChart& chart, const ProgramFolder& folder,
                 ChartDialogs& dialogs, MessageBox& box);
-void CopyChart(const KeptChart& chart);
+void CopyChart(const KeptChart& chart, const ProgramFolder& folder, MessageBox& box);
 
 }  // namespace revo::app

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "reading/settings.h"
+#include "session/messages.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,11 +16,9 @@ class QSpinBox;
 
 namespace revo::app {
 
-inline constexpr const char* kSettingsText = "設定…";
-inline constexpr const char* kSettingsTitle = "設定";
-// Shown under the precise sky's choice when the ephemeris gives no positions.
-inline constexpr const char* kNoEphemerisText =
-    "天体暦（Swiss Ephemeris）が使えないため、精密暦は選べません。";
+using session::kNoEphemerisText;
+using session::kSettingsText;
+using session::kSettingsTitle;
 
 class SettingsDialog : public QDialog {
     Q_OBJECT

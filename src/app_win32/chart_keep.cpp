@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "session/chart_keeping.h"
 #include "session/messages.h"
 #include "win32/wide_text.h"
 
@@ -49,14 +50,16 @@ std::optional<report::ChartFile> StandardChartQuestions::askSaveFile(
     std::copy_n(name.begin(), std::min(name.size(), kPathChars - 1), file.begin());
     const std::wstring folder = WindowsPath(FolderOf(proposed.path));
     // The filter's parts end in a NUL each, the list in two.
-    static const wchar_t kFilter[] =
-        L"PNG \u753b\u50cf (*.png)\0*.png\0SVG \u753b\u50cf (*.svg)\0*.svg\0";
-    const std::wstring title = win32::WideOf("図を保存");
+    std::wstring filter = win32::WideOf(session::kPngFileType);
+    filter += std::wstring(1, L'\0') + L"*.png" + L'\0';
+    filter += win32::WideOf(session::kSvgFileType);
+    filter += std::wstring(1, L'\0') + L"*.svg" + L'\0';
+    const std::wstring title = win32::WideOf(session::kSaveChartTitle);
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kFilter;
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = proposed.format == report::ChartFormat::Svg ? 2 : 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
@@ -107,47 +110,63 @@ ChosenPrinter StandardChartQuestions::askPrinter(HWND owner, bool& failed) {
     return ChosenPrinter(dialog.hDC);
 }
 
-void SaveChartWith(const ChartToKeep& chart, ChartQuestions& questions) {
-    // Proposed in the program folder; the user may save it anywhere.
-    const report::ChartFile proposed{chart.folder.pathOf(report::ChartFileName(chart.plan)),
-                                     report::ChartFormat::Png};
-    const std::optional<report::ChartFile> chosen = questions.askSaveFile(chart.owner, proposed);
-    if (!chosen) return;
-    const report::ChartFile file = report::ChartFileOf(*chosen);
+namespace {
 
-    // Anything under the final name, in any letter case (the disk ignores it).
-    const FolderEntry there =
-        chart.folder.files().lookup(FolderOf(file.path), NameInPath(file.path));
-    if (there.kind != EntryKind::None && !questions.askReplace(chart.owner, NameInPath(file.path)))
-        return;
+// The window's answers to keeping the chart: its dialogs, its picture and the printer chosen.
+class WindowChart final : public session::ChartQuestions, public session::ChartMaker {
+  public:
+    WindowChart(const ChartToKeep& chart, app_win32::ChartQuestions& dialogs)
+        : chart_(chart), dialogs_(dialogs) {}
 
-    // The PNG is the window's own picture; the SVG is drawn again as vectors.
-    const std::string bytes = file.format == report::ChartFormat::Svg
-                                  ? (chart.svg ? chart.svg() : std::string())
-                                  : PngOf(chart.picture);
-    if (bytes.empty()) {
-        chart.messages.show(session::ChartNotSavedMessage(file.path, std::nullopt), kCaption);
-        return;
+    std::optional<report::ChartFile> fileToSave(const report::ChartFile& proposed) override {
+        return dialogs_.askSaveFile(chart_.owner, proposed);
     }
-    const WriteOutcome written = chart.folder.files().writeBytesAtomic(file.path, bytes);
-    if (!written)
-        chart.messages.show(session::ChartNotSavedMessage(file.path, written.failure()), kCaption);
+    bool replace(const std::string& path) override {
+        return dialogs_.askReplace(chart_.owner, NameInPath(path));
+    }
+    // The print dialog offers the system's printers; a PDF needs a PDF printer.
+    session::PrintTarget printTarget(const std::string& /*proposedPdf*/) override {
+        bool failed = false;
+        printer_ = dialogs_.askPrinter(chart_.owner, failed);
+        if (printer_.dc() != nullptr) return {session::PrintTarget::Kind::Printer, {}};
+        return {
+            failed ? session::PrintTarget::Kind::NoPrinter : session::PrintTarget::Kind::Cancelled,
+            {}};
+    }
+
+    std::string png() override { return PngOf(chart_.picture); }
+    std::string svg() override { return chart_.svg ? chart_.svg() : std::string(); }
+    bool print() override {
+        return printer_.dc() != nullptr && PrintOn(printer_.dc(), chart_.picture,
+                                                   win32::WideOf(report::ChartTitle(chart_.plan)));
+    }
+    std::string pdf() override { return {}; }
+    bool copy(std::string& reason) override {
+        return PutOnClipboard(chart_.owner, chart_.picture, &reason);
+    }
+
+  private:
+    const ChartToKeep& chart_;
+    app_win32::ChartQuestions& dialogs_;
+    ChosenPrinter printer_;
+};
+
+}  // namespace
+
+void SaveChartWith(const ChartToKeep& chart, ChartQuestions& questions) {
+    WindowChart window(chart, questions);
+    session::SaveChart({chart.plan, chart.folder, chart.messages}, window, window);
 }
 
 void PrintChartWith(const ChartToKeep& chart, ChartQuestions& questions) {
-    bool failed = false;
-    const ChosenPrinter printer = questions.askPrinter(chart.owner, failed);
-    if (printer.dc() != nullptr &&
-        PrintOn(printer.dc(), chart.picture, win32::WideOf(report::ChartTitle(chart.plan))))
-        return;
-    if (printer.dc() != nullptr || failed)
-        chart.messages.show(session::ChartNotPrintedMessage(""), kCaption);
+    WindowChart window(chart, questions);
+    session::PrintChart({chart.plan, chart.folder, chart.messages}, window, window);
 }
 
 void CopyChartOf(const ChartToKeep& chart) {
-    std::string reason;
-    if (!PutOnClipboard(chart.owner, chart.picture, &reason))
-        chart.messages.show(session::ChartNotCopiedMessage(reason), kCaption);
+    StandardChartQuestions none;
+    WindowChart window(chart, none);
+    session::CopyChart({chart.plan, chart.folder, chart.messages}, window);
 }
 
 }  // namespace revo::app_win32

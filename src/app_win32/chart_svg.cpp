@@ -242,10 +242,7 @@ std::string ChartSvgOf(const reading::ReadingPlan& plan, const reading::Settings
                        double widthPixels, double heightPixels, TextMeasure& measure,
                        const std::string& family) {
     SvgSurface surface(widthPixels, heightPixels, measure, family);
-    // The reading's pen: the start screen leaves it at one pixel.
-    surface.setPenWidth(1);
-    drawing::DrawWheel(surface, 1, plan, settings);
-    drawing::DrawWheel(surface, 2, plan, settings);
+    drawing::DrawKeptChart(surface, plan, settings);
     return surface.document(report::ChartTitle(plan));
 }
 

@@ -26,6 +26,7 @@ inline constexpr int kSaveChartCommand = 1300;
 inline constexpr int kPrintChartCommand = 1301;
 inline constexpr int kCopyChartCommand = 1302;
 inline constexpr int kOpenFolderCommand = 1303;
+inline constexpr int kSettingsCommand = 1304;  // 設定…, also Ctrl+,
 
 constexpr int RecordButtonId(int record) {
     return kFirstRecordButtonId + record;

@@ -92,9 +92,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     revo::app_win32::MainWindow window(
         {clock, random, browser, fileManager, messageBox, files, codec, folder, choice.dataFolder});
     if (!window.create(instance)) {
-        messageBox.show("ウィンドウを作れませんでした（" +
-                            revo::win32::SystemMessageOf(GetLastError()) + "）。",
-                        revo::kCaption);
+        messageBox.show(
+            revo::session::WindowNotCreatedMessage(revo::win32::SystemMessageOf(GetLastError())),
+            revo::kCaption);
         return 1;
     }
     messageBox.setOwner(window.handle());

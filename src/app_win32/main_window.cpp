@@ -10,6 +10,7 @@
 #include "app_win32/control_ids.h"
 #include "app_win32/resource_ids.h"
 #include "app_win32/screen_reader_names.h"
+#include "app_win32/settings_dialog.h"
 #include "app_win32/ui_font.h"
 #include "session/messages.h"
 #include "win32/wide_text.h"
@@ -19,6 +20,19 @@ namespace revo::app_win32 {
 namespace {
 
 using Kind = session::Control::Kind;
+
+// The menu command of a chart action.
+int CommandOf(session::ChartAction::Kind kind) {
+    switch (kind) {
+        case session::ChartAction::Kind::Save:
+            return kSaveChartCommand;
+        case session::ChartAction::Kind::Print:
+            return kPrintChartCommand;
+        case session::ChartAction::Kind::Copy:
+            return kCopyChartCommand;
+    }
+    return 0;
+}
 
 constexpr wchar_t kRingClass[] = L"RevororerFocusRing";
 constexpr UINT kActivate = WM_APP + 10;  // the first show has reached the screen
@@ -246,10 +260,14 @@ void MainWindow::dispatch(MSG& message) {
         const bool repeated = (message.lParam & (1L << 30)) != 0;
         if (control && !alt && !repeated) {
             const bool inText = ClassOf(GetFocus()) == L"Edit";
-            if (message.wParam == 'S') return runChartAction(kSaveChartCommand);
-            if (message.wParam == 'P') return runChartAction(kPrintChartCommand);
-            // In a box, Ctrl+C copies its text.
-            if (message.wParam == 'C' && !inText) return runChartAction(kCopyChartCommand);
+            if (message.wParam == VK_OEM_COMMA) return openSettings();
+            for (const session::ChartAction& action : session::ChartActions()) {
+                // In a box, Ctrl+C copies its text.
+                if (message.wParam != static_cast<WPARAM>(action.key) ||
+                    (action.kind == session::ChartAction::Kind::Copy && inText))
+                    continue;
+                return runChartAction(CommandOf(action.kind));
+            }
         }
         // Return and Enter press the button that has the focus, as Space does; in a box they
         // commit what was typed there.
@@ -559,21 +577,21 @@ void MainWindow::showChartMenu(LPARAM at) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     const UINT state = chartActionsEnabled_ ? MF_ENABLED : MF_GRAYED;
-    const struct {
-        int command;
-        const char* text;
-        const wchar_t* keys;
-    } items[] = {{kSaveChartCommand, session::kSaveChartText, L"\tCtrl+S"},
-                 {kPrintChartCommand, session::kPrintChartText, L"\tCtrl+P"},
-                 {kCopyChartCommand, session::kCopyChartText, L"\tCtrl+C"}};
-    for (const auto& item : items) {
-        const std::wstring text = win32::WideOf(item.text) + item.keys;
-        AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(item.command), text.c_str());
+    // The session's table: the actions' order, texts and keys.
+    for (const session::ChartAction& action : session::ChartActions()) {
+        const std::wstring text =
+            win32::WideOf(action.text) + L"\tCtrl+" + static_cast<wchar_t>(action.key);
+        AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(CommandOf(action.kind)),
+                    text.c_str());
     }
     // Where the documents, the record file and the kept charts are: open before any reading too.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | MF_ENABLED, static_cast<UINT_PTR>(kOpenFolderCommand),
                 win32::WideOf(session::kOpenFolderText).c_str());
+    // 設定… last; Ctrl+, anywhere in the window.
+    const std::wstring settings = win32::WideOf(session::kSettingsText) + L"\tCtrl+,";
+    AppendMenuW(menu, MF_STRING | MF_ENABLED, static_cast<UINT_PTR>(kSettingsCommand),
+                settings.c_str());
     POINT where{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
     if (at == -1) {
         // From the keyboard: at the top-left corner of the drawing's free part.
@@ -586,6 +604,8 @@ void MainWindow::showChartMenu(LPARAM at) {
     DestroyMenu(menu);
     if (chosen == kOpenFolderCommand) {
         session_->openFolderPressed();
+    } else if (chosen == kSettingsCommand) {
+        openSettings();
     } else if (chosen) {
         runChartAction(chosen);
     }
@@ -614,6 +634,14 @@ void MainWindow::runChartAction(int command) {
         default:
             break;
     }
+}
+
+void MainWindow::openSettings() {
+    if (!session_ || !window_) return;
+    ShowSettingsDialog(
+        window_, controlFont_, reading::ChoiceOf(session_->settings()),
+        session::ThisProgramsPreciseSky(),
+        [this](const reading::SettingsChoice& choice) { return session_->applySettings(choice); });
 }
 
 // ---- what the session asks of the window ----

@@ -47,7 +47,7 @@ class MainWindow final : private session::View {
     void show();
 
     HWND handle() const { return window_; }
-    // One message of the loop: the window's own keys (Ctrl+S, Ctrl+P, Ctrl+C, Enter on a
+    // One message of the loop: the window's own keys (Ctrl+S, Ctrl+P, Ctrl+C, Ctrl+, Enter on a
     // button), the dialog keys (Tab), then the window procedure.
     void dispatch(MSG& message);
     // While the start screen twinkles, the loop calls frame() whenever no message waits.
@@ -78,6 +78,7 @@ class MainWindow final : private session::View {
     void drawHeader(const DRAWITEMSTRUCT& item);
     void showChartMenu(LPARAM at);
     void runChartAction(int command);
+    void openSettings();
     bool pressFocusedButton();
     void followFocus();
     void invalidateDrawing(const RECT& pixels);

@@ -66,4 +66,8 @@ std::string MinuteText(const Value& minute);
 std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
                       const reading::Settings& settings);
 
+// A kept chart (saved as SVG, printed): both passes of the reading, as the reading drew them,
+// with the reading's one-pixel pen.
+void DrawKeptChart(Surface& s, const reading::ReadingPlan& plan, const reading::Settings& settings);
+
 }  // namespace revo::drawing

@@ -168,4 +168,12 @@ std::string DrawWheel(Surface& s, int pass, const reading::ReadingPlan& plan,
     return minuteText;
 }
 
+void DrawKeptChart(Surface& s, const reading::ReadingPlan& plan,
+                   const reading::Settings& settings) {
+    // The reading's pen: the start screen leaves it at one pixel.
+    s.setPenWidth(1);
+    DrawWheel(s, 1, plan, settings);
+    DrawWheel(s, 2, plan, settings);
+}
+
 }  // namespace revo::drawing

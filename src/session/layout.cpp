@@ -1,5 +1,7 @@
 #include "session/layout.h"
 
+#include "session/messages.h"
+
 #include <array>
 #include <cstddef>
 
@@ -141,6 +143,15 @@ const Control& RecordButtonControl(int record) {
 
 const Control& PartnerControl(Partner partner) {
     return WindowControls().at(kFirstPartnerControl + (partner == Partner::First ? 0 : 1));
+}
+
+const std::vector<ChartAction>& ChartActions() {
+    static const std::vector<ChartAction> actions = {
+        {ChartAction::Kind::Save, "saveChart", kSaveChartText, 'S'},
+        {ChartAction::Kind::Print, "printChart", kPrintChartText, 'P'},
+        {ChartAction::Kind::Copy, "copyChart", kCopyChartText, 'C'},
+    };
+    return actions;
 }
 
 }  // namespace revo::session

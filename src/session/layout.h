@@ -66,4 +66,16 @@ const Control& BoxControl(Box box);
 const Control& RecordButtonControl(int record);
 const Control& PartnerControl(Partner partner);
 
+// The chart's actions, offered on the drawing's right-click menu and on their keys (Ctrl and
+// `key`), in this order: 図を保存…, 印刷…, 図をコピー. Each is disabled until a reading has drawn a
+// wheel (View::enableChartActions); the menu then offers フォルダーを開く and 設定….
+struct ChartAction {
+    enum class Kind { Save, Print, Copy };
+    Kind kind = Kind::Save;
+    const char* name = "";  // saveChart, printChart, copyChart
+    const char* text = "";  // kSaveChartText, kPrintChartText, kCopyChartText
+    char key = 'S';         // with Ctrl: S, P, C
+};
+const std::vector<ChartAction>& ChartActions();
+
 }  // namespace revo::session

@@ -49,6 +49,9 @@ std::string PreciseSkyMessage(const sky::SkyFailure& failure) {
         case sky::SkyCode::ResultNotANumber:
             reason = "計算結果が数値になりません";
             break;
+        case sky::SkyCode::NotBuiltIn:
+            reason = "この版のプログラムには精密暦が組み込まれていません";
+            break;
     }
     return "精密暦でこの日時の星の位置を計算できません（" + reason + "）。";
 }
@@ -156,7 +159,7 @@ std::string WriteFailureReason(const WriteFailure& failure) {
     std::string reason = CauseOf(failure.error, StepOf(failure.code));
     if (failure.code == WriteCode::RewriteFailed)
         reason += "。ファイルの中身が壊れているおそれがあります";
-    if (failure.error != 0) reason += "（" + failure.detail + "）";
+    if (failure.error != 0) reason += "（" + SystemReasonText(failure.detail) + "）";
     return reason;
 }
 
@@ -398,8 +401,18 @@ std::string ChartNotPrintedMessage(const std::string& file) {
 }
 
 std::string ChartNotCopiedMessage(const std::string& reason) {
-    return "図をクリップボードにコピーできませんでした。" + ReasonLine(reason) +
+    return "図をクリップボードにコピーできませんでした。" + ReasonLine(SystemReasonText(reason)) +
            "\nほかのプログラムがクリップボードを使い終えてから、もう一度試してください。";
+}
+
+std::string SystemReasonText(const std::string& systemWords) {
+    const bool code =
+        !systemWords.empty() && systemWords.find_first_not_of("0123456789") == std::string::npos;
+    return code ? "エラー " + systemWords : systemWords;
+}
+
+std::string WindowNotCreatedMessage(const std::string& reason) {
+    return "ウィンドウを作れませんでした（" + SystemReasonText(reason) + "）。";
 }
 
 std::string FolderInUseMessage(const std::string& folder) {
@@ -412,7 +425,7 @@ std::string FolderLockFailedMessage(const std::string& folder, const std::string
                                     int error, bool removable, const std::string& systemReason) {
     std::string reason = error == 0 ? std::string("通常のファイルではありません")
                          : systemReason.empty() ? std::string(std::strerror(error))
-                                                : systemReason;
+                                                : SystemReasonText(systemReason);
     if (error == ELOOP) reason = "リンクです（" + reason + "）";
     std::string text = "このフォルダー（" + folder +
                        "）をほかのRevororer♪が使っていないか確かめられないため、起動できません。\n"

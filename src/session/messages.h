@@ -24,6 +24,12 @@ extern const char* const kSecondPartnerNotANumber;
 // sky is used.
 extern const char* const kPreciseSkyNotBuiltIn;
 
+// The system's words for a failure as a message quotes them: where the system had none and gave
+// the bare number of its code (the Windows program's ports do), that number as an error's.
+std::string SystemReasonText(const std::string& systemWords);
+// The window could not be made, with the system's reason.
+std::string WindowNotCreatedMessage(const std::string& reason);
+
 // Another Revororer♪ window already works in the program folder.
 std::string FolderInUseMessage(const std::string& folder);
 // The lock of the program folder cannot be taken for another reason than a running program:
@@ -74,6 +80,12 @@ inline constexpr const char* kCopyChartText = "図をコピー";
 // The drawing's menu after them: the program folder in the file manager.
 inline constexpr const char* kOpenFolderText = "フォルダーを開く";
 
+// The titles of the chart's dialogs, and the file types its save offers.
+inline constexpr const char* kSaveChartTitle = "図を保存";
+inline constexpr const char* kPrintChartTitle = "印刷";
+inline constexpr const char* kPngFileType = "PNG 画像 (*.png)";
+inline constexpr const char* kSvgFileType = "SVG 画像 (*.svg)";
+
 // The question before a chart replaces the file at `path`.
 std::string ReplaceQuestion(const std::string& path);
 // A chart that was not saved at `path`: the write's failure, or none when no image could be
@@ -84,5 +96,28 @@ std::string ChartNotSavedMessage(const std::string& path,
 std::string ChartNotPrintedMessage(const std::string& file);
 // A chart that could not be put on the clipboard, with the system's reason.
 std::string ChartNotCopiedMessage(const std::string& reason);
+
+// 設定…: the item that opens the settings dialog, the dialog's title and its controls' texts.
+inline constexpr const char* kSettingsText = "設定…";
+inline constexpr const char* kSettingsTitle = "設定";
+inline constexpr const char* kNamesGroupText = "天体・星座・曜日の名前";
+inline constexpr const char* kJapaneseNamesText = "日本語";
+inline constexpr const char* kEnglishNamesText = "English";
+inline constexpr const char* kZoneGroupText = "時差（入力する日時のタイムゾーン）";
+inline constexpr const char* kZoneSignName = "時差の向き（+は東、-は西）";
+inline constexpr const char* kZoneHoursName = "時差の時間";
+inline constexpr const char* kZoneMinutesName = "時差の分";
+inline constexpr const char* kPreciseSkyText = "精密暦（Swiss Ephemeris）で星の位置を求める";
+inline constexpr const char* kSettingsNote =
+    "設定はrovovira.datに保存され、次の占いから使われます。";
+// Shown under the precise sky's choice when the ephemeris gives no positions.
+inline constexpr const char* kNoEphemerisText =
+    "精密暦（Swiss Ephemeris）で星の位置を求められないため、精密暦は選べません。";
+// Shown there by a program built without it (the Windows program).
+inline constexpr const char* kPreciseSkyNotInThisProgramText =
+    "この版のプログラムには精密暦（Swiss Ephemeris）が組み込まれていないため、精密暦は選べません。";
+// The settings dialog's buttons where the window names them itself.
+inline constexpr const char* kOkText = "OK";
+inline constexpr const char* kCancelText = "キャンセル";
 
 }  // namespace revo::session

@@ -8,8 +8,7 @@ namespace {
 
 SkyFailure NotBuiltIn() {
     SkyFailure failure;
-    failure.code = SkyCode::EphemerisFailed;
-    failure.detail = "この版のプログラムには精密暦が組み込まれていません";
+    failure.code = SkyCode::NotBuiltIn;
     return failure;
 }
 

@@ -55,7 +55,8 @@ enum class SkyCode {
     MonthOutOfRange,    // the month, rounded, lies outside 0..12
     FarBeyondCalendar,  // the instant lies far beyond every ephemeris
     EphemerisFailed,    // the ephemeris library refused it (its message is the detail)
-    ResultNotANumber    // the library gave a longitude that is no number
+    ResultNotANumber,   // the library gave a longitude that is no number
+    NotBuiltIn          // this build has no ephemeris (the Windows program)
 };
 using SkyFailure = Failure<SkyCode>;
 

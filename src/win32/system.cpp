@@ -77,7 +77,8 @@ std::string SystemMessageOf(unsigned long code) {
     while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' ||
                                 message.back() == L' ' || message.back() == L'\u3000'))
         message.pop_back();
-    if (message.empty()) return "エラー " + std::to_string(code);
+    // No words of the system's own: the code's number, which the messages word.
+    if (message.empty()) return std::to_string(code);
     return Utf8Of(message);
 }
 

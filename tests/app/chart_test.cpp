@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -649,62 +650,18 @@ TEST_F(ChartTest, SavedPngIsTheWindowsDrawing) {
     EXPECT_TRUE(box.messages.empty());
 }
 
-TEST_F(ChartTest, SaveAsksBeforeReplacingAnythingUnderTheNameItWrites) {
+// The save's questions and names are the session's (tests/session/chart_keeping_test.cpp); on
+// the disk, a link that points nowhere is something there too, and it is not followed.
+TEST_F(ChartTest, SaveAsksAboutALinkThatPointsNowhereUnderTheNameItWrites) {
     show();
     compatibilityReadingOfAAndB();
-    const std::string old = "the old picture";
-    struct Case {
-        const char* what;
-        const char* typed;
-        ChartFormat chosen;
-        bool replace;         // the answer to the question
-        const char* asked;    // the file asked about; nullptr: no question
-        const char* written;  // the file that holds the chart afterwards; nullptr: none
-    };
-    const std::vector<Case> cases = {
-        {"the extension added, no", "holiday", ChartFormat::Png, false, "holiday.png", nullptr},
-        {"the extension added, yes", "holiday", ChartFormat::Png, true, "holiday.png",
-         "holiday.png"},
-        {"the extension typed, no", "holiday.png", ChartFormat::Png, false, "holiday.png", nullptr},
-        {"the extension typed, yes", "holiday.png", ChartFormat::Svg, true, "holiday.png",
-         "holiday.png"},
-        {"another type: another file", "holiday", ChartFormat::Svg, false, nullptr, "holiday.svg"},
-        {"a new name", "new", ChartFormat::Png, false, nullptr, "new.png"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeFile("holiday.png", old);
-        QFile::remove(QString::fromStdString(path("holiday.svg")));
-        QFile::remove(QString::fromStdString(path("new.png")));
-        dialogs.replaceQuestions.clear();
-        dialogs.replaceAnswer = c.replace;
-        dialogs.saveAnswer = ChartFile{path(c.typed), c.chosen};
-        action("saveChart")->trigger();
-        EXPECT_EQ(dialogs.replaceQuestions,
-                  c.asked ? std::vector<std::string>{path(c.asked)} : std::vector<std::string>{});
-        const bool replaced = c.written && std::string(c.written) == "holiday.png";
-        EXPECT_EQ(ReadAll(path("holiday.png")) == QByteArray::fromStdString(old), !replaced);
-        if (c.written) {
-            const auto bytes = ReadAll(path(c.written));
-            ASSERT_TRUE(bytes.has_value());
-            EXPECT_TRUE(
-                bytes->startsWith(std::string(c.written).ends_with(".svg") ? "<?xml" : "\x89PNG"));
-        }
-        EXPECT_TRUE(box.messages.empty());
-    }
-
-    // A link that points nowhere is something there too.
     ASSERT_EQ(::symlink("nowhere", path("linked.png").c_str()), 0);
-    dialogs.replaceQuestions.clear();
-    dialogs.replaceAnswer = false;
     dialogs.saveAnswer = ChartFile{path("linked"), ChartFormat::Png};
     action("saveChart")->trigger();
     EXPECT_EQ(dialogs.replaceQuestions, std::vector<std::string>{path("linked.png")});
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path("linked.png"))).isSymLink());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("nowhere"))));
-
-    EXPECT_EQ(session::ReplaceQuestion(path("holiday.png")),
-              "「holiday.png」はすでにあります。置き換えますか？");
+    EXPECT_TRUE(box.messages.empty());
 }
 
 TEST_F(ChartTest, AFolderNameThatIsNotUtf8GetsTheChartUnderItsOwnBytes) {
@@ -879,6 +836,101 @@ TEST_F(ChartTest, PrintingThatFailsSaysSo) {
               std::string::npos)
         << box.messages[0].first;
     EXPECT_TRUE(action("printChart")->isEnabled());
+}
+
+// A PDF file is written by the program's safe save: a link planted under its name, to a file
+// outside the folder or to nowhere, is asked about by the program's own question and then gives
+// way to the PDF; what it points to keeps its bytes, or stays away.
+TEST_F(ChartTest, PrintingIntoAPdfFileReplacesALinkUnderItsNameAndNotWhatItPointsTo) {
+    QTemporaryDir outside;
+    const std::string target = outside.path().toStdString() + "/kept.txt";
+    {
+        std::ofstream f(target, std::ios::binary);
+        f << "outside";
+    }
+    const std::string nowhere = outside.path().toStdString() + "/nowhere.txt";
+    show();
+    click("recordButton1");
+    click("reportButton");
+    const std::string pdf = path("花子の運勢.pdf");
+    for (const std::string& pointsTo : {target, nowhere}) {
+        SCOPED_TRACE(pointsTo);
+        QFile::remove(QString::fromStdString(pdf));
+        ASSERT_EQ(::symlink(pointsTo.c_str(), pdf.c_str()), 0);
+        dialogs.replaceQuestions.clear();
+        dialogs.printToProposedFile = true;
+
+        // No: nothing changes.
+        dialogs.replaceAnswer = false;
+        press(Qt::Key_P);
+        EXPECT_EQ(dialogs.replaceQuestions, std::vector<std::string>{pdf});
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(pdf)).isSymLink());
+
+        // Yes: the link gives way to the PDF.
+        dialogs.replaceAnswer = true;
+        press(Qt::Key_P);
+        EXPECT_FALSE(QFileInfo(QString::fromStdString(pdf)).isSymLink());
+        const auto written = ReadAll(pdf);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_TRUE(written->startsWith("%PDF"));
+        EXPECT_TRUE(box.messages.empty());
+    }
+    EXPECT_EQ(ReadAll(target), QByteArray("outside"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(nowhere)));
+}
+
+// The real print dialog, the other questions scripted.
+class RealPrintDialog : public ScriptedDialogs {
+  public:
+    bool askPrinter(QWidget* parent, QPrinter& printer) override {
+        proposedPrintFile = printer.outputFileName().toStdString();
+        return StandardChartDialogs().askPrinter(parent, printer);
+    }
+};
+
+// Through the print dialog itself: a PDF file proposed under a link that points nowhere leaves
+// nothing where the link pointed, and one under a link to a file outside leaves that file as it
+// was; Qt's question about a file there (which names the link) comes before the program's own.
+TEST_F(ChartTest, ThePrintDialogsOwnCheckOfTheFileLeavesWhatALinkPointsToAlone) {
+    QTemporaryDir outside;
+    const std::string target = outside.path().toStdString() + "/kept.txt";
+    {
+        std::ofstream f(target, std::ios::binary);
+        f << "outside";
+    }
+    const std::string nowhere = outside.path().toStdString() + "/nowhere.txt";
+    RealPrintDialog real;
+    real.replaceAnswer = true;
+    show();
+    window->setChartDialogs(real);
+    click("recordButton1");
+    click("reportButton");
+    const std::string pdf = path("花子の運勢.pdf");
+    for (const std::string& pointsTo : {nowhere, target}) {
+        SCOPED_TRACE(pointsTo);
+        QFile::remove(QString::fromStdString(pdf));
+        ASSERT_EQ(::symlink(pointsTo.c_str(), pdf.c_str()), 0);
+        bool printToFile = false;
+        const auto poll = WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+            printToFile = !d->printer()->outputFileName().isEmpty();
+            // Qt asks about a file that is there before it takes the file: yes.
+            auto yes = std::make_shared<std::unique_ptr<QTimer>>();
+            *yes = WhenShown<QMessageBox>([](QMessageBox* box) {
+                if (QAbstractButton* button = box->button(QMessageBox::Yes)) button->click();
+            });
+            d->accept();
+        });
+        action("printChart")->trigger();
+        ASSERT_TRUE(printToFile) << "the print dialog offers no PDF file here";
+        const auto written = ReadAll(pdf);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_TRUE(written->startsWith("%PDF"));
+        EXPECT_FALSE(QFileInfo(QString::fromStdString(pdf)).isSymLink());
+        EXPECT_TRUE(box.messages.empty());
+    }
+    EXPECT_EQ(ReadAll(target), QByteArray("outside"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(nowhere)));
+    window->setChartDialogs(dialogs);
 }
 
 }  // namespace

@@ -224,87 +224,28 @@ class ChartSaveTest : public ChartImageTest {
     AnsweringQuestions questions;
 };
 
-TEST_F(ChartSaveTest, ProposesTheReadingsNameInTheFolderAndCancelWritesNothing) {
+// The flows themselves are the session's (tests/session/chart_keeping_test.cpp); here, what the
+// window gives them: its picture as the PNG, its drawing as the SVG, the file's name in the
+// question.
+TEST_F(ChartSaveTest, SavesThePicturesPngOrTheDrawingsSvgUnderTheNameProposed) {
+    questions.savePath = "C:/d/c";
     SaveChartWith(chart(), questions);
     ASSERT_EQ(questions.proposals.size(), 1u);
     EXPECT_EQ(questions.proposals[0].path, "C:/users/hanako/revo/花子の運勢.png");
-    EXPECT_EQ(questions.proposals[0].format, report::ChartFormat::Png);
-    EXPECT_TRUE(files.written.empty());
-    EXPECT_TRUE(box.messages.empty());
-}
-
-TEST_F(ChartSaveTest, WritesAPngUnderTheNameWithItsExtension) {
-    struct Case {
-        const char* chosen;
-        const char* written;
-    };
-    const std::vector<Case> cases = {
-        {"C:/d/a.png", "C:/d/a.png"},
-        {"C:/d/b.PNG", "C:/d/b.PNG"},
-        {"C:/d/c", "C:/d/c.png"},
-    };
-    for (const auto& c : cases) {
-        questions.savePath = c.chosen;
-        SaveChartWith(chart(), questions);
-        EXPECT_TRUE(isPng(c.written)) << c.chosen;
-    }
-    EXPECT_TRUE(questions.replaceAsked.empty());
-    EXPECT_TRUE(box.messages.empty());
-}
-
-TEST_F(ChartSaveTest, ANameOrTheChosenTypeOfSvgWritesTheDrawingAsVectors) {
-    questions.savePath = "C:/d/e.SVG";
-    SaveChartWith(chart(), questions);
-    EXPECT_EQ(files.fileAt("C:/d/e.SVG"), "<svg/>");
-    questions.savePath = "C:/d/f";
+    EXPECT_TRUE(isPng("C:/d/c.png"));
     questions.format = report::ChartFormat::Svg;
     SaveChartWith(chart(), questions);
-    EXPECT_EQ(files.fileAt("C:/d/f.svg"), "<svg/>");
+    EXPECT_EQ(files.fileAt("C:/d/c.svg"), "<svg/>");
     EXPECT_TRUE(box.messages.empty());
-
-    // No drawing could be made: nothing is written, and the user is told.
-    svg.clear();
-    questions.savePath = "C:/d/g.svg";
-    SaveChartWith(chart(), questions);
-    EXPECT_FALSE(files.fileAt("C:/d/g.svg"));
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_EQ(box.messages[0].first, session::ChartNotSavedMessage("C:/d/g.svg", std::nullopt));
 }
 
-TEST_F(ChartSaveTest, AsksBeforeReplacingAnythingUnderTheNameItWrites) {
+TEST_F(ChartSaveTest, TheReplaceQuestionNamesTheFileWhicheverSeparatorTheDialogGave) {
     files.files["C:/d/chart.png"] = "old";
-    files.others["C:/d/folder.png"] = EntryKind::Folder;
     questions.savePath = "C:/d/chart";  // the name that is there only once .png is added
     SaveChartWith(chart(), questions);
     EXPECT_EQ(questions.replaceAsked, std::vector<std::string>{"chart.png"});
     EXPECT_EQ(files.files["C:/d/chart.png"], "old");
-
-    questions.replace = true;
-    SaveChartWith(chart(), questions);
-    EXPECT_TRUE(isPng("C:/d/chart.png"));
-
-    // The question names the file, whichever separator the dialog gave.
-    questions.replaceAsked.clear();
-    questions.replace = false;
-    questions.savePath = "C:/d/folder.png";
-    SaveChartWith(chart(), questions);
-    EXPECT_EQ(questions.replaceAsked, std::vector<std::string>{"folder.png"});
-    EXPECT_EQ(session::ReplaceQuestion("chart.png"),
-              "「chart.png」はすでにあります。置き換えますか？");
     EXPECT_EQ(NameInPath("C:\\d\\chart.png"), "chart.png");
-}
-
-TEST_F(ChartSaveTest, AWriteThatFailsSaysSoAndChangesNothing) {
-    files.files["C:/d/chart.png"] = "old";
-    files.diskFull = true;
-    questions.savePath = "C:/d/chart.png";
-    questions.replace = true;
-    SaveChartWith(chart(), questions);
-    EXPECT_EQ(files.files["C:/d/chart.png"], "old");
-    ASSERT_EQ(box.messages.size(), 1u);
-    EXPECT_EQ(box.messages[0].second, kCaption);
-    EXPECT_EQ(box.messages[0].first.rfind("図を「C:/d/chart.png」に保存できませんでした。", 0), 0u)
-        << box.messages[0].first;
 }
 
 TEST_F(ChartSaveTest, PrintingSaysWhenNoPrinterCouldBeHadOrThePrinterFailed) {
@@ -439,9 +380,7 @@ TEST(ChartSvg, HoldsEveryTextOfTheWheelInTheWindowsTypeface) {
 
     // The texts the wheel draws, as the window's surface receives them.
     testing::RecordingSurface recorded(1280 * 15, 960 * 15);
-    recorded.setPenWidth(1);
-    drawing::DrawWheel(recorded, 1, *plan, settings);
-    drawing::DrawWheel(recorded, 2, *plan, settings);
+    drawing::DrawKeptChart(recorded, *plan, settings);
     std::size_t texts = 0, dots = 0;
     for (const auto& call : recorded.calls)
         if (call.op == testing::RecordingSurface::Op::Text && !call.text.empty())

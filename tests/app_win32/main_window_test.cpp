@@ -9,10 +9,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "app_win32/control_ids.h"
+#include "app_win32/settings_dialog.h"
 #include "app_win32/ui_font.h"
 #include "session/messages.h"
 #include "support/fake_files.h"
@@ -242,6 +245,110 @@ TEST_F(Win32WindowTest, TheCloseWhileAReadingsMessageIsUpEndsTheReadingThere) {
     EXPECT_FALSE(IsWindow(window));
     RunMessages();
     EXPECT_TRUE(quit_);
+}
+
+// ---- 設定… ----
+
+// The settings dialog while it is up: found by the timer that the dialog's own loop runs, so
+// the test acts once the dialog is there, whenever that is.
+HWND g_settingsDialog = nullptr;
+std::function<void(HWND)> g_whileSettingsUp;
+
+BOOL CALLBACK FindSettingsDialog(HWND window, LPARAM) {
+    wchar_t cls[16] = {};
+    GetClassNameW(window, cls, 16);
+    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    g_settingsDialog = window;
+    return FALSE;
+}
+
+void CALLBACK WhileSettingsUp(HWND, UINT, UINT_PTR timer, DWORD) {
+    g_settingsDialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindSettingsDialog, 0);
+    if (!g_settingsDialog) return;
+    KillTimer(nullptr, timer);
+    g_whileSettingsUp(g_settingsDialog);
+}
+
+std::string TextOf(HWND control) {
+    wchar_t text[512] = {};
+    GetWindowTextW(control, text, 512);
+    return win32::Utf8Of(text);
+}
+
+// Posts the keys to the control that has the focus, as the keyboard sends them.
+void Keys(HWND dialog, std::initializer_list<WPARAM> keys) {
+    for (const WPARAM key : keys) {
+        HWND focused = GetFocus();
+        PostMessageW(focused ? focused : dialog, WM_KEYDOWN, key, 1);
+        PostMessageW(focused ? focused : dialog, WM_KEYUP, key, 0xC0000001);
+    }
+}
+
+class Win32SettingsTest : public Win32WindowTest {
+  protected:
+    // Ctrl+, on the window; `whileUp` runs once the dialog is up, and the call returns when the
+    // dialog is closed.
+    void OpenSettings(std::function<void(HWND)> whileUp) {
+        window_->show();
+        RunMessages();
+        g_whileSettingsUp = std::move(whileUp);
+        SetTimer(nullptr, 0, 10, WhileSettingsUp);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        MSG ctrlComma{window_->handle(), WM_KEYDOWN, VK_OEM_COMMA, 1, 0, {}};
+        window_->dispatch(ctrlComma);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    }
+};
+
+TEST_F(Win32SettingsTest, CtrlCommaShowsTheSettingsAndOkWritesTheChoice) {
+    std::string title, reason, hours, minutes;
+    bool englishFocused = false, preciseEnabled = true;
+    OpenSettings([&](HWND dialog) {
+        title = TextOf(dialog);
+        englishFocused = GetFocus() == GetDlgItem(dialog, kEnglishNamesId);
+        preciseEnabled = IsWindowEnabled(GetDlgItem(dialog, kPreciseSkyId)) != FALSE;
+        reason = TextOf(GetDlgItem(dialog, kPreciseSkyReasonId));
+        hours = TextOf(GetDlgItem(dialog, kZoneHoursId));
+        minutes = TextOf(GetDlgItem(dialog, kZoneMinutesId));
+        Keys(dialog, {VK_LEFT, VK_RETURN});  // from English to 日本語, then OK
+    });
+    EXPECT_EQ(title, session::kSettingsTitle);
+    EXPECT_TRUE(englishFocused);
+    EXPECT_EQ(hours, "9");
+    EXPECT_EQ(minutes, "00");
+    // Built without the ephemeris: the precise sky is shown, disabled, with the reason.
+    EXPECT_FALSE(preciseEnabled);
+    EXPECT_EQ(reason, session::kPreciseSkyNotInThisProgramText);
+    ASSERT_EQ(files_.files.count("C:/folder/rovovira.dat"), 1u);
+    EXPECT_EQ(files_.files.at("C:/folder/rovovira.dat"), "1.570796326795,0,20,0,9,0\r\n");
+    EXPECT_EQ(files_.files.count("C:/folder/rovovira.dat.bak"), 0u);
+    EXPECT_EQ(Session().settings().language, 0);
+    EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(Win32SettingsTest, EscapeWritesNothingAndAFailedWriteKeepsTheDialogOpen) {
+    OpenSettings([&](HWND dialog) { Keys(dialog, {VK_LEFT, VK_ESCAPE}); });
+    EXPECT_EQ(files_.files.count("C:/folder/rovovira.dat"), 0u);
+    EXPECT_EQ(Session().settings().language, 1);
+
+    files_.diskFull = true;
+    bool upAfterOk = false;
+    messages_.whileShown = [&](const std::string&) {
+        upAfterOk = g_settingsDialog != nullptr && IsWindowVisible(g_settingsDialog);
+    };
+    OpenSettings([&](HWND dialog) { Keys(dialog, {VK_LEFT, VK_RETURN, VK_ESCAPE}); });
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    EXPECT_EQ(messages_.messages[0].first.rfind("設定をrovovira.datに保存できませんでした。", 0),
+              0u)
+        << messages_.messages[0].first;
+    EXPECT_TRUE(upAfterOk);
+    EXPECT_EQ(files_.files.count("C:/folder/rovovira.dat"), 0u);
+    EXPECT_EQ(Session().settings().language, 1);
 }
 
 }  // namespace

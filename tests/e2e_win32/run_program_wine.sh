@@ -43,6 +43,7 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         readings) first=560 ;;
         second-start) first=570 ;;
         keep-chart) first=574 ;;
+        settings) first=576 ;;
         *) first=578 ;;
     esac
     # Two builds tested side by side on one machine keep apart with REVO_DISPLAY_SHIFT.
@@ -301,6 +302,39 @@ keep-chart)
     [ "$(grep -c '<circle ' "$svg")" -gt 100 ] || fail "wheel.svg holds no dots"
     if [ -n "${REVO_SCREENSHOTS:-}" ]; then cp "$png" "$svg" "$REVO_SCREENSHOTS/"; fi
     echo "saved $chart.png (${WW}x${WH}) and wheel.svg"
+    check_close_box_ends_it
+    ;;
+settings)
+    sleep 6
+    # The settings dialog: another window of the program, titled 設定.
+    dialog_of() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -v -x "$wid" | head -n 1 | grep .; }
+    # settings_with KEY...: Ctrl+, on the window, then the keys in the dialog, which then goes.
+    settings_with() {
+        local dialog
+        xdotool windowactivate --sync "$wid" key ctrl+comma 2>/dev/null || xdotool key ctrl+comma
+        wait_for 30 dialog_of >/dev/null || fail "no settings dialog on Ctrl+,"
+        dialog=$(dialog_of)
+        xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+        sleep 0.5
+        screenshot settings-dialog
+        xdotool key --delay 200 "$@"
+        gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -q -x "$dialog"; }
+        wait_for 20 gone || fail "the settings dialog did not go away on $*"
+    }
+    before=$(ls -A "$folder" | LC_ALL=C sort)
+    settings_with Escape
+    [ "$(ls -A "$folder" | LC_ALL=C sort)" = "$before" ] || fail "Escape in the settings wrote into the folder"
+    # From English, the default, the arrow key chooses 日本語; Return is OK.
+    settings_with Left Return
+    printf '1.570796326795,0,20,0,9,0\r\n' >"$dir/expected-settings"
+    settings_written() { cmp -s "$folder/rovovira.dat" "$dir/expected-settings"; }
+    if ! wait_for 20 settings_written; then
+        if [ -f "$folder/rovovira.dat" ]; then od -c "$folder/rovovira.dat" | head -n 3; fi
+        fail "rovovira.dat does not hold the Japanese names and the default zone"
+    fi
+    [ ! -e "$folder/rovovira.dat.bak" ] || fail "a first rovovira.dat left a .bak"
+    message_of "$wid" >/dev/null && fail "a message came up after OK"
+    echo "rovovira.dat written by OK, nothing by Escape"
     check_close_box_ends_it
     ;;
 second-start)

@@ -89,6 +89,9 @@ TEST(Messages, PreciseSkyThatHasNoChart) {
          "精密暦でこの日時の星の位置を計算できません（jd 2999999.5 outside Moshier's range）。"},
         {Sky(SkyCode::EphemerisFailed),
          "精密暦でこの日時の星の位置を計算できません（原因不明のエラー）。"},
+        {Sky(SkyCode::NotBuiltIn),
+         "精密暦でこの日時の星の位置を計算できません（この版のプログラムには精密暦が組み込まれて"
+         "いません）。"},
     };
     for (const auto& c : cases) EXPECT_EQ(PreciseSkyMessage(c.failure), c.text);
 
@@ -123,8 +126,18 @@ TEST(Messages, FailedWritesSayWhatWentWrongAndTheSystemsReason) {
         {Write(WriteCode::WriteProtected), "ファイルが書き込み禁止になっています"},
         {Write(WriteCode::LinkInUnwritableFolder),
          "リンクになっていて、フォルダーに書き込めないため置き換えられません"},
+        // The Windows ports give a code's number where the system has no words for it.
+        {Write(WriteCode::WriteFailed, ENOSPC, "805306367"),
+         "ディスクがいっぱいです（エラー 805306367）"},
     };
     for (const auto& c : cases) EXPECT_EQ(WriteFailureReason(c.failure), c.text);
+}
+
+TEST(Messages, TheSystemsReasonOrItsCodeAsAnError) {
+    EXPECT_EQ(SystemReasonText("Access is denied."), "Access is denied.");
+    EXPECT_EQ(SystemReasonText("1234"), "エラー 1234");
+    EXPECT_EQ(SystemReasonText(""), "");
+    EXPECT_EQ(WindowNotCreatedMessage("1407"), "ウィンドウを作れませんでした（エラー 1407）。");
 }
 
 store::RecordFileFailure RecordFileFailed(RecordFileCode code, std::string name = {},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sky/model.h"
+#include "sky/precise.h"
 #include "sky/sky.h"
 #include "sky/tables.h"
 
@@ -97,7 +98,12 @@ TEST(ChartTest, PreciseKindKeepsTheModelsTimeBaseOrSaysWhyNot) {
     const Chart model = *ComputeChart(dt, kJapan, time, SkyKind::Model);
     const auto outcome = ComputeChart(dt, kJapan, time, SkyKind::Precise);
     if (!outcome) {
-        // Only the library can refuse an ordinary date, and it says why.
+        // Only the library can refuse an ordinary date, and it says why; a program built
+        // without it refuses every one, with the code that says so.
+        if (!PreciseSkyBuiltIn()) {
+            EXPECT_EQ(outcome.failure().code, SkyCode::NotBuiltIn);
+            return;
+        }
         EXPECT_EQ(outcome.failure().code, SkyCode::EphemerisFailed);
         EXPECT_FALSE(outcome.failure().detail.empty());
         return;

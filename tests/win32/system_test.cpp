@@ -79,7 +79,7 @@ TEST(Win32Errors, TheSystemsCodesSayTheirCauseAsOnLinux) {
         EXPECT_FALSE(text.empty());
         EXPECT_NE(text.back(), '\n');
     }
-    EXPECT_EQ(SystemMessageOf(0x2FFFFFFF), "エラー " + std::to_string(0x2FFFFFFF));
+    EXPECT_EQ(SystemMessageOf(0x2FFFFFFF), std::to_string(0x2FFFFFFF));
 }
 
 }  // namespace
