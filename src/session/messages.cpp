@@ -139,6 +139,10 @@ const char* StepOf(WriteCode code) {
             return "ファイルを開けません";
         case WriteCode::NotARegularFile:
             return "通常のファイルではありません";
+        case WriteCode::HasOtherNames:
+            return "このファイルにはほかの名前（ハードリンク）もあり、書き換えるとそちらの中身も"
+                   "変わるため書き換えません。フォルダーに書き込めるようにするか、"
+                   "ほかの名前を消してください";
         case WriteCode::CannotReserveSpace:
             return "ディスクの空きを確保できません";
         case WriteCode::CannotOpenOriginal:

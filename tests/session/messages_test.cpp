@@ -132,6 +132,9 @@ TEST(Messages, FailedWritesSayWhatWentWrongAndTheSystemsReason) {
         {Write(WriteCode::WriteProtected), "ファイルが書き込み禁止になっています"},
         {Write(WriteCode::LinkInUnwritableFolder),
          "リンクになっていて、フォルダーに書き込めないため置き換えられません"},
+        {Write(WriteCode::HasOtherNames),
+         "このファイルにはほかの名前（ハードリンク）もあり、書き換えるとそちらの中身も変わるため"
+         "書き換えません。フォルダーに書き込めるようにするか、ほかの名前を消してください"},
     };
     for (const auto& c : cases) EXPECT_EQ(WriteFailureReason(c.failure), c.text);
 }
