@@ -150,6 +150,22 @@ class LinksInTheFolder : public ::testing::Test {
         if (!file) return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
+    // How many names the file has (0 when it cannot be opened).
+    static unsigned NamesOf(const std::string& path) {
+#ifdef _WIN32
+        const HANDLE h = CreateFileW(win32::WideOf(path).c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return 0;
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool known = GetFileInformationByHandle(h, &info) != 0;
+        CloseHandle(h);
+        return known ? info.nNumberOfLinks : 0;
+#else
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_nlink) : 0;
+#endif
+    }
     std::set<std::string> outsideNames() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(PathOf(outside)))
@@ -285,9 +301,13 @@ TEST_F(LinksInTheFolder, NoFileOutsideTheFolderIsWrittenThroughALink) {
                     if (!canCreateIn()) ++refusedCreates;
                 }
 
+                const unsigned namesBefore = NamesOf(target);
+
                 startReadAndSaveSettings();
 
                 EXPECT_EQ(BytesAt(target), n.outsideBytes);
+                // Nor is it given a name in the folder (a kept copy is never one).
+                EXPECT_LE(NamesOf(target), namesBefore);
                 EXPECT_EQ(outsideNames(), std::set<std::string>{"mine.txt"});
             }
         }
