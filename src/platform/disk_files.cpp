@@ -125,30 +125,14 @@ int CreateTemporary(const std::string& folder, mode_t mode, std::string& temp) {
     return -1;
 }
 
-// Removes what interrupted writes left in the folder. Only one program works in a folder at a
-// time (FolderLock), so no such file belongs to a write still under way.
-void RemoveLeftovers(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    std::vector<std::string> leftovers;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (IsTemporaryName(entry->d_name)) leftovers.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
-    for (const auto& name : leftovers) {
-        const std::string path = InFolder(folder, name);
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
-    }
-}
-
 // Rewrites a regular file in place, where its folder cannot be written (so no temporary file
 // can be made). At every moment the file holds its old bytes or the new ones, followed by blanks
 // up to the old size, never a mix: the reader of the record file stops after its six records
 // and the blanks carry nothing, and in a document they are white space. The space is reserved
 // first without changing the size, so a full disk is found before a byte of the old content is
 // touched; the new bytes and the blanks go in with one write, are made durable, and only then
-// is the file cut to its new size. A link is never written through.
+// is the file cut to its new size. Only the folder's own file is written: never through a link,
+// and never a file that has other names (hard links) as well.
 WriteOutcome RewriteInPlace(const std::string& path, std::string_view bytes) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.ok()) {
@@ -158,6 +142,8 @@ WriteOutcome RewriteInPlace(const std::string& path, std::string_view bytes) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Failed(WriteCode::NotARegularFile);
+    // Another name of the file (a hard link, wherever it lies) would be rewritten with it.
+    if (st.st_nlink > 1) return Failed(WriteCode::HasOtherNames);
     const auto newSize = static_cast<off_t>(bytes.size());
     const bool shrinks = st.st_size > newSize;
     std::string padded(bytes);
@@ -184,8 +170,14 @@ WriteOutcome RewriteInPlace(const std::string& path, std::string_view bytes) {
     return Done{};
 }
 
+// Whether every byte is zero.
+bool AllZero(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+}
+
 // Copies every byte from `source` (read from its current position) into a new regular file
-// `keptPath`: a temporary file in its folder, made durable and renamed over that name.
+// `keptPath`: a temporary file in its folder, made durable and renamed over that name. A piece
+// of zeros is not written but left as a hole, so a sparse file takes no more room as a copy.
 WriteOutcome CopyInto(int source, mode_t mode, const std::string& keptPath) {
     const std::string folder = FolderOf(keptPath);
     std::string temp;
@@ -196,6 +188,7 @@ WriteOutcome CopyInto(int source, mode_t mode, const std::string& keptPath) {
         return Failed(WriteCode::CannotWriteCopy, error);
     };
     std::vector<char> buffer(1 << 16);
+    off_t size = 0;
     for (;;) {
         const ssize_t n = ::read(source, buffer.data(), buffer.size());
         if (n < 0) {
@@ -203,10 +196,14 @@ WriteOutcome CopyInto(int source, mode_t mode, const std::string& keptPath) {
             return abandon(errno);
         }
         if (n == 0) break;
-        if (!WriteAll(copy.get(), std::string_view(buffer.data(), static_cast<std::size_t>(n))))
-            return abandon(errno);
+        const std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
+        if (!AllZero(piece) && !WriteAll(copy.get(), piece, size)) return abandon(errno);
+        size += n;
     }
-    if (!SyncData(copy.get()) || !copy.close()) return abandon(errno);
+    int sized;
+    while ((sized = ::ftruncate(copy.get(), size)) != 0 && errno == EINTR) {
+    }
+    if (sized != 0 || !SyncData(copy.get()) || !copy.close()) return abandon(errno);
     if (::rename(temp.c_str(), keptPath.c_str()) != 0) return abandon(errno);
     SyncFolder(folder);
     return Done{};
@@ -372,55 +369,38 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(errno, WriteCode::CannotReplace);
     SyncFolder(folder);
-    RemoveLeftovers(folder);
     return Done{};
 }
 
 WriteOutcome DiskFileSystem::keepCopy(const std::string& path, const std::string& keptPath) {
-    struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0) return Failed(WriteCode::CannotOpenOriginal, errno);
-    // Through a link: what is kept is the bytes of the file it points to.
+    // Through a link: what is kept is the bytes of the file it points to. Always a copy of its
+    // own, never a second name of the file: a second name would follow every change made to the
+    // file in place (by this program where the folder cannot be written, or by an editor), and
+    // of a file with names outside the folder it would be one more.
     Fd source(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!source.ok()) return Failed(WriteCode::CannotOpenOriginal, errno);
     struct stat st {};
     if (::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Failed(WriteCode::OriginalNotARegularFile);
-    const auto sameFile = [&](const struct stat& other) {
-        return S_ISREG(other.st_mode) && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
-    };
-    if (!sameFile(named)) return CopyInto(source.get(), st.st_mode & 07777, keptPath);
-
-    // A regular file gets a second name, which costs nothing whatever its size: the file itself
-    // is only ever replaced by a rename, so the kept name keeps its bytes. (It is rewritten in
-    // place only where its folder cannot be written, and then no name can be added either.)
-    // A link is never given a second name: that would keep the link, not the bytes.
-    const std::string folder = FolderOf(keptPath);
-    std::string temp;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + "/" + std::string(kTemporaryPrefix) + RandomPart() +
-               std::string(kTemporarySuffix);
-        if (::link(path.c_str(), temp.c_str()) == 0) {
-            // The name may have been replaced meanwhile, by a link among others.
-            struct stat made {};
-            if (::lstat(temp.c_str(), &made) != 0 || !sameFile(made)) {
-                ::unlink(temp.c_str());
-                return CopyInto(source.get(), st.st_mode & 07777, keptPath);
-            }
-            if (::rename(temp.c_str(), keptPath.c_str()) != 0) {
-                const int error = errno;
-                ::unlink(temp.c_str());
-                return Failed(WriteCode::CannotCreateCopy, error);
-            }
-            SyncFolder(folder);
-            return Done{};
-        }
-        if (errno != EEXIST) break;
-    }
-    const int linkError = errno;
-    if (linkError == EACCES || linkError == EROFS || linkError == ENOSPC)
-        return Failed(WriteCode::CannotCreateCopy, linkError);
-    // A disk without links: copy the bytes, a piece at a time.
     return CopyInto(source.get(), st.st_mode & 07777, keptPath);
+}
+
+// Removes what interrupted writes left in the folder: regular files of the folder only, never
+// a link there (nor what it points to). Only one program works in the folder (its lock), so no
+// such file belongs to a write still under way.
+void DiskFileSystem::removeLeftovers(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsTemporaryName(entry->d_name)) leftovers.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const auto& name : leftovers) {
+        const std::string path = InFolder(folder, name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
 }
 
 }  // namespace revo::platform

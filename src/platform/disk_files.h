@@ -21,6 +21,7 @@ class DiskFileSystem : public FileSystem {
     std::optional<FileStart> readStart(const std::string& path, std::size_t limit) override;
     WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override;
     WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) override;
+    void removeLeftovers(const std::string& folder) override;
 };
 
 // Temporary files of the writes above look like ".revororer-Ab3dE6gH.tmp" (IsTemporaryName,

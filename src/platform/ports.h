@@ -132,6 +132,8 @@ enum class WriteCode {
     LinkInUnwritableFolder,   // a link, in a folder that cannot be written: nothing replaces it
     CannotOpen,               // the file to rewrite in place cannot be opened
     NotARegularFile,          // the file to rewrite in place is no regular file
+    HasOtherNames,            // the file to rewrite in place has other names (hard links),
+                              // which a rewrite would change as well
     CannotReserveSpace,       // the space of a rewrite in place cannot be reserved
     RewriteFailed,            // a rewrite in place failed half-way: the file may be damaged
     CannotOpenOriginal,       // the file to keep cannot be opened
@@ -184,14 +186,19 @@ class FileSystem {
     // whatever it pointed to stays untouched; a regular file's permission bits are kept. On a
     // disk that ignores letter case, an entry that the name reaches under another spelling is
     // removed just before the rename, so the file is left under the name as written.
-    // Temporary files that an earlier, interrupted write left in the folder are removed after a
-    // success. Where the folder cannot be written but the regular file there can, the file is
+    // Where the folder cannot be written but the regular file there can, the file is
     // rewritten in place, so that at every moment it holds its old bytes or the new ones
-    // followed by blanks up to its old size.
+    // followed by blanks up to its old size; a link there, or a file with other names (hard
+    // links, which would change with it), is refused and left as it is.
     virtual WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) = 0;
-    // Keeps the bytes of the file at `path` (through a link), as they are now, in a regular
-    // file `keptPath` (replacing what was there, a link included), without changing `path`.
+    // Keeps the bytes of the file at `path` (through a link), as they are now, in a new regular
+    // file `keptPath` of its own (replacing what was there, a link included), without changing
+    // `path`: always a copy, never another name of the file.
     virtual WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) = 0;
+    // Removes the temporary files that interrupted writes left in `folder`, and nothing they
+    // may link to. Only for a folder whose lock the program holds (the program folder): in any
+    // other folder such a file may belong to another program's save under way.
+    virtual void removeLeftovers(const std::string& folder) = 0;
 };
 
 // The Japanese code page of the program's files (Windows code page 932, with the NEC and IBM
@@ -225,9 +232,13 @@ class ProgramFolder {
     std::optional<FileStart> readStart(const std::string& name, std::size_t limit) const {
         return files_.readStart(pathOf(name), limit);
     }
-    // Replaces the file safely with these bytes (see FileSystem::writeBytesAtomic).
+    // Replaces the file safely with these bytes (see FileSystem::writeBytesAtomic); after a
+    // success, what interrupted writes left in the folder goes (the program holds the folder's
+    // lock, so no write of another program is under way there).
     WriteOutcome writeBytes(const std::string& name, std::string_view bytes) const {
-        return files_.writeBytesAtomic(pathOf(name), bytes);
+        WriteOutcome written = files_.writeBytesAtomic(pathOf(name), bytes);
+        if (written) files_.removeLeftovers(path_);
+        return written;
     }
     // Keeps the file as it is now under another name of the folder.
     WriteOutcome keepCopy(const std::string& name, const std::string& keptName) const {

@@ -139,6 +139,9 @@ const char* StepOf(WriteCode code) {
             return "ファイルを開けません";
         case WriteCode::NotARegularFile:
             return "通常のファイルではありません";
+        case WriteCode::HasOtherNames:
+            return "このファイルにはほかの名前（ハードリンク）もあり、書き換えるとそちらの中身も"
+                   "変わるため書き換えません";
         case WriteCode::CannotReserveSpace:
             return "ディスクの空きを確保できません";
         case WriteCode::CannotOpenOriginal:
@@ -218,6 +221,8 @@ std::string AdviceFor(const WriteFailure& failure, NamedBy namedBy) {
         case WriteCode::WriteProtected:
         case WriteCode::LinkInUnwritableFolder:
             return "フォルダーとファイルに書き込めるか確かめてください。";
+        case WriteCode::HasOtherNames:
+            return "フォルダーに書き込めるようにするか、ファイルのほかの名前を消してください。";
         case WriteCode::CannotReserveSpace:
             return "ディスクの空きを作ってから、もう一度試してください。";
         default:

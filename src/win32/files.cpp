@@ -91,6 +91,116 @@ bool IsFolderAttribute(DWORD attributes) {
     return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Under Wine, which runs the program on Linux and shows a Unix symbolic link to a file as the
+// file itself: no reparse point, and the handle that any open gives is the target's (it follows
+// the link whatever the flags). Wine tells itself by a function of its own; on Windows there is
+// none, and nothing changes.
+bool UnderWine() {
+    static const bool wine = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
+// The path of the file behind an open handle as the system resolves it, every link followed
+// (Wine gives the real path of the Unix file it opened); empty when it cannot be had.
+std::wstring FinalPathOf(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(n);  // too small: n is the size it needs
+    }
+}
+
+// The path that a file of the folder named `name` has when the system resolves it: the
+// folder's own resolved path and the name. Empty when it cannot be had.
+std::wstring FinalPathIn(const std::string& folder, const std::string& name) {
+    const Handle handle(CreateFileW(Wide(folder).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.ok()) return {};
+    std::wstring path = FinalPathOf(handle.get());
+    if (path.empty()) return {};
+    if (path.back() != L'\\') path += L'\\';
+    return path + Wide(name);
+}
+
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// What an open handle of the name `name` in `folder` turned out to be.
+enum class Opened {
+    OwnFile,     // a regular file of the folder under that name, with no other name
+    OtherNames,  // the same, but the file has other names too (hard links)
+    Link,        // a link (a reparse point, or under Wine the file a Unix link points to)
+    NoFile,      // a folder, a device
+    Unknown      // what it is cannot be told (the system's error in `error`)
+};
+
+// Checks the handle itself, so that what is written or deleted next is what was checked: no
+// reparse point, no folder or device, the file that the folder holds under the name (its
+// resolved path is the folder's and the name: not so for a Unix link under Wine), and how many
+// names it has.
+Opened WhatIsOpen(HANDLE handle, const std::string& folder, const std::string& name, DWORD& error) {
+    error = ERROR_SUCCESS;
+    if (GetFileType(handle) != FILE_TYPE_DISK) return Opened::NoFile;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) {
+        error = GetLastError();
+        return Opened::Unknown;
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Opened::Link;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Opened::NoFile;
+    const std::wstring opened = FinalPathOf(handle);
+    const std::wstring expected = opened.empty() ? std::wstring() : FinalPathIn(folder, name);
+    if (expected.empty()) {
+        error = GetLastError();
+        if (error == ERROR_SUCCESS) error = ERROR_INVALID_FUNCTION;
+        return Opened::Unknown;
+    }
+    if (!SameIgnoringCase(opened, expected)) return Opened::Link;
+    return info.nNumberOfLinks > 1 ? Opened::OtherNames : Opened::OwnFile;
+}
+
+// Whether the name of the folder is a link that the attributes do not show: under Wine, a Unix
+// link to a file.
+bool HiddenLink(const std::string& folder, const std::string& name) {
+    const Handle handle(CreateFileW(
+        Wide(InFolder(folder, name)).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.ok()) return false;
+    DWORD error = ERROR_SUCCESS;
+    return WhatIsOpen(handle.get(), folder, name, error) == Opened::Link;
+}
+
+// Deletes the file behind the handle (opened with DELETE access), and only that file.
+bool DeleteThrough(HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+// Deletes `name` of the folder when it is a regular file of the folder itself, checked on the
+// handle that deletes it. A link is left, and so is what it points to: under Wine, a delete by
+// the name of a Unix link (DeleteFileW) removes its target instead.
+bool DeleteOwnFile(const std::string& folder, const std::string& name) {
+    const Handle handle(CreateFileW(Wide(InFolder(folder, name)).c_str(),
+                                    DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle.ok()) return false;
+    DWORD error = ERROR_SUCCESS;
+    const Opened what = WhatIsOpen(handle.get(), folder, name, error);
+    return (what == Opened::OwnFile || what == Opened::OtherNames) && DeleteThrough(handle.get());
+}
+
 // Writes every byte, through short writes, in calls of at most kLargestWrite bytes. False with
 // the system's error on failure; a write that takes nothing and reports no error is a full disk.
 bool WriteAll(HANDLE file, std::string_view bytes, DWORD& error) {
@@ -135,13 +245,14 @@ std::string TemporaryPathIn(const std::string& folder) {
            std::string(kTemporarySuffix);
 }
 
-// Creates a new temporary file in the folder, for writing; its path in `temp`. An invalid
-// handle with `error` set on failure.
+// Creates a new temporary file in the folder, for writing (and for deleting through its
+// handle); its path in `temp`. An invalid handle with `error` set on failure.
 HANDLE CreateTemporary(const std::string& folder, std::string& temp, DWORD& error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = TemporaryPathIn(folder);
-        const HANDLE h = CreateFileW(Wide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE h =
+            CreateFileW(Wide(temp).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
         error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
@@ -168,17 +279,6 @@ std::vector<Listed> ListFolder(const std::string& folder, const std::string& pat
     return found;
 }
 
-// Removes what interrupted writes left in the folder. Only one program works in a folder at a
-// time (FolderLock), so no such file belongs to a write still under way.
-void RemoveLeftovers(const std::string& folder) {
-    for (const Listed& entry : ListFolder(folder, ".revororer-*.tmp")) {
-        if (!IsTemporaryName(entry.name) || IsFolderAttribute(entry.attributes) ||
-            IsLinkAttribute(entry.attributes))
-            continue;
-        DeleteFileW(Wide(InFolder(folder, entry.name)).c_str());
-    }
-}
-
 // The file behind an open handle: a regular file of a disk (no folder, no device or pipe).
 bool IsRegularFile(HANDLE file) {
     if (GetFileType(file) != FILE_TYPE_DISK) return false;
@@ -193,15 +293,27 @@ bool IsRegularFile(HANDLE file) {
 // and the blanks carry nothing, and in a document they are white space. The space is reserved
 // first without changing the size, so a full disk is found before a byte of the old content is
 // touched; the new bytes and the blanks go in, are flushed, and only then is the file cut to its
-// new size. A link is never written through.
+// new size. Only the folder's own file is written, as the handle shows it before the first
+// byte: never through a link, never a file with other names (hard links) as well, and nothing
+// whose resolved path cannot be had (where a Unix link under Wine could not be told).
 WriteOutcome RewriteInPlace(const std::string& path, std::string_view bytes) {
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-    if (IsLinkAttribute(attributes)) return Failed(WriteCode::LinkInUnwritableFolder);
     Handle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
                             nullptr));
     if (!file.ok()) return Failed(WriteCode::CannotOpen, GetLastError());
-    if (!IsRegularFile(file.get())) return Failed(WriteCode::NotARegularFile);
+    DWORD why = ERROR_SUCCESS;
+    switch (WhatIsOpen(file.get(), FolderOf(path), NameInPath(path), why)) {
+        case Opened::OwnFile:
+            break;
+        case Opened::OtherNames:
+            return Failed(WriteCode::HasOtherNames);
+        case Opened::Link:
+            return Failed(WriteCode::LinkInUnwritableFolder);
+        case Opened::NoFile:
+            return Failed(WriteCode::NotARegularFile);
+        case Opened::Unknown:
+            return Failed(WriteCode::CannotOpen, why);
+    }
     LARGE_INTEGER oldSize;
     if (!GetFileSizeEx(file.get(), &oldSize)) return Failed(WriteCode::CannotOpen, GetLastError());
     const auto newSize = static_cast<LONGLONG>(bytes.size());
@@ -233,15 +345,18 @@ WriteOutcome RewriteInPlace(const std::string& path, std::string_view bytes) {
 }
 
 // Copies every byte from `source` (read from its current position) into a new regular file
-// `keptPath`: a temporary file in its folder, flushed and moved over that name.
+// `keptPath`: a temporary file in its folder, flushed and moved over that name. A piece of
+// zeros is passed over rather than written, so a sparse file takes no more room as a copy (the
+// system gives zeros wherever nothing was written).
 WriteOutcome CopyInto(HANDLE source, const std::string& keptPath) {
+    const std::string folder = FolderOf(keptPath);
     std::string temp;
     DWORD error = ERROR_SUCCESS;
-    Handle copy(CreateTemporary(FolderOf(keptPath), temp, error));
+    Handle copy(CreateTemporary(folder, temp, error));
     if (!copy.ok()) return Failed(WriteCode::CannotCreateCopy, error);
     const auto abandon = [&](DWORD why) {
+        DeleteThrough(copy.get());
         copy.close();
-        DeleteFileW(Wide(temp).c_str());
         return Failed(WriteCode::CannotWriteCopy, why);
     };
     std::vector<char> buffer(1 << 16);
@@ -250,21 +365,57 @@ WriteOutcome CopyInto(HANDLE source, const std::string& keptPath) {
         if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr))
             return abandon(GetLastError());
         if (n == 0) break;
-        if (!WriteAll(copy.get(), std::string_view(buffer.data(), n), error)) return abandon(error);
+        const std::string_view piece(buffer.data(), n);
+        if (std::all_of(piece.begin(), piece.end(), [](char c) { return c == 0; })) {
+            LARGE_INTEGER skip;
+            skip.QuadPart = n;
+            if (!SetFilePointerEx(copy.get(), skip, nullptr, FILE_CURRENT))
+                return abandon(GetLastError());
+        } else if (!WriteAll(copy.get(), piece, error)) {
+            return abandon(error);
+        }
     }
-    if (!FlushFileBuffers(copy.get())) return abandon(GetLastError());
+    if (!SetEndOfFile(copy.get()) || !FlushFileBuffers(copy.get())) return abandon(GetLastError());
     if (!copy.close()) {
         const DWORD why = GetLastError();
-        DeleteFileW(Wide(temp).c_str());
+        DeleteOwnFile(folder, NameInPath(temp));
         return Failed(WriteCode::CannotWriteCopy, why);
     }
     if (!MoveFileExW(Wide(temp).c_str(), Wide(keptPath).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD why = GetLastError();
-        DeleteFileW(Wide(temp).c_str());
+        DeleteOwnFile(folder, NameInPath(temp));
         return Failed(WriteCode::CannotWriteCopy, why);
     }
     return Done{};
+}
+
+// Removes the entry `name` of the folder, whatever it is, and nothing else: never what a link
+// there points to. A Unix link under Wine cannot be deleted by its name without losing its
+// target, so it is first replaced by an empty file of the program's own (a move replaces the
+// name itself), which then goes. False when the entry stays.
+bool RemoveEntry(const std::string& folder, const std::string& name) {
+    const std::string path = InFolder(folder, name);
+    {
+        const Handle handle(CreateFileW(
+            Wide(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!handle.ok()) return false;
+        const std::wstring opened = FinalPathOf(handle.get());
+        // The handle is the entry itself (on Windows a link opened as a reparse point is).
+        if (!opened.empty() && SameIgnoringCase(opened, FinalPathIn(folder, name)))
+            return DeleteThrough(handle.get());
+    }
+    std::string temp;
+    DWORD error = ERROR_SUCCESS;
+    Handle empty(CreateTemporary(folder, temp, error));
+    if (!empty.ok()) return false;
+    empty.close();
+    if (!MoveFileExW(Wide(temp).c_str(), Wide(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteOwnFile(folder, NameInPath(temp));
+        return false;
+    }
+    return DeleteOwnFile(folder, name);
 }
 
 // A link or junction that cannot be opened (it leads nowhere) counts as something other than
@@ -279,6 +430,23 @@ EntryKind KindThrough(const std::string& path) {
     return GetFileType(target.get()) == FILE_TYPE_DISK ? EntryKind::File : EntryKind::Other;
 }
 
+// Under Wine a Unix link that leads nowhere is in no listing and has no attributes, yet it holds
+// its name: only a new file of that name is refused. The name is told so, as a link that leads
+// nowhere (as the Linux program sees it); a probe made where there is nothing goes again when
+// its handle closes.
+FolderEntry NameHeldOutOfSight(const std::string& path, const std::string& name) {
+    const HANDLE probe = CreateFileW(
+        Wide(path).c_str(), GENERIC_READ | DELETE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        return {};
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return {};
+    return {EntryKind::Other, true, true, name};
+}
+
 }  // namespace
 
 // ---- DiskFileSystem ----
@@ -291,12 +459,13 @@ FolderEntry DiskFileSystem::lookup(const std::string& folder, const std::string&
     // the folder stores (also for a short 8.3 name that reaches a long one).
     WIN32_FIND_DATAW found;
     const HANDLE find = FindFirstFileW(Wide(path).c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return entry;
+    if (find == INVALID_HANDLE_VALUE) return UnderWine() ? NameHeldOutOfSight(path, name) : entry;
     FindClose(find);
     const DWORD attributes = found.dwFileAttributes;
     entry.storedName = Utf8Of(found.cFileName);
     entry.listed = entry.storedName == name;
-    entry.link = IsLinkAttribute(attributes);
+    entry.link = IsLinkAttribute(attributes) ||
+                 (!IsFolderAttribute(attributes) && HiddenLink(folder, entry.storedName));
     if (entry.link) {
         entry.kind = KindThrough(path);
     } else {
@@ -348,10 +517,12 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
         return Failed(WriteCode::NoFolder);
 
     // The name itself decides, not what a link there points to: the move below replaces a
-    // link, and its target, wherever it lies, is never opened for writing.
+    // link, and its target, wherever it lies, is never opened for writing. (The attributes are
+    // a link's own on Windows, but under Wine those of the file a Unix link points to.)
     const DWORD old = GetFileAttributesW(Wide(path).c_str());
     const bool exists = old != kNoAttributes;
-    const bool link = IsLinkAttribute(old);
+    const bool link =
+        IsLinkAttribute(old) || (exists && !IsFolderAttribute(old) && HiddenLink(folder, name));
     if (exists && !link && IsFolderAttribute(old)) return Failed(WriteCode::FolderOfTheName);
     if (exists && !link && (old & FILE_ATTRIBUTE_READONLY) != 0)
         return Failed(WriteCode::WriteProtected);
@@ -372,71 +543,58 @@ WriteOutcome DiskFileSystem::writeBytesAtomic(const std::string& path, std::stri
         return Failed(WriteCode::CannotCreate, error);
     }
     const auto abandon = [&](DWORD why, WriteCode code) {
+        DeleteThrough(file.get());
         file.close();
-        DeleteFileW(Wide(temp).c_str());
         return Failed(code, why);
     };
     if (!WriteAll(file.get(), bytes, error)) return abandon(error, WriteCode::WriteFailed);
     if (!FlushFileBuffers(file.get())) return abandon(GetLastError(), WriteCode::NotOnDisk);
     if (!file.close()) {
         const DWORD why = GetLastError();
-        DeleteFileW(Wide(temp).c_str());
+        DeleteOwnFile(folder, NameInPath(temp));
         return Failed(WriteCode::NotOnDisk, why);
     }
     // The folder ignores letter case, and a move over an entry spelled otherwise (ASTRODATA.DAT
     // for astrodata.dat) may leave that spelling, under which the next exact lookup would not
     // find the file. That entry goes just before the move (a caller that must keep it has kept
-    // it by now), so the name is as written.
+    // it by now), so the name is as written; a link there goes itself, never its target.
     if (exists) {
         const FolderEntry entry = lookup(folder, name);
         if (entry.underOtherCase() && entry.storedName != name)
-            DeleteFileW(Wide(InFolder(folder, entry.storedName)).c_str());
+            RemoveEntry(folder, entry.storedName);
     }
     if (!MoveFileExW(Wide(temp).c_str(), Wide(path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD why = GetLastError();
-        DeleteFileW(Wide(temp).c_str());
+        DeleteOwnFile(folder, NameInPath(temp));
         return Failed(WriteCode::CannotReplace, why);
     }
-    RemoveLeftovers(folder);
     return Done{};
 }
 
 WriteOutcome DiskFileSystem::keepCopy(const std::string& path, const std::string& keptPath) {
-    const DWORD named = GetFileAttributesW(Wide(path).c_str());
-    if (named == kNoAttributes) return Failed(WriteCode::CannotOpenOriginal, GetLastError());
-    // Through a link: what is kept is the bytes of the file it points to.
+    // Through a link: what is kept is the bytes of the file it points to. Always a copy of its
+    // own, never a second name of the file: a second name would follow every change made to the
+    // file in place (by this program where the folder cannot be written, or by an editor), and
+    // of a file with names outside the folder it would be one more (under Wine a second name of
+    // a Unix link is one of the file it points to).
     Handle source(CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!source.ok()) return Failed(WriteCode::CannotOpenOriginal, GetLastError());
     if (!IsRegularFile(source.get())) return Failed(WriteCode::OriginalNotARegularFile);
-    if (IsLinkAttribute(named)) return CopyInto(source.get(), keptPath);
-
-    // A regular file gets a second name, which costs nothing whatever its size: the file itself
-    // is only ever replaced by a move, so the kept name keeps its bytes. A link is never given a
-    // second name: that would keep the link, not the bytes.
-    std::string temp;
-    DWORD error = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = TemporaryPathIn(FolderOf(keptPath));
-        if (CreateHardLinkW(Wide(temp).c_str(), Wide(path).c_str(), nullptr)) {
-            if (!MoveFileExW(Wide(temp).c_str(), Wide(keptPath).c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-                const DWORD why = GetLastError();
-                DeleteFileW(Wide(temp).c_str());
-                return Failed(WriteCode::CannotCreateCopy, why);
-            }
-            return Done{};
-        }
-        error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
-    }
-    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_DISK_FULL ||
-        error == ERROR_HANDLE_DISK_FULL)
-        return Failed(WriteCode::CannotCreateCopy, error);
-    // A disk without links (FAT), another volume, a file with the most names it may have: copy
-    // the bytes, a piece at a time.
     return CopyInto(source.get(), keptPath);
+}
+
+// Removes what interrupted writes left in the folder: regular files of the folder only, each
+// checked on the handle that deletes it, never a link there (nor what it points to). Only one
+// program works in the folder (its lock), so no such file belongs to a write still under way.
+void DiskFileSystem::removeLeftovers(const std::string& folder) {
+    for (const Listed& entry : ListFolder(folder, ".revororer-*.tmp")) {
+        if (!IsTemporaryName(entry.name) || IsFolderAttribute(entry.attributes) ||
+            IsLinkAttribute(entry.attributes))
+            continue;
+        DeleteOwnFile(folder, entry.name);
+    }
 }
 
 }  // namespace revo::win32

@@ -65,7 +65,14 @@ class PlatformDiskFiles : public ::testing::Test {
 
     QTemporaryDir dir, elsewhere;
     DiskFileSystem fs;
+    Cp932Codec codec;
 };
+
+// How many names the file at `path` has (0 when it has none).
+nlink_t NamesOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_nlink : 0;
+}
 
 TEST_F(PlatformDiskFiles, ExactNameCountsLetterCase) {
     put("astrodata.dat", "x");
@@ -147,6 +154,8 @@ TEST_F(PlatformDiskFiles, ReadOnlyFolderRewritesOnlyAWritableFile) {
     put("astrodata.dat", "old");
     putOutside("diary.txt", "dear diary");
     link(outside("diary.txt"), "a.htm");
+    putOutside("notes.txt", "my notes");
+    ASSERT_EQ(::link(outside("notes.txt").c_str(), in("b.htm").c_str()), 0);
     const auto folderMode = QFile::ReadOwner | QFile::ExeOwner;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), folderMode));
     const WriteOutcome inPlace = fs.writeBytesAtomic(path, "new, and longer");
@@ -155,6 +164,7 @@ TEST_F(PlatformDiskFiles, ReadOnlyFolderRewritesOnlyAWritableFile) {
     ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner));
     const WriteOutcome refused = fs.writeBytesAtomic(path, "newest");
     const WriteOutcome throughLink = fs.writeBytesAtomic(in("a.htm"), "new");
+    const WriteOutcome hardLinked = fs.writeBytesAtomic(in("b.htm"), "new");
     QFile::setPermissions(dir.path(), folderMode | QFile::WriteOwner);
     EXPECT_TRUE(inPlace.ok()) << Why(inPlace);
     EXPECT_TRUE(shorter.ok()) << Why(shorter);
@@ -167,6 +177,12 @@ TEST_F(PlatformDiskFiles, ReadOnlyFolderRewritesOnlyAWritableFile) {
     EXPECT_FALSE(throughLink.ok());
     EXPECT_EQ(throughLink.failure().code, WriteCode::LinkInUnwritableFolder) << Why(throughLink);
     EXPECT_EQ(readAll(outside("diary.txt")), "dear diary");
+    // Nor is a file that has another name (a hard link, here outside the folder): a rewrite in
+    // place would change it under that name as well.
+    EXPECT_FALSE(hardLinked.ok());
+    EXPECT_EQ(hardLinked.failure().code, WriteCode::HasOtherNames) << Why(hardLinked);
+    EXPECT_EQ(readAll(outside("notes.txt")), "my notes");
+    EXPECT_EQ(NamesOf(outside("notes.txt")), 2u);
 }
 
 TEST_F(PlatformDiskFiles, ReadsOnlyTheStartOfALargeFile) {
@@ -269,12 +285,17 @@ TEST_F(PlatformDiskFiles, WriteKeepsAFilesPermissionBitsButNotALinks) {
     EXPECT_EQ(readAll(outside("private")), "x");
 }
 
+// The kept copy is a file of its own, never a second name of the file: a rewrite in place or
+// another program's change of the file does not reach it.
 TEST_F(PlatformDiskFiles, KeptCopyKeepsTheBytesWhenTheFileIsReplaced) {
-    put("astrodata.dat", "old");
+    // Zeros in the middle, which the copy leaves as a hole, read back as zeros.
+    const std::string old = "old" + std::string(200000, '\0') + "end";
+    put("astrodata.dat", QByteArray(old.data(), static_cast<qsizetype>(old.size())));
     put("astrodata.dat.bak", "older");
     ASSERT_TRUE(fs.keepCopy(in("astrodata.dat"), in("astrodata.dat.bak")).ok());
+    EXPECT_EQ(NamesOf(in("astrodata.dat")), 1u);
     ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok());
-    EXPECT_EQ(readAll(in("astrodata.dat.bak")), "old");
+    EXPECT_EQ(readAll(in("astrodata.dat.bak")), old);
     EXPECT_EQ(readAll(in("astrodata.dat")), "new");
     EXPECT_FALSE(fs.keepCopy(in("missing"), in("missing.bak")).ok());
 }
@@ -299,6 +320,25 @@ TEST_F(PlatformDiskFiles, KeptCopyOfALinkIsARegularFileWithItsBytes) {
     EXPECT_FALSE(fs.keepCopy(in("broken"), in("broken.bak")).ok());
     // The broken link stays as well (the listing leaves it out).
     EXPECT_EQ(entries(), (QStringList{"astrodata.dat", "astrodata.dat.bak"}));
+}
+
+// What an interrupted save left goes with the program folder's next save, and only its regular
+// files (a link of such a name stays, and so does what it points to). A file written into another
+// folder (a chart) leaves that folder's alone: no lock guards it, and another program's save may
+// be under way there.
+TEST_F(PlatformDiskFiles, LeftoversGoOnlyWithTheProgramFoldersNextSave) {
+    put(".revororer-Ab3dE6gH.tmp", "half");
+    put(".revororer-keepthis.txt", "mine");
+    putOutside("diary.txt", "dear diary");
+    link(outside("diary.txt"), ".revororer-Zz9yY8xX.tmp");
+    ASSERT_TRUE(fs.writeBytesAtomic(in("chart.png"), "png").ok());
+    EXPECT_EQ(entries(), (QStringList{".revororer-Ab3dE6gH.tmp", ".revororer-keepthis.txt",
+                                      ".revororer-Zz9yY8xX.tmp", "chart.png"}));
+    const ProgramFolder programFolder(folder(), fs, codec);
+    ASSERT_TRUE(programFolder.writeBytes("astrodata.dat", "new").ok());
+    EXPECT_EQ(entries(), (QStringList{".revororer-keepthis.txt", ".revororer-Zz9yY8xX.tmp",
+                                      "astrodata.dat", "chart.png"}));
+    EXPECT_EQ(readAll(outside("diary.txt")), "dear diary");
 }
 
 TEST(PlatformTemporaryNames, OnlyTheProgramsOwnAreTemporary) {

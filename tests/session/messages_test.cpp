@@ -129,6 +129,9 @@ TEST(Messages, FailedWritesSayWhatWentWrongAndTheSystemsReason) {
         // The Windows ports give a code's number where the system has no words for it.
         {Write(WriteCode::WriteFailed, ENOSPC, "805306367"),
          "ディスクがいっぱいです（エラー 805306367）"},
+        {Write(WriteCode::HasOtherNames),
+         "このファイルにはほかの名前（ハードリンク）もあり、書き換えるとそちらの中身も変わるため"
+         "書き換えません"},
     };
     for (const auto& c : cases) EXPECT_EQ(WriteFailureReason(c.failure), c.text);
 }

@@ -100,6 +100,11 @@ class FakeFiles : public FileSystem {
         return Done{};
     }
 
+    // In memory no write leaves anything behind.
+    void removeLeftovers(const std::string& folder) override {
+        if (disk_) disk_->removeLeftovers(folder);
+    }
+
     // The in-memory file that `path` reaches; none when it reaches nothing.
     std::optional<std::string> fileAt(const std::string& path) const {
         const std::string* stored = storedPath(path, files);

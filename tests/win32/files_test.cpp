@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/codec.h"
 #include "win32/system.h"
 #include "win32_folders.h"
 
@@ -27,6 +28,17 @@ std::string Why(const WriteOutcome& out) {
     if (out) return "written";
     return "step " + std::to_string(static_cast<int>(out.failure().code)) + ": " +
            out.failure().detail;
+}
+
+// How many names the file has (0 when it cannot be opened).
+DWORD NamesOf(const std::string& path) {
+    const HANDLE h = CreateFileW(WideOf(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return known ? info.nNumberOfLinks : 0;
 }
 
 class Win32DiskFiles : public ::testing::Test {
@@ -52,6 +64,8 @@ class Win32DiskFiles : public ::testing::Test {
 
     TempFolder folder;
     DiskFileSystem fs;
+    Cp932Codec codec;
+    ProgramFolder programFolder{folder.path(), fs, codec};
 };
 
 TEST_F(Win32DiskFiles, SafeSaveCreatesAndReplacesAndLeavesNoTemporaryFile) {
@@ -70,11 +84,18 @@ TEST_F(Win32DiskFiles, SafeSaveCreatesAndReplacesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(FileBytes(japanese), std::string("\"\0\x90\xAF\"\r\n", 6));
 }
 
-TEST_F(Win32DiskFiles, LeftoversOfAnInterruptedSaveGoAfterTheNextSave) {
+// What an interrupted save left goes with the program folder's next save. A file written into
+// another folder (a chart) leaves that folder's alone: no lock guards it, and another program's
+// save may be under way there.
+TEST_F(Win32DiskFiles, LeftoversGoOnlyWithTheProgramFoldersNextSave) {
     put(".revororer-Ab3dE6gH.tmp", "half");
     put(".revororer-keepthis.txt", "mine");
-    ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok());
-    EXPECT_EQ(entries(), (std::vector<std::string>{".revororer-keepthis.txt", "astrodata.dat"}));
+    ASSERT_TRUE(fs.writeBytesAtomic(in("chart.png"), "png").ok());
+    EXPECT_EQ(entries(), (std::vector<std::string>{".revororer-Ab3dE6gH.tmp",
+                                                   ".revororer-keepthis.txt", "chart.png"}));
+    ASSERT_TRUE(programFolder.writeBytes("astrodata.dat", "new").ok());
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{".revororer-keepthis.txt", "astrodata.dat", "chart.png"}));
 }
 
 TEST_F(Win32DiskFiles, FailedWritesGiveTheStepAndHarmNothing) {
@@ -191,15 +212,17 @@ TEST_F(Win32DiskFiles, ReadsOnlyTheStartOfALargeFile) {
     EXPECT_TRUE(whole->whole());
 }
 
-// The kept copy is a second name of the file: the save replaces the name by a move, so the
-// kept one holds the old bytes.
+// The kept copy holds the old bytes as a file of its own, whatever then happens to the file.
 TEST_F(Win32DiskFiles, KeptCopyKeepsTheBytesWhenTheFileIsReplaced) {
-    put("astrodata.dat", "old");
+    // Zeros in the middle, which the copy passes over, read back as zeros.
+    const std::string old = "old" + std::string(200000, '\0') + "end";
+    put("astrodata.dat", old);
     put("astrodata.dat.bak", "older");
     const WriteOutcome kept = fs.keepCopy(in("astrodata.dat"), in("astrodata.dat.bak"));
     ASSERT_TRUE(kept.ok()) << Why(kept);
+    EXPECT_EQ(NamesOf(in("astrodata.dat")), 1u);  // a copy, not a second name
     ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), "new").ok());
-    EXPECT_EQ(FileBytes(in("astrodata.dat.bak")), "old");
+    EXPECT_EQ(FileBytes(in("astrodata.dat.bak")), old);
     EXPECT_EQ(FileBytes(in("astrodata.dat")), "new");
     EXPECT_EQ(entries(), (std::vector<std::string>{"astrodata.dat", "astrodata.dat.bak"}));
 
@@ -263,7 +286,7 @@ TEST_F(Win32DiskFiles, AKillInTheMiddleOfSavesLeavesTheOldFileOrTheNew) {
         const std::string now = FileBytes(in("astrodata.dat"));
         EXPECT_TRUE(now == kShortRecords || now == kLongRecords) << now.size() << " bytes";
     }
-    ASSERT_TRUE(fs.writeBytesAtomic(in("astrodata.dat"), kShortRecords).ok());
+    ASSERT_TRUE(programFolder.writeBytes("astrodata.dat", kShortRecords).ok());
     EXPECT_EQ(entries(), std::vector<std::string>{"astrodata.dat"});
 }
 
