@@ -46,8 +46,8 @@ std::string WithoutDeviceName(std::string_view name) {
     out.reserve(name.size() + 2 * length);
     for (char ch : name.substr(0, length)) {
         const auto byte = static_cast<unsigned char>(ch);
-        const bool letterOrDigit =
-            (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9');
+        const bool letterOrDigit = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                   (byte >= '0' && byte <= '9');
         if (letterOrDigit)
             AppendUtf8(out, 0xFF00 + byte - 0x20);  // the full-width form: Ａ for A, １ for 1
         else
