@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "session/shown_path.h"
+
 namespace revo::session {
 
 const char* const kFirstPartnerNotANumber =
@@ -268,13 +270,13 @@ std::string ReportFailedMessage(const std::string& path, const report::ReportFai
             return "レポートファイルの名前「" + failure.name +
                    "」は使えないため、レポートを書き出せませんでした。";
         case ReportCode::KeepFailed:
-            return "レポートファイル「" + path + "」を書き出せませんでした。\n理由: " +
+            return "レポートファイル「" + ShownPath(path) + "」を書き出せませんでした。\n理由: " +
                    "大文字と小文字だけが違う名前のファイル「" + failure.name + "」を「" +
                    report::KeptNameOf(failure.name) + "」として残せませんでした。" +
                    WriteFailureReason(failure.cause);
         case ReportCode::NotWritten: {
             std::string reason = WriteFailureReason(failure.cause);
-            return "レポートファイル「" + path + "」を書き出せませんでした。\n理由: " +
+            return "レポートファイル「" + ShownPath(path) + "」を書き出せませんでした。\n理由: " +
                    (reason.empty() ? std::string("不明") : reason) +
                    "\n分類を短くするか、フォルダーに書き込めるか、ディスクの空きを確かめてください"
                    "。";
@@ -302,7 +304,7 @@ std::vector<std::string> ReportNotices(const report::ReportWritten& written) {
 }
 
 std::string NoBrowserMessage(const std::string& path) {
-    return "レポートを「" + path +
+    return "レポートを「" + ShownPath(path) +
            "」に書き出しましたが、ブラウザーを開けませんでした。"
            "このファイルをブラウザーで開いてください。";
 }
@@ -310,7 +312,7 @@ std::string NoBrowserMessage(const std::string& path) {
 std::string NoFileManagerMessage(const std::string& folder) {
     return "ファイルマネージャーを開けませんでした。"
            "記録とレポートは、フォルダー「" +
-           folder + "」にあります。";
+           ShownPath(folder) + "」にあります。";
 }
 
 std::string ReplaceQuestion(const std::string& path) {
@@ -322,7 +324,7 @@ std::string ChartNotSavedMessage(const std::string& path,
                                  const std::optional<WriteFailure>& failure) {
     const std::string reason =
         failure ? WriteFailureReason(*failure) : std::string("図を画像にできませんでした");
-    return "図を「" + path +
+    return "図を「" + ShownPath(path) +
            "」に保存できませんでした。\n理由: " + (reason.empty() ? std::string("不明") : reason) +
            "\n保存先のフォルダーに書き込めるか、ディスクの空きを確かめてください。";
 }
@@ -330,7 +332,7 @@ std::string ChartNotSavedMessage(const std::string& path,
 std::string ChartNotPrintedMessage(const std::string& file) {
     if (file.empty())
         return "図を印刷できませんでした。\nプリンターの設定とつながりを確かめてください。";
-    return "図を「" + file +
+    return "図を「" + ShownPath(file) +
            "」に書き出せませんでした。\n保存先のフォルダーに書き込めるか、ディスクの空きを確かめて"
            "ください。";
 }
@@ -342,7 +344,7 @@ std::string ChartNotCopiedMessage(const std::string& reason) {
 }
 
 std::string FolderInUseMessage(const std::string& folder) {
-    return "このフォルダー（" + folder +
+    return "このフォルダー（" + ShownPath(folder) +
            "）は、ほかのRevororer♪のウィンドウが使っています。"
            "そのウィンドウで続けるか、閉じてから起動し直してください。";
 }
@@ -353,17 +355,17 @@ std::string FolderLockFailedMessage(const std::string& folder, const std::string
                          : systemReason.empty() ? std::string(std::strerror(error))
                                                 : systemReason;
     if (error == ELOOP) reason = "リンクです（" + reason + "）";
-    std::string text = "このフォルダー（" + folder +
+    std::string text = "このフォルダー（" + ShownPath(folder) +
                        "）をほかのRevororer♪が使っていないか確かめられないため、起動できません。\n"
                        "「" +
-                       lockPath + "」: " + reason + "\n";
+                       ShownPath(lockPath) + "」: " + reason + "\n";
     // Under the lock's name a folder, a link, a pipe or a file this user may not open: the lock
     // file holds nothing of value, so removing it is the fix.
     const bool inTheWay =
         lockPath != folder && (error == 0 || error == EISDIR || error == ELOOP || error == ENXIO ||
                                error == EACCES || error == EPERM);
     text += inTheWay
-                ? "「" + lockPath + "」を取り除いてから、起動し直してください。"
+                ? "「" + ShownPath(lockPath) + "」を取り除いてから、起動し直してください。"
                 : std::string("フォルダーとディスクの状態を確かめてから、起動し直してください。");
     return text;
 }
