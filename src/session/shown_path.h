@@ -10,9 +10,11 @@
 
 namespace revo::session {
 
-// The most characters of a path that a message shows, and of its file name.
-inline constexpr std::size_t kShownPathLength = 200;
-inline constexpr std::size_t kShownNameLength = 100;
+// The most characters of a path that a message shows, and of its file name. A message box
+// breaks its lines at blanks and between kanji, not inside a run of Latin letters: 120 of them
+// take some 830 pixels, which a screen of 1024 holds (200 took 1415).
+inline constexpr std::size_t kShownPathLength = 120;
+inline constexpr std::size_t kShownNameLength = 60;
 
 namespace shown_path_detail {
 

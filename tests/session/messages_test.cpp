@@ -372,9 +372,9 @@ TEST(ShownPath, LongPathsAreShortenedInTheMiddle) {
         {"a document in a folder of kanji", kanjiFolder + "/花子の運勢.htm", "/データ/星星",
          "星…/花子の運勢.htm"},
         {"a file name that is long too", "/f/" + std::string(300, 'x') + "/" + longName, "/f/xx",
-         "x…" + std::string(100, 'n')},
+         "x…" + std::string(kShownNameLength, 'n')},
         {"no separator at all", std::string(500, 'a') + "b", "aaa",
-         "a…" + std::string(99, 'a') + "b"},
+         "a…" + std::string(kShownNameLength - 1, 'a') + "b"},
     };
 #ifdef _WIN32
     cases.push_back({"a Windows path", "C:\\Users\\" + std::string(300, 'x') + "\\astrodata.dat",
