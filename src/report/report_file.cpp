@@ -51,7 +51,7 @@ std::string WithoutDeviceName(std::string_view name) {
         if (letterOrDigit)
             AppendUtf8(out, 0xFF00 + byte - 0x20);  // the full-width form: Ａ for A, １ for 1
         else
-            out += ch;  // a byte of ¹ ² ³, which stand so after full-width letters
+            out += ch;  // ¹ ² ³ stay: ＣＯＭ¹ is no device
     }
     out += name.substr(length);
     return out;
