@@ -25,6 +25,21 @@ std::string EscapeHtml(std::string_view text);
 // U+0000..U+001F the control pictures U+2400..U+241F, and U+007F the picture U+2421.
 std::string FileNamePart(std::string_view label);
 
+// Whether the system reads some file names as devices rather than files of the folder: on
+// Windows a document named AUX.の運勢.htm would be the device AUX.
+#ifdef _WIN32
+inline constexpr bool kDeviceNamesReserved = true;
+#else
+inline constexpr bool kDeviceNamesReserved = false;
+#endif
+
+// The name as it is, unless Windows reads it as a device: CON, PRN, AUX, NUL, COM1..COM9,
+// LPT1..LPT9 or COM¹²³, LPT¹²³, in any letter case, alone or followed by blanks, dots or an
+// extension ("aux", "AUX.", "Con .txt", "nul.の運勢.htm"). The device's letters and digits then
+// take their full-width forms, as the characters that no file name can hold do
+// (ＡＵＸ.の運勢.htm, ｃｏｍ１ .txt, ＣＯＭ¹.txt).
+std::string WithoutDeviceName(std::string_view name);
+
 // The date line of a pass, its weekday 0..6 (0 = Sunday) named in the given language:
 // 2009年1月20日(火) 12時30分 followed by one blank. Each field is written as held: a number in
 // its plain text, a typed text as typed, nothing as nothing.
@@ -36,7 +51,8 @@ std::string ComposeDocument(const reading::ReadingPlan& plan, int languageSettin
 
 // The file name of a reading's document, without folder ("今日の星回り.htm", "山田の運勢.htm",
 // "AとBとの相性.htm"); characters that a file name cannot hold are replaced by visible
-// stand-ins so the name stays inside the folder.
+// stand-ins so the name stays inside the folder, and where the system reserves device names
+// (kDeviceNamesReserved) a name that would be one is changed by WithoutDeviceName.
 std::string ReportFileName(const reading::ReadingPlan& plan);
 
 // The name under which a file found under another letter case is kept: its own name followed

@@ -1,4 +1,6 @@
 // The report file: its name, its bytes, and the browser that shows it.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -15,7 +17,45 @@ bool IsPlainName(const std::string& name) {
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
+// The length of the device name that `stem` is (a name without extension and trailing blanks),
+// or 0: CON, PRN, AUX, NUL, or COM or LPT with a digit 1..9 or a superscript ¹ ² ³, which
+// Windows takes for digits too; in any letter case.
+std::size_t DeviceNameLength(std::string_view stem) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    const auto is = [&](std::string_view word) {
+        return stem.size() >= word.size() &&
+               std::equal(word.begin(), word.end(), stem.begin(),
+                          [&](char w, char c) { return upper(c) == w; });
+    };
+    if (stem.size() == 3 && (is("CON") || is("PRN") || is("AUX") || is("NUL"))) return 3;
+    if (!is("COM") && !is("LPT")) return 0;
+    const std::string_view digit = stem.substr(3);
+    if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') return 4;
+    if (digit == "¹" || digit == "²" || digit == "³") return 3 + digit.size();
+    return 0;
+}
+
 }  // namespace
+
+std::string WithoutDeviceName(std::string_view name) {
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    const std::size_t length = DeviceNameLength(stem);
+    if (length == 0) return std::string(name);
+    std::string out;
+    out.reserve(name.size() + 2 * length);
+    for (char ch : name.substr(0, length)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        const bool letterOrDigit = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                   (byte >= '0' && byte <= '9');
+        if (letterOrDigit)
+            AppendUtf8(out, 0xFF00 + byte - 0x20);  // the full-width form: Ａ for A, １ for 1
+        else
+            out += ch;  // ¹ ² ³ stay: ＣＯＭ¹ is no device
+    }
+    out += name.substr(length);
+    return out;
+}
 
 std::string FileNamePart(std::string_view label) {
     // Full-width forms of the characters that no file name can hold.
@@ -50,6 +90,7 @@ std::string ReportFileName(const reading::ReadingPlan& plan) {
     if (plan.compatibility)
         name =
             FileNamePart(plan.firstLabel) + "と" + FileNamePart(plan.secondLabel) + "との相性.htm";
+    if (kDeviceNamesReserved) name = WithoutDeviceName(name);
     return name;  // empty when no record was chosen: such a reading has no file
 }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "session/shown_path.h"
+
 #ifndef REVO_VERSION
 #define REVO_VERSION "unknown"
 #endif
@@ -110,9 +112,9 @@ bool IsSeparator(char c) {
 }
 
 // A name from the command line or the file system, shown on one line: control characters
-// become '?'.
+// become '?'; a long one is shortened in the middle (ShownPath).
 std::string OneLine(const std::string& text) {
-    std::string out = text;
+    std::string out = ShownPath(text);
     for (char& c : out) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "session/shown_path.h"
+
 namespace revo::session {
 
 const char* const kFirstPartnerNotANumber =
@@ -339,13 +341,13 @@ std::string ReportFailedMessage(const std::string& path, const report::ReportFai
             return "htm文書の名前「" + failure.name +
                    "」は使えないため、htm文書を書き出せませんでした。分類を変えてください。";
         case ReportCode::KeepFailed:
-            return "htm文書「" + path + "」を書き出せませんでした。" +
+            return "htm文書「" + ShownPath(path) + "」を書き出せませんでした。" +
                    ReasonLine("大文字と小文字だけが違う名前のファイル「" + failure.name + "」を「" +
                               report::KeptNameOf(failure.name) + "」として残せませんでした。" +
                               WriteFailureReason(failure.cause)) +
                    "\n" + AdviceFor(failure.cause, NamedBy::Label);
         case ReportCode::NotWritten:
-            return "htm文書「" + path + "」を書き出せませんでした。" +
+            return "htm文書「" + ShownPath(path) + "」を書き出せませんでした。" +
                    ReasonLine(WriteFailureReason(failure.cause)) + "\n" +
                    AdviceFor(failure.cause, NamedBy::Label);
     }
@@ -371,7 +373,7 @@ std::vector<std::string> ReportNotices(const report::ReportWritten& written) {
 }
 
 std::string NoBrowserMessage(const std::string& path) {
-    return "htm文書を「" + path +
+    return "htm文書を「" + ShownPath(path) +
            "」に書き出しましたが、ブラウザーで開けませんでした。"
            "このファイルをブラウザーで開いてください。";
 }
@@ -379,7 +381,7 @@ std::string NoBrowserMessage(const std::string& path) {
 std::string NoFileManagerMessage(const std::string& folder) {
     return "ファイルマネージャーを開けませんでした。"
            "記録とhtm文書は、フォルダー「" +
-           folder + "」にあります。";
+           ShownPath(folder) + "」にあります。";
 }
 
 std::string ReplaceQuestion(const std::string& path) {
@@ -390,17 +392,17 @@ std::string ReplaceQuestion(const std::string& path) {
 std::string ChartNotSavedMessage(const std::string& path,
                                  const std::optional<WriteFailure>& failure) {
     if (!failure)
-        return "図を「" + path + "」に保存できませんでした。" +
+        return "図を「" + ShownPath(path) + "」に保存できませんでした。" +
                ReasonLine("図を画像にできませんでした") +
                "\nもう一度試すか、別の形式で保存してください。";
-    return "図を「" + path + "」に保存できませんでした。" +
+    return "図を「" + ShownPath(path) + "」に保存できませんでした。" +
            ReasonLine(WriteFailureReason(*failure)) + "\n" + AdviceFor(*failure, NamedBy::User);
 }
 
 std::string ChartNotPrintedMessage(const std::string& file) {
     if (file.empty())
         return "図を印刷できませんでした。\nプリンターの設定と接続を確かめてください。";
-    return "図を「" + file +
+    return "図を「" + ShownPath(file) +
            "」に書き出せませんでした。\n保存先のフォルダーに書き込めるか、ディスクの空きを確かめて"
            "ください。";
 }
@@ -421,7 +423,7 @@ std::string WindowNotCreatedMessage(const std::string& reason) {
 }
 
 std::string FolderInUseMessage(const std::string& folder) {
-    return "このフォルダー（" + folder +
+    return "このフォルダー（" + ShownPath(folder) +
            "）は、ほかのRevororer♪のウィンドウが使っています。"
            "そのウィンドウで続けるか、閉じてから起動し直してください。";
 }
@@ -432,10 +434,10 @@ std::string FolderLockFailedMessage(const std::string& folder, const std::string
                          : systemReason.empty() ? std::string(std::strerror(error))
                                                 : SystemReasonText(systemReason);
     if (error == ELOOP) reason = "リンクです（" + reason + "）";
-    std::string text = "このフォルダー（" + folder +
+    std::string text = "このフォルダー（" + ShownPath(folder) +
                        "）をほかのRevororer♪が使っていないか確かめられないため、起動できません。\n"
                        "「" +
-                       lockPath + "」を使えません。" + ReasonLine(reason).substr(1) + "\n";
+                       ShownPath(lockPath) + "」を使えません。" + ReasonLine(reason).substr(1) + "\n";
     // Under the lock's name a folder, a link, a pipe or a file this user may not open: the lock
     // file holds nothing of value, so removing it is the fix.
     const bool inTheWay =
@@ -444,9 +446,9 @@ std::string FolderLockFailedMessage(const std::string& folder, const std::string
     if (!inTheWay)
         text += "フォルダーとディスクの状態を確かめてから、起動し直してください。";
     else if (removable)
-        text += "「" + lockPath + "」を取り除いてから、起動し直してください。";
+        text += "「" + ShownPath(lockPath) + "」を取り除いてから、起動し直してください。";
     else
-        text += "「" + lockPath +
+        text += "「" + ShownPath(lockPath) +
                 "」はこのユーザーでは取り除けません。フォルダーの持ち主か管理者に取り除いてもらって"
                 "から、起動し直してください。";
     return text;

@@ -200,6 +200,32 @@ std::size_t RecordsLength(std::string_view bytes) {
     return field->end;
 }
 
+bool IsHalfWidthKatakana(std::uint32_t cp) {
+    return cp >= 0xFF61 && cp <= 0xFF9F;  // ｡ ｢ ｣ ､ ･ ｦ .. ﾝ ﾞ ﾟ
+}
+bool IsAsciiLetter(std::uint32_t cp) {
+    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+}
+
+// Whether a text reads as words of half-width katakana (ﾏｷ, ﾔﾏﾀﾞ ﾊﾅｺ) among ASCII: no other
+// character beyond ASCII, and no half-width katakana beside a Latin letter. UTF-8 read as CP932
+// is not such a text: every character beyond ASCII gives a half-width katakana beside a kanji
+// (田中 reads 逕ｰ荳ｭ) or, in a Latin name, beside its letters (Jürgen reads Jﾃｼrgen).
+bool IsHalfWidthKatakanaText(std::string_view utf8) {
+    std::uint32_t before = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t len = Utf8At(utf8, i, cp);
+        if (len == 0 || (cp >= 0x80 && !IsHalfWidthKatakana(cp))) return false;
+        if ((IsHalfWidthKatakana(cp) && IsAsciiLetter(before)) ||
+            (IsAsciiLetter(cp) && IsHalfWidthKatakana(before)))
+            return false;
+        before = cp;
+        i += len;
+    }
+    return true;
+}
+
 std::optional<double> NumberCell(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (auto whole = WholeNumber(text)) return whole;
@@ -248,22 +274,23 @@ std::string DecodeRecordFile(std::string_view file, TextCodec& codec) {
     // A UTF-8 file read up to a limit that cuts a character in two is UTF-8 all the same.
     const std::string_view bytes = file.substr(0, RecordsLength(file));
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return WellFormedUtf8(bytes.substr(3));
-    // Bytes that are all CP932 characters are read as CP932, the form this program saves, even
-    // when they are well-formed UTF-8 too: half-width katakana pairs such as ﾏｷ (CF B7) are.
-    // Such bytes decode without U+FFFD and encode back to themselves (a lead byte before an
-    // ASCII character decodes to U+001A and does not).
-    std::string cp932 = codec.decode(bytes);
-    if (cp932.find(kReplacementCharacter) == std::string::npos && codec.encode(cp932) == bytes)
-        return cp932;
     bool beyondAscii = false;
     for (std::size_t i = 0; i < bytes.size();) {
         std::uint32_t cp = 0;
         const std::size_t len = Utf8At(bytes, i, cp);
-        if (len == 0) return cp932;
+        if (len == 0) return codec.decode(bytes);
         beyondAscii = beyondAscii || len > 1;
         i += len;
     }
-    return beyondAscii ? std::string(bytes) : cp932;
+    if (!beyondAscii) return codec.decode(bytes);
+    // Well-formed UTF-8 beyond ASCII: UTF-8, unless the bytes are also all CP932 characters
+    // (they decode without U+FFFD and encode back to themselves) and read so as labels typed in
+    // half-width katakana, the one kind of CP932 text that is often well-formed UTF-8 too.
+    std::string cp932 = codec.decode(bytes);
+    if (cp932.find(kReplacementCharacter) == std::string::npos && codec.encode(cp932) == bytes &&
+        IsHalfWidthKatakanaText(cp932))
+        return cp932;
+    return std::string(bytes);
 }
 
 namespace {

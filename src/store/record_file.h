@@ -34,12 +34,14 @@ std::string FormatRecordFile(const reading::RecordStore& records, TextCodec& cod
 std::string EmptyRecordFile(TextCodec& codec);
 
 // The text of a record file's six records: its bytes up to the end of the 36th field (all of
-// them when the file ends before), in CP932, or in UTF-8 when those bytes are not all CP932
-// characters but are well-formed UTF-8 with at least one character beyond ASCII, or begin with
-// the UTF-8 byte-order mark (which is skipped; a byte after it that starts no UTF-8 character
-// becomes U+FFFD). Such a file was saved by another editor; a file this program saved always
-// reads back as CP932. What follows the records has no say, so a file read only up to a limit
-// is judged alike wherever the limit cuts it.
+// them when the file ends before), in UTF-8 when they are well-formed UTF-8 with at least one
+// character beyond ASCII or begin with the UTF-8 byte-order mark (which is skipped; a byte after
+// it that starts no UTF-8 character becomes U+FFFD), and in CP932 otherwise. Bytes that are
+// well-formed UTF-8 and all CP932 characters as well are CP932 only when they read there as
+// half-width katakana among ASCII, never beside a Latin letter (ﾏｷ, CF B7, is also the UTF-8 of
+// Ϸ): so a UTF-8 file of 田中 or Jürgen, saved by another editor, shows its labels, and a file
+// of half-width katakana that this program saved reads back as saved. What follows the records
+// has no say, so a file read only up to a limit is judged alike wherever the limit cuts it.
 std::string DecodeRecordFile(std::string_view bytes, TextCodec& codec);
 
 // At most this much of a record file is read; a file whose 36 fields end within it is read

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "report/report.h"
+
 namespace revo::report {
 namespace {
 
@@ -32,6 +34,9 @@ TEST(ChartFileName, IsTheDocumentsNameWithPng) {
         {Plan(5, true, "A", "B"), "AとBとの相性.png", "AとBとの相性"},
         // The stand-ins of the document's name keep the chart inside the folder too.
         {Plan(3, false, "../x:y", ""), "..／x：yの運勢.png", "..／x：yの運勢"},
+        // A device name of Windows is changed there as in the document's name.
+        {Plan(2, false, "AUX.", ""), kDeviceNamesReserved ? "ＡＵＸ.の運勢.png" : "AUX.の運勢.png",
+         kDeviceNamesReserved ? "ＡＵＸ.の運勢" : "AUX.の運勢"},
         // A reading without a document name still gets a chart name.
         {Plan(reading::kNoRecord, false, "", ""), "ホロスコープ.png", "ホロスコープ"},
     };

@@ -117,6 +117,75 @@ TEST(ReportFileName, LabelsCannotSteerThePath) {
     EXPECT_EQ(ReportFileName(Plan(true, 2, "a/b", "c\\d")), "a／bとc＼dとの相性.htm");
 }
 
+// The names that Windows reads as devices, with what becomes of them there.
+struct DeviceCase {
+    std::string name;
+    std::string_view windowsName;  // the name on Windows; the same name where it is no device
+};
+const std::vector<DeviceCase> kDeviceCases = {
+    {"AUX.の運勢.htm", "ＡＵＸ.の運勢.htm"},
+    {"aux", "ａｕｘ"},
+    {"Con", "Ｃｏｎ"},
+    {"PRN.", "ＰＲＮ."},
+    {"nUl...", "ｎＵｌ..."},
+    {"NUL .txt", "ＮＵＬ .txt"},
+    {"AUX  ", "ＡＵＸ  "},
+    {"com1.htm", "ｃｏｍ１.htm"},
+    {"COM9", "ＣＯＭ９"},
+    {"LPT1.a.b", "ＬＰＴ１.a.b"},
+    {"lpt9 . .htm", "ｌｐｔ９ . .htm"},
+    {"COM¹.htm", "ＣＯＭ¹.htm"},
+    {"lpt³", "ｌｐｔ³"},
+    // No device: another digit, more letters, the device inside a longer name, a blank before.
+    {"COM0.htm", "COM0.htm"},
+    {"COM10.htm", "COM10.htm"},
+    {"LPT", "LPT"},
+    {"COM⁴.htm", "COM⁴.htm"},
+    {"AUXの運勢.htm", "AUXの運勢.htm"},
+    {"AUXX.htm", "AUXX.htm"},
+    {"CONSOLE.htm", "CONSOLE.htm"},
+    {" AUX.htm", " AUX.htm"},
+    {"AとAUX.との相性.htm", "AとAUX.との相性.htm"},
+    {"ＡＵＸ.の運勢.htm", "ＡＵＸ.の運勢.htm"},
+    {"", ""},
+};
+
+TEST(WithoutDeviceName, ChangesOnlyTheDeviceNamesOfWindows) {
+    for (const auto& c : kDeviceCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WithoutDeviceName(c.name), c.windowsName);
+    }
+}
+
+// A document's name is changed only where the system reserves device names: the Linux program
+// keeps every name as it was, the Windows one a name that is no device.
+TEST(ReportFileName, DeviceNamesChangeOnWindowsOnly) {
+    struct Case {
+        reading::ReadingPlan plan;
+        std::string_view linuxName;
+        std::string_view windowsName;
+    };
+    const std::vector<Case> cases = {
+        {Plan(false, 2, "AUX."), "AUX.の運勢.htm", "ＡＵＸ.の運勢.htm"},
+        {Plan(false, 2, "con ."), "con .の運勢.htm", "ｃｏｎ .の運勢.htm"},
+        {Plan(false, 2, "Com3.x"), "Com3.xの運勢.htm", "Ｃｏｍ３.xの運勢.htm"},
+        {Plan(false, 2, "LPT²."), "LPT².の運勢.htm", "ＬＰＴ².の運勢.htm"},
+        {Plan(true, 2, "NUL.", "B"), "NUL.とBとの相性.htm", "ＮＵＬ.とBとの相性.htm"},
+        {Plan(true, 2, "A", "AUX."), "AとAUX.との相性.htm", "AとAUX.との相性.htm"},
+        {Plan(false, 2, "AUX"), "AUXの運勢.htm", "AUXの運勢.htm"},
+        {Plan(false, 2, "nul:"), "nul：の運勢.htm", "nul：の運勢.htm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linuxName);
+        EXPECT_EQ(ReportFileName(c.plan), kDeviceNamesReserved ? c.windowsName : c.linuxName);
+    }
+#ifdef _WIN32
+    EXPECT_TRUE(kDeviceNamesReserved);
+#else
+    EXPECT_FALSE(kDeviceNamesReserved);
+#endif
+}
+
 // A temporary program folder.
 class ReportFileTest : public ::testing::Test {
   protected:
@@ -222,6 +291,21 @@ TEST_F(ReportFileTest, LabelsWithSeparatorsStayInsideTheFolder) {
     EXPECT_EQ(Listing(folder_).size(), 3u);
     EXPECT_EQ(Listing(root_), std::vector<std::string>{"program"});  // nothing beside the folder
     EXPECT_FALSE(fs::exists(root_ / testing::PathOf("xの運勢.htm")));
+}
+
+// On Windows a label that makes a device name (AUX.) gets a document all the same, under the
+// name that is no device; on Linux the document has the name as it was.
+TEST_F(ReportFileTest, LabelsOfDeviceNamesGetADocument) {
+    for (const char* label : {"AUX.", "con .", "Nul.x", "COM1.", "lpt9..", "COM¹."}) {
+        SCOPED_TRACE(label);
+        const std::string name = ReportFileName(Plan(false, 2, label));
+        EXPECT_EQ(name, kDeviceNamesReserved ? WithoutDeviceName(std::string(label) + "の運勢.htm")
+                                             : std::string(label) + "の運勢.htm");
+        ASSERT_TRUE(WrittenAt(Write(name, "doc"), folder() + "/" + name));
+        EXPECT_EQ(Read(folder_ / testing::PathOf(name)), "\"doc\"\r\n");
+    }
+    auto names = Listing(folder_);
+    EXPECT_EQ(names.size(), 6u);
 }
 
 TEST_F(ReportFileTest, NameThatIsNoPlainNameIsRefused) {

@@ -167,6 +167,16 @@ TEST_F(CommandLineTest, AFolderThatIsNotThereIsRefused) {
     EXPECT_FALSE(fs::exists(root_ / "here" / "missing"));
 }
 
+// A folder of 4,080 bytes that is not there: the refusal shows its start and its end only.
+TEST_F(CommandLineTest, ALongFolderIsShownShortened) {
+    const std::string missing = Path("here") + "/" + std::string(4080, 'm') + "/end";
+    const StartChoice choice = ChooseStart({missing}, env_, Path("here"));
+    ASSERT_EQ(choice.kind, Kind::kFail);
+    EXPECT_LT(choice.text.size(), 400u) << choice.text;
+    EXPECT_NE(choice.text.find(Path("here")), std::string::npos) << choice.text;
+    EXPECT_NE(choice.text.find("m…/end"), std::string::npos) << choice.text;
+}
+
 TEST_F(CommandLineTest, OnlyOneProgramFolder) {
     fs::create_directories(root_ / "a");
     fs::create_directories(root_ / "b");

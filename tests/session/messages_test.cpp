@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "session/messages.h"
+#include "session/shown_path.h"
 
 namespace revo::session {
 namespace {
@@ -376,6 +377,88 @@ TEST(MessagesTest, FolderLockFailedNamesTheLockAndTheReason) {
     EXPECT_EQ(
         FolderLockFailedMessage("/prog", "/prog/.revororer.lock", EIO, true, "Access denied.\r\n"),
         start + "Access denied.\n" + checkIt);
+}
+
+// The characters of UTF-8 text (a byte that starts no character counts as one).
+std::size_t Characters(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+// A long path in a message keeps its start and its file name, with 「…」 between, and never
+// more than kShownPathLength characters, so that no message box grows beyond the screen.
+TEST(ShownPath, LongPathsAreShortenedInTheMiddle) {
+    const std::string folder4080 = "/home/u/" + std::string(4072, 'd');  // 4,080 bytes
+    const std::string kanjiFolder = "/データ/" + [] {
+        std::string s;
+        for (int i = 0; i < 300; ++i) s += "星";
+        return s;
+    }();
+    const std::string longName(150, 'n');
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string start;  // what the shown path begins with
+        std::string end;    // and ends with
+    };
+    std::vector<Case> cases = {
+        {"a folder of 4,080 bytes", folder4080, "/home/u/ddd", "d"},
+        {"its lock file", folder4080 + "/.revororer.lock", "/home/u/ddd", "d…/.revororer.lock"},
+        {"a document in a folder of kanji", kanjiFolder + "/花子の運勢.htm", "/データ/星星",
+         "星…/花子の運勢.htm"},
+        {"a file name that is long too", "/f/" + std::string(300, 'x') + "/" + longName, "/f/xx",
+         "x…" + std::string(kShownNameLength, 'n')},
+        {"no separator at all", std::string(500, 'a') + "b", "aaa",
+         "a…" + std::string(kShownNameLength - 1, 'a') + "b"},
+    };
+#ifdef _WIN32
+    cases.push_back({"a Windows path", "C:\\Users\\" + std::string(300, 'x') + "\\astrodata.dat",
+                     "C:\\Users\\x", "x…\\astrodata.dat"});
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shown = ShownPath(c.path);
+        EXPECT_EQ(Characters(shown), kShownPathLength);
+        EXPECT_TRUE(shown.starts_with(c.start)) << shown;
+        EXPECT_TRUE(shown.ends_with(c.end)) << shown;
+        EXPECT_EQ(shown.find("…"), shown.rfind("…"));
+        // Characters are never cut in two: the start is the path's own start.
+        const std::string head = shown.substr(0, shown.find("…"));
+        EXPECT_TRUE(c.path.starts_with(head));
+    }
+    // A path of at most kShownPathLength characters, however many bytes, is shown as it is.
+    for (const std::string& path :
+         {std::string("/home/u/記録/花子の運勢.htm"), std::string(kShownPathLength, 'p'),
+          "/" + std::string("\xe6\x98\x9f") + std::string(kShownPathLength - 2, 'p'),
+          std::string("/bytes/\xff\xfe/not/utf8"), std::string()}) {
+        EXPECT_EQ(ShownPath(path), path);
+    }
+}
+
+// The messages that name a folder or a file show the path shortened, whatever its length.
+TEST(Messages, LongPathsKeepEveryMessageShort) {
+    const std::string folder = "/home/u/" + std::string(4072, 'd');
+    const std::string lock = folder + "/.revororer.lock";
+    report::ReportFailure notWritten;
+    notWritten.code = report::ReportCode::NotWritten;
+    notWritten.name = "花子の運勢.htm";
+    const std::vector<std::string> texts = {
+        FolderInUseMessage(folder),
+        FolderLockFailedMessage(folder, lock, EACCES),
+        ReportFailedMessage(folder + "/花子の運勢.htm", notWritten),
+        NoBrowserMessage(folder + "/花子の運勢.htm"),
+        NoFileManagerMessage(folder),
+        ChartNotSavedMessage(folder + "/花子の運勢.png", std::nullopt),
+        ChartNotPrintedMessage(folder + "/花子の運勢.pdf"),
+    };
+    for (const std::string& text : texts) {
+        // The lock's message names three paths, the others one or two.
+        EXPECT_LT(Characters(text), 3 * kShownPathLength + 150) << text;
+        EXPECT_NE(text.find("…"), std::string::npos) << text;
+    }
+    EXPECT_NE(texts[1].find("…/.revororer.lock」を取り除いてから"), std::string::npos) << texts[1];
+    EXPECT_NE(texts[3].find("…/花子の運勢.htm」に書き出しましたが"), std::string::npos) << texts[3];
 }
 
 }  // namespace

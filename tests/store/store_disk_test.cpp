@@ -186,6 +186,58 @@ TEST_F(StoreOnDisk, HalfWidthKatakanaThatAreAlsoUtf8ReadBackAsSaved) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/astrodata.dat.bak"));
 }
 
+// Bytes that are well-formed UTF-8 and all CP932 characters as well, and which way they go: a
+// UTF-8 file that another editor saved shows its labels, and is kept before the first save; a
+// file of half-width katakana, as this program saves it, reads back as saved. The last cases
+// are the guesses that go wrong: a CP932 kanji followed by half-width katakana, or half-width
+// katakana beside a Latin letter, read as UTF-8 (and are kept); a lone é in UTF-8 reads as the
+// half-width katakana ﾃｩ.
+TEST_F(StoreOnDisk, FileThatIsBothUtf8AndCp932IsReadAsItsLabelsSay) {
+    struct Case {
+        const char* what;
+        std::string bytes;  // the label as the file holds it
+        std::string label;  // as it is read
+        bool kept;          // kept as astrodata.dat.bak before the first save
+    };
+    const std::vector<Case> cases = {
+        {"日本 in UTF-8 (譌･譛ｬ in CP932)", "\xe6\x97\xa5\xe6\x9c\xac", "日本", true},
+        {"ああ in UTF-8 (縺ゅ≠)", "\xe3\x81\x82\xe3\x81\x82", "ああ", true},
+        {"鈴木 in UTF-8 (驤ｴ譛ｨ)", "\xe9\x88\xb4\xe6\x9c\xa8", "鈴木", true},
+        {"東京 in UTF-8 (譚ｱ莠ｬ)", "\xe6\x9d\xb1\xe4\xba\xac", "東京", true},
+        {"田中 in UTF-8 (逕ｰ荳ｭ)", "\xe7\x94\xb0\xe4\xb8\xad", "田中", true},
+        {"大阪 in UTF-8 (螟ｧ髦ｪ)", "\xe5\xa4\xa7\xe9\x98\xaa", "大阪", true},
+        {"佐藤 in UTF-8 (菴占陸)", "\xe4\xbd\x90\xe8\x97\xa4", "佐藤", true},
+        {"Jürgen in UTF-8 (Jﾃｼrgen)", "J\xc3\xbcrgen", "Jürgen", true},
+        {"José Muñoz in UTF-8", "Jos\xc3\xa9 Mu\xc3\xb1oz", "José Muñoz", true},
+        {"ﾏｷ in CP932 (Ϸ in UTF-8)", "\xcf\xb7", "ﾏｷ", false},
+        {"ﾕｶ ﾄｼ in CP932 (ն Ĕ)", "\xd5\xb6 \xc4\xbc", "ﾕｶ ﾄｼ", false},
+        {"ﾃｽ2 in CP932 (ý2)",
+         "\xc3\xbd"
+         "2",
+         "ﾃｽ2", false},
+        {"騾ｱ in CP932 (週 in UTF-8)", "\xe9\x80\xb1", "週", true},
+        {"Aﾏｷ in CP932 (AϷ)", "A\xcf\xb7", "AϷ", true},
+        {"é in UTF-8 (ﾃｩ in CP932)", "\xc3\xa9", "ﾃｩ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = "1985,5,3,14,30,\"" + c.bytes + "\"\r\n";
+        for (int r = 2; r <= 6; ++r) bytes += ",,,,,\"\"\r\n";
+        Write("astrodata.dat", bytes);
+        fs::remove(folder + "/astrodata.dat.bak");
+        RecordFile start{programFolder};
+        const auto loaded = start.load();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->labels[1], c.label);
+        EXPECT_EQ(ValueOf(start.save(*loaded)),
+                  c.kept ? SavedKeeping(Kept::Foreign) : kNothingKept);
+        EXPECT_EQ(fs::exists(folder + "/astrodata.dat.bak"), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(Read("astrodata.dat.bak"), bytes);
+        }
+    }
+}
+
 TEST_F(StoreOnDisk, BytesThatAreNoCp932AreKeptBeforeTheFirstSave) {
     const std::string bad = "1985,5,3,14,30,\"\x89\xd4\xff\"\r\n";  // 0xFF is no CP932 byte
     Write("astrodata.dat", bad);
