@@ -445,7 +445,7 @@ TEST(Messages, LongPathsKeepEveryMessageShort) {
     notWritten.name = "花子の運勢.htm";
     const std::vector<std::string> texts = {
         FolderInUseMessage(folder),
-        FolderLockFailedMessage(folder, lock, EACCES),
+        FolderLockFailedMessage(folder, lock, EACCES, true),
         ReportFailedMessage(folder + "/花子の運勢.htm", notWritten),
         NoBrowserMessage(folder + "/花子の運勢.htm"),
         NoFileManagerMessage(folder),
