@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -103,6 +104,7 @@ class Astrology : public QWidget, private session::View {
     void setBoxText(session::Box box, const std::string& text) override;
     void setPartnerText(session::Partner partner, const std::string& text) override;
     void showNotice(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
     void repaint(const session::TwipsRect& area) override;
     void startFrameTimer() override;
     void stopFrameTimer() override;
@@ -119,6 +121,7 @@ class Astrology : public QWidget, private session::View {
     void openSettings();
     void coverTheScreen();
     void connectChangeOperations();
+    void connectEndOfDesktopSession();
     void fitRestoredFrame();
     void followFocus(QWidget* focused);
     QLineEdit* box(session::Box box) const;
@@ -145,6 +148,9 @@ class Astrology : public QWidget, private session::View {
     std::unique_ptr<platform::ImageSurface> surface_;
     std::unique_ptr<session::Session> session_;
     bool activationPosted_ = false;
+    // While the desktop's session manager asks the program to save (log-off, shutdown): whether
+    // it lets the program ask the user; a question it does not allow is answered はい.
+    std::function<bool()> mayAskUser_;
 
     std::array<QAction*, 3> chartActions_{};  // save, print, copy; enabled after a reading
     StandardChartDialogs standardDialogs_;
