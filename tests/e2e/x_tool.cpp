@@ -24,6 +24,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,9 +141,12 @@ int Keys(Display* d, char** names, int n) {
     int perKey = 0;
     KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(first), last - first + 1, &perKey);
     if (!map) return 1;
+    const auto at = [&](int code) {
+        return static_cast<std::size_t>(code - first) * static_cast<std::size_t>(perKey);
+    };
     const auto unused = [&](int code) {
         for (int k = 0; k < perKey; ++k)
-            if (map[(code - first) * perKey + k] != NoSymbol) return false;
+            if (map[at(code) + static_cast<std::size_t>(k)] != NoSymbol) return false;
         return true;
     };
     int code = last;
@@ -156,7 +160,7 @@ int Keys(Display* d, char** names, int n) {
             break;
         }
         XChangeKeyboardMapping(d, code, 1, &sym, 1);
-        map[(code - first) * perKey] = sym;
+        map[at(code)] = sym;
     }
     XFree(map);
     XSync(d, False);
