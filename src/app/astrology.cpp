@@ -373,9 +373,9 @@ void Astrology::connectChangeOperations() {
 void Astrology::connectEndOfDesktopSession() {
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        mayAskUser_ = [&manager] { return manager.allowsInteraction(); };
+        endingSession_ = &manager;
         const bool mayEnd = session_->keepRecordsBeforeLeaving();
-        mayAskUser_ = nullptr;
+        endingSession_ = nullptr;
         if (!mayEnd) manager.cancel();
     });
 #endif
@@ -488,12 +488,18 @@ void Astrology::showNotice(const std::string& text) {
 
 // はい and いいえ are Qt's own words for its buttons, in the system's language.
 bool Astrology::askYesNo(const std::string& text) {
-    if (mayAskUser_ && !mayAskUser_()) return true;
+#ifndef QT_NO_SESSIONMANAGER
+    if (endingSession_ && !endingSession_->allowsInteraction()) return true;
+#endif
     QMessageBox question(QMessageBox::Warning, Q(kCaption), Q(text),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::No);
     question.setEscapeButton(QMessageBox::No);
-    return question.exec() == QMessageBox::Yes;
+    const bool yes = question.exec() == QMessageBox::Yes;
+#ifndef QT_NO_SESSIONMANAGER
+    if (endingSession_) endingSession_->release();
+#endif
+    return yes;
 }
 
 // Only the window's own painting runs here; no other event is handled in the middle of a

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +24,7 @@ class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSessionManager;
 class QTimer;
 
 namespace revo::platform {
@@ -148,9 +148,9 @@ class Astrology : public QWidget, private session::View {
     std::unique_ptr<platform::ImageSurface> surface_;
     std::unique_ptr<session::Session> session_;
     bool activationPosted_ = false;
-    // While the desktop's session manager asks the program to save (log-off, shutdown): whether
-    // it lets the program ask the user; a question it does not allow is answered はい.
-    std::function<bool()> mayAskUser_;
+    // The desktop's session manager while it asks the program to save (log-off, shutdown): a
+    // question it does not let the program ask is answered はい.
+    QSessionManager* endingSession_ = nullptr;
 
     std::array<QAction*, 3> chartActions_{};  // save, print, copy; enabled after a reading
     StandardChartDialogs standardDialogs_;
