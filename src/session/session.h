@@ -92,8 +92,8 @@ class Session {
     // edited records are saved, or the user agrees to go without them, as for a close; the
     // window stays until the desktop closes it. True when the program may end.
     bool keepRecordsBeforeLeaving();
-    // The window closes: the program ends at once, also during the start screen; nothing is
-    // saved.
+    // The program ends now, also during the start screen, and saves nothing more: the desktop's
+    // session ends after keepRecordsBeforeLeaving() allowed it.
     void close();
 
     // ---- what the window and its tests see ----
