@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -186,6 +188,7 @@ Astrology::Astrology(const Services& services, QWidget* parent)
                        services_.ownDataFolder},
         view, width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
     connectChangeOperations();
+    connectEndOfDesktopSession();
 }
 
 Astrology::~Astrology() {
@@ -364,6 +367,20 @@ void Astrology::connectChangeOperations() {
         }
 }
 
+// The desktop's log-off or shutdown: edited records are saved before it goes on, or the user
+// decides to go without them; いいえ cancels it. The window stays: another program may still
+// cancel the log-off, and a close that follows asks nothing more.
+void Astrology::connectEndOfDesktopSession() {
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        endingSession_ = &manager;
+        const bool mayEnd = session_->keepRecordsBeforeLeaving();
+        endingSession_ = nullptr;
+        if (!mayEnd) manager.cancel();
+    });
+#endif
+}
+
 void Astrology::createChartActions() {
     // The session's table: the actions' order, names, texts and keys.
     for (const session::ChartAction& chartAction : session::ChartActions()) {
@@ -474,6 +491,22 @@ void Astrology::showNotice(const std::string& text) {
     services_.messageBox.show(text, kCaption);
 }
 
+// はい and いいえ are Qt's own words for its buttons, in the system's language.
+bool Astrology::askYesNo(const std::string& text) {
+#ifndef QT_NO_SESSIONMANAGER
+    if (endingSession_ && !endingSession_->allowsInteraction()) return true;
+#endif
+    QMessageBox question(QMessageBox::Warning, Q(kCaption), Q(text),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::No);
+    question.setEscapeButton(QMessageBox::No);
+    const bool yes = question.exec() == QMessageBox::Yes;
+#ifndef QT_NO_SESSIONMANAGER
+    if (endingSession_) endingSession_->release();
+#endif
+    return yes;
+}
+
 // Only the window's own painting runs here; no other event is handled in the middle of a
 // reading.
 void Astrology::repaint(const session::TwipsRect& area) {
@@ -567,9 +600,14 @@ void Astrology::fitRestoredFrame() {
     setGeometry(fitted.marginsRemoved(margins));
 }
 
+// The close box, the window manager's close, or the end of the desktop's session: edited
+// records are saved first, and the window stays when the user chooses to go back to it.
 void Astrology::closeEvent(QCloseEvent* event) {
-    session_->close();
-    event->accept();
+    if (session_->closeRequested()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 }  // namespace revo::app

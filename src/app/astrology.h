@@ -25,6 +25,7 @@ class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSessionManager;
 class QTimer;
 
 namespace revo::platform {
@@ -104,6 +105,7 @@ class Astrology : public QWidget, private session::View {
     void setBoxText(session::Box box, const std::string& text) override;
     void setPartnerText(session::Partner partner, const std::string& text) override;
     void showNotice(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
     void repaint(const session::TwipsRect& area) override;
     void startFrameTimer() override;
     void stopFrameTimer() override;
@@ -121,6 +123,7 @@ class Astrology : public QWidget, private session::View {
     void openSettings();
     void coverTheScreen();
     void connectChangeOperations();
+    void connectEndOfDesktopSession();
     void fitRestoredFrame();
     void followFocus(QWidget* focused);
     QLineEdit* box(session::Box box) const;
@@ -147,6 +150,9 @@ class Astrology : public QWidget, private session::View {
     std::unique_ptr<platform::ImageSurface> surface_;
     std::unique_ptr<session::Session> session_;
     bool activationPosted_ = false;
+    // The desktop's session manager while it asks the program to save (log-off, shutdown): a
+    // question it does not let the program ask is answered はい.
+    QSessionManager* endingSession_ = nullptr;
 
     std::vector<QAction*> chartActions_;  // session::ChartActions(); enabled after a reading
     StandardChartDialogs standardDialogs_;

@@ -391,13 +391,16 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CLOSE:
-            // The program ends at once, also during the start screen; nothing is saved.
-            if (session_) session_->close();
+            // The program ends at once, also during the start screen, once the edited records
+            // are saved; the window stays when the user chooses to go back to it.
+            if (session_ && !session_->closeRequested()) return 0;
             framing_ = false;
             DestroyWindow(window_);
             return 0;
         case WM_QUERYENDSESSION:
-            return TRUE;
+            // Log-off or shutdown: the edited records are saved first; いいえ to closing
+            // without them cancels it.
+            return !session_ || session_->keepRecordsBeforeLeaving() ? TRUE : FALSE;
         case WM_ENDSESSION:
             if (wParam && session_) session_->close();
             return 0;
@@ -668,6 +671,16 @@ void MainWindow::setPartnerText(session::Partner partner, const std::string& tex
 
 void MainWindow::showNotice(const std::string& text) {
     services_.messageBox.show(text, kCaption);
+}
+
+// はい and いいえ are the system's own words for its buttons, in the user's language.
+bool MainWindow::askYesNo(const std::string& text) {
+    const std::wstring wide = win32::WideOf(text);
+    const std::wstring caption = win32::WideOf(kCaption);
+    HWND owner = window_ && IsWindow(window_) ? window_ : nullptr;
+    return MessageBoxW(owner, wide.c_str(), caption.c_str(),
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND |
+                           (owner ? MB_APPLMODAL : MB_TASKMODAL)) == IDYES;
 }
 
 // Only the window's own painting runs here; no other message is handled in the middle of a

@@ -61,6 +61,7 @@ class MainWindow final : private session::View {
     void setBoxText(session::Box box, const std::string& text) override;
     void setPartnerText(session::Partner partner, const std::string& text) override;
     void showNotice(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
     void repaint(const session::TwipsRect& area) override;
     void startFrameTimer() override;
     void stopFrameTimer() override;

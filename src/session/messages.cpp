@@ -299,6 +299,11 @@ std::optional<std::string> RecordFileNotice(const store::Saved& saved) {
     return std::nullopt;
 }
 
+std::string CloseWithoutSavingQuestion(const store::RecordFileFailure& failure) {
+    return RecordFileMessage(failure) +
+           "\n終了すると、入力した記録は失われます。保存せずに終了しますか？";
+}
+
 std::string SettingsFileMessage(const store::SettingsFileFailure& failure) {
     using store::SettingsFileCode;
     switch (failure.code) {

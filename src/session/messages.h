@@ -56,6 +56,9 @@ std::string WriteFailureReason(const WriteFailure& failure);
 std::string RecordFileMessage(const store::RecordFileFailure& failure);
 // What a save that kept the old file as astrodata.dat.bak tells; none when it kept nothing.
 std::optional<std::string> RecordFileNotice(const store::Saved& saved);
+// The records edited before a close could not be saved: why, and whether to close without
+// them (はい) or go back to the window (いいえ).
+std::string CloseWithoutSavingQuestion(const store::RecordFileFailure& failure);
 
 // The settings were not written into rovovira.dat: what happened; nothing changed.
 std::string SettingsFileMessage(const store::SettingsFileFailure& failure);

@@ -93,6 +93,7 @@ void Session::startUp() {
     const int parts[5] = {now.year, now.month, now.day, now.hour, now.minute};
     for (int f = reading::kYear; f <= reading::kMinute; ++f)
         show({0, static_cast<reading::Field>(f)}, PlainNumber(parts[f - 1]));
+    keptRecords_ = records_;
 }
 
 // The box shows the text, and its change operation runs as for any other change of it: the
@@ -156,7 +157,10 @@ void Session::activate() {
 
     // A record file that is there but could not be read is never replaced by the grid's
     // records: the record file itself refuses every save then.
-    if (auto loaded = recordFile_.load()) {
+    auto loaded = recordFile_.load();
+    // From here on the grid's records are the user's: the file's, or start-up's without one.
+    recordFileRead_ = true;
+    if (loaded) {
         fillGrid(*loaded);
     } else {
         notices_->show(RecordFileMessage(loaded.failure()));
@@ -182,6 +186,9 @@ void Session::fillGrid(const reading::RecordStore& loaded) {
             show({r, static_cast<reading::Field>(f)},
                  SignedNumber(loaded.birthNumbers[r][f].value_or(0)));
     }
+    // Empty cells now hold 0: the records as shown, not yet as the file holds them, which is
+    // no edit of the user's.
+    keptRecords_ = records_;
 }
 
 void Session::frame() {
@@ -263,6 +270,7 @@ void Session::drawReading(const reading::ReadingPlan& plan) {
         notices_->show(ReportFailedMessage(folder_.pathOf(name), written.failure()));
     }
     if (const auto saved = recordFile_.save(records_)) {
+        keptRecords_ = records_;
         if (auto notice = RecordFileNotice(*saved)) notices_->show(*notice);
     } else {
         notices_->show(RecordFileMessage(saved.failure()));
@@ -309,6 +317,37 @@ bool Session::applySettings(const reading::SettingsChoice& choice) {
 void Session::openFolderPressed() {
     if (!ports_.fileManager.showFolder(folder_.path()))
         notices_->show(NoFileManagerMessage(folder_.path()));
+}
+
+bool Session::closeRequested() {
+    if (!keepRecordsBeforeLeaving()) return false;
+    close();
+    return true;
+}
+
+// The start screen promises that the records are kept: what the user typed since the last
+// save goes into the record file before the program ends, by the same safe save as a
+// reading's. Nothing is written when nothing was edited; nor before the activation has read
+// the file (the grid holds its placeholders then) or when the file could not be read, which
+// is never replaced.
+bool Session::keepRecordsBeforeLeaving() {
+    if (closed_) return true;
+    // A second request while the first one's message or question is up waits for its answer.
+    if (leaving_) return false;
+    if (!recordFileRead_ || recordFile_.refused() || !recordsEdited()) return true;
+    leaving_ = true;
+    bool mayLeave = true;
+    if (const auto saved = recordFile_.save(records_)) {
+        keptRecords_ = records_;
+        if (auto notice = RecordFileNotice(*saved)) notices_->show(*notice);
+    } else {
+        mayLeave = view_.askYesNo(CloseWithoutSavingQuestion(saved.failure()));
+        // The user agreed to go without these records: a close that follows does not ask
+        // again for them.
+        if (mayLeave) keptRecords_ = records_;
+    }
+    leaving_ = false;
+    return mayLeave;
 }
 
 void Session::close() {

@@ -82,8 +82,18 @@ class Session {
     // on; the last reading's wheel keeps the settings it was drawn with. False when nothing was
     // written: a message says why, and the settings and the file stay as they were.
     bool applySettings(const reading::SettingsChoice& choice);
-    // The window closes: the program ends at once, also during the start screen; nothing is
-    // saved.
+    // The window is asked to close (its close box, the window manager, the desktop's log-off
+    // or shutdown): true when it may close, and the program then ends at once, also during the
+    // start screen. Records of the grid edited since the record file was last read or saved
+    // are saved first, as a reading saves them; when that save fails, the message says why and
+    // asks whether to close without saving, and いいえ keeps the window (false).
+    bool closeRequested();
+    // The desktop session is about to end (log-off, shutdown) and may still be cancelled:
+    // edited records are saved, or the user agrees to go without them, as for a close; the
+    // window stays until the desktop closes it. True when the program may end.
+    bool keepRecordsBeforeLeaving();
+    // The program ends now, also during the start screen, and saves nothing more: the desktop's
+    // session ends after keepRecordsBeforeLeaving() allowed it.
     void close();
 
     // ---- what the window and its tests see ----
@@ -106,6 +116,9 @@ class Session {
     const std::optional<reading::ReadingPlan>& lastReading() const { return lastReading_; }
     bool activated() const { return activated_; }
     bool closed() const { return closed_; }
+    // A box of records 1..6 holds what the record file does not: the user changed it since
+    // the file was last read or saved (or since start-up, without a file).
+    bool recordsEdited() const { return records_ != keptRecords_; }
     const drawing::StartScreen& startScreen() const { return startScreen_; }
     const ProgramFolder& folder() const { return folder_; }
 
@@ -130,6 +143,13 @@ class Session {
     double width_, height_;  // the client area in twips
     reading::Settings settings_;
     reading::RecordStore records_;
+    // The records as the record file holds them since it was last read or saved (as start-up
+    // left them while none was read), or as the user last agreed to close without them.
+    reading::RecordStore keptRecords_;
+    // The activation has read the record file, or found none: from then on the grid holds
+    // the user's records, and a close may save them.
+    bool recordFileRead_ = false;
+    bool leaving_ = false;  // a close is saving the records, or asking what to do
     reading::Today today_;
     std::string minuteText_;
     reading::Selection selection_;

@@ -38,6 +38,10 @@ class View {
     // A message with the program's caption and an OK button only; returns when the user has
     // dismissed it. The window's events may run meanwhile.
     virtual void showNotice(const std::string& text) = 0;
+    // A question with the program's caption and the buttons はい and いいえ (the toolkit's own
+    // words for yes and no, いいえ the default); true for はい. Returns when the user has
+    // answered; the window's events may run meanwhile.
+    virtual bool askYesNo(const std::string& text) = 0;
     // Puts this part of the drawing on the screen now, before the session goes on, and handles
     // no other event meanwhile.
     virtual void repaint(const TwipsRect& area) = 0;

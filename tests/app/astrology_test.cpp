@@ -8,16 +8,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -606,6 +610,110 @@ TEST_F(AstrologyTest, ClosingDuringTheStartScreenEndsAtOnceAndWritesNothing) {
     EXPECT_EQ(window->image(), atClose);  // no more frames
     EXPECT_TRUE(filesInFolder().isEmpty());
     EXPECT_TRUE(browser.paths.empty());
+}
+
+// Answers the next question of the window (a QMessageBox), as soon as it is up, for as long as
+// the returned timer lives; notes its text and the buttons' roles.
+struct Answer {
+    QString text;
+    bool yesAndNo = false;
+    bool noIsTheDefault = false;
+    int asked = 0;
+};
+std::unique_ptr<QTimer> AnswerQuestion(Answer& seen, QMessageBox::StandardButton button) {
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [&seen, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        ++seen.asked;
+        seen.text = box->text();
+        seen.yesAndNo = box->standardButtons() == (QMessageBox::Yes | QMessageBox::No);
+        seen.noIsTheDefault = box->defaultButton() == box->button(QMessageBox::No);
+        box->button(button)->click();
+    });
+    poll->start(10);
+    return poll;
+}
+
+// The close box (a close event) saves the records edited since the file was read, as a
+// reading saves them; without an edit the file keeps its bytes.
+TEST_F(AstrologyTest, ClosingAfterAnEditSavesTheRecordsAndWithoutOneWritesNothing) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(readFile("astrodata.dat"), kRecordFile);
+    EXPECT_EQ(filesInFolder(), QStringList{"astrodata.dat"});
+
+    window.reset();
+    showActivated();
+    clearByKeys(numberBox(5, kYear));
+    type(numberBox(5, kYear), "1970");
+    clearByKeys(labelBox(5));
+    type(labelBox(5), QString::fromUtf8("田中"));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(state().closed());
+    const std::vector<std::string> lines = recordLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "1970,2,29,23,59,\"田中\"");
+    EXPECT_EQ(lines[3], "0,0,0,0,0,\"\"");
+    EXPECT_TRUE(box.messages.empty());
+}
+
+// A save that fails at the close asks: いいえ keeps the window, はい closes it.
+TEST_F(AstrologyTest, ClosingWhoseSaveFailsAsksAndNoKeepsTheWindow) {
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    clearByKeys(numberBox(5, kYear));
+    type(numberBox(5, kYear), "1970");
+    // A folder where the record file was: no save replaces it.
+    ASSERT_TRUE(QFile::remove(path("astrodata.dat")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("astrodata.dat"));
+
+    Answer no;
+    {
+        const auto poll = AnswerQuestion(no, QMessageBox::No);
+        EXPECT_FALSE(window->close());
+    }
+    EXPECT_EQ(no.asked, 1);
+    EXPECT_TRUE(no.yesAndNo);
+    EXPECT_TRUE(no.noIsTheDefault);
+    EXPECT_TRUE(no.text.contains(QString::fromUtf8("astrodata.dat"))) << no.text.toStdString();
+    EXPECT_TRUE(no.text.endsWith(QString::fromUtf8("保存せずに終了しますか？")))
+        << no.text.toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(state().closed());
+
+    Answer yes;
+    {
+        const auto poll = AnswerQuestion(yes, QMessageBox::Yes);
+        EXPECT_TRUE(window->close());
+    }
+    EXPECT_EQ(yes.asked, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(state().closed());
+    EXPECT_TRUE(QFileInfo(path("astrodata.dat")).isDir());
+}
+
+// The desktop's log-off (the session manager's request to save) saves the edited records and
+// leaves the window open: the log-off may yet be cancelled.
+TEST_F(AstrologyTest, EndOfTheDesktopSessionSavesTheEditedRecords) {
+    auto* manager = qApp->findChild<QSessionManager*>();
+    if (!manager) GTEST_SKIP() << "this Qt has no session manager";
+    writeFile("astrodata.dat", kRecordFile);
+    showActivated();
+    emit qApp->commitDataRequest(*manager);
+    EXPECT_EQ(readFile("astrodata.dat"), kRecordFile);
+
+    clearByKeys(numberBox(5, kYear));
+    type(numberBox(5, kYear), "1970");
+    emit qApp->commitDataRequest(*manager);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(state().closed());
+    const std::vector<std::string> lines = recordLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "1970,2,29,23,59,\"B\"");
+    EXPECT_FALSE(state().recordsEdited());
 }
 
 TEST_F(AstrologyTest, ClosingBeforeTheActivationRunsSkipsIt) {

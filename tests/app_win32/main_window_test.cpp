@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -28,6 +29,51 @@ namespace revo::app_win32 {
 namespace {
 
 using Kind = session::Control::Kind;
+
+// The next message box of this thread, answered from a timer that its own loop runs as soon as
+// it is up: what it asked, and which of its buttons it has.
+struct Question {
+    int answer = IDNO;
+    int asked = 0;
+    std::string text, caption;
+    bool yesAndNo = false;
+    UINT_PTR timer = 0;
+};
+Question* pending = nullptr;
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wcscmp(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+std::string TextOfWindow(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return win32::Utf8Of(text);
+}
+
+void CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || !pending) return;
+    KillTimer(nullptr, pending->timer);
+    ++pending->asked;
+    pending->caption = TextOfWindow(box);
+    pending->text = TextOfWindow(GetDlgItem(box, 0xFFFF));  // the box's text
+    pending->yesAndNo = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && !GetDlgItem(box, IDOK);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(pending->answer, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, pending->answer)));
+}
+
+// Answers the next message box with `answer` (IDYES or IDNO).
+void AnswerNextMessageBox(Question& question, int answer) {
+    question.answer = answer;
+    pending = &question;
+    question.timer = SetTimer(nullptr, 0, 10, AnswerMessageBox);
+}
 
 class Win32WindowTest : public ::testing::Test {
   protected:
@@ -226,6 +272,54 @@ TEST_F(Win32WindowTest, TheCloseEndsTheProgramAtOnceAlsoDuringTheStartScreen) {
     EXPECT_TRUE(quit_);
     // Nothing was saved on the way out.
     EXPECT_EQ(files_.files.at("C:/folder/astrodata.dat"), testing::kWindowRecordFile);
+}
+
+// The close and the log-off save what was typed since the record file was read; a save that
+// fails asks, and いいえ keeps the window (and cancels the log-off).
+TEST_F(Win32WindowTest, TheCloseAndTheLogOffSaveTheEditedRecords) {
+    window_->show();
+    RunMessages();
+    HWND window = window_->handle();
+    // Nothing typed: the log-off goes on and the file keeps its bytes.
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_TRUE(files_.written.empty());
+
+    SetWindowTextW(Control(BoxId({5, reading::kYear})), L"1970");
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), TRUE);
+    ASSERT_EQ(files_.written.size(), 1u);
+    const std::string saved = files_.files.at("C:/folder/astrodata.dat");
+    EXPECT_NE(saved.find("1970,2,29,23,59,\"B\"\r\n"), std::string::npos) << saved;
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_FALSE(Session().closed());
+
+    // A disk that is full: the question, and いいえ to it keeps the window.
+    SetWindowTextW(Control(BoxId({5, reading::kYear})), L"1971");
+    files_.diskFull = true;
+    Question no;
+    AnswerNextMessageBox(no, IDNO);
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), FALSE);
+    EXPECT_EQ(no.asked, 1);
+    AnswerNextMessageBox(no, IDNO);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(no.asked, 2);
+    EXPECT_TRUE(no.yesAndNo);
+    EXPECT_EQ(no.caption, "Revororer♪");
+    EXPECT_NE(no.text.find("astrodata.dat"), std::string::npos) << no.text;
+    EXPECT_NE(no.text.find("保存せずに終了しますか？"), std::string::npos) << no.text;
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_FALSE(Session().closed());
+    EXPECT_EQ(files_.files.at("C:/folder/astrodata.dat"), saved);
+
+    // はい closes.
+    Question yes;
+    AnswerNextMessageBox(yes, IDYES);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(yes.asked, 1);
+    EXPECT_TRUE(Session().closed());
+    EXPECT_FALSE(IsWindow(window));
+    RunMessages();
+    EXPECT_TRUE(quit_);
+    pending = nullptr;
 }
 
 TEST_F(Win32WindowTest, TheCloseWhileAReadingsMessageIsUpEndsTheReadingThere) {

@@ -7,7 +7,8 @@
 #   PROGRAM  the built revororer
 #   XTOOL    revo_x_tool: sends a window the close request of a window manager's close box
 #            (WM_DELETE_WINDOW), counts the pixels of a colour on the screen, reads a window's
-#            frame and asks the window manager to maximise it; empty when it could not be built,
+#            frame, asks the window manager to maximise it and puts characters on keys;
+#            empty when it could not be built,
 #            then the window is killed and the screen is not looked at
 #   MODE     readings     three readings (single, single after an edit, compatibility) after
 #                         the start screen, checking the documents, the browser calls and the
@@ -16,6 +17,12 @@
 #                         partner that is no number: its message, dismissed with Return, and the
 #                         reading of record 1 after it is record 1's, not the earlier pair's
 #            close        the window closed during the start screen: the process ends at once
+#            close-save   under a window manager (openbox): a label and a year typed into
+#                         record 5 are saved when the close box is clicked; a start and a
+#                         close without an edit leave the record file as it was (its bytes, its
+#                         inode and its modification time); a save that fails at the close (a
+#                         folder in the record file's place) asks, いいえ (Return) keeps the
+#                         window and はい (Y) closes it
 #            first-start  no record file: the message is dismissed with Return, a reading
 #                         during the start screen writes the document and a new record file
 #            no-browser   no browser to be found: the reading tells so in a message, dismissed
@@ -62,8 +69,8 @@
 #                         second start under another name of the folder is still refused
 # Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME inside it); a start
 # from a terminal or with a FOLDER leaves both alone.
-# Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing (or, for window-manager,
-# openbox or the X tool; for screen-reader and settings, the AT-SPI bus or its Python bindings).
+# Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing (or, for window-manager and
+# close-save, openbox or the X tool; for screen-reader and settings, the AT-SPI bus or its Python bindings).
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -89,6 +96,7 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         readings) first=120 ;;
         refused-request) first=320 ;;
         close) first=140 ;;
+        close-save) first=440 ;;
         first-start) first=160 ;;
         no-browser) first=180 ;;
         broken-browser) first=340 ;;
@@ -481,6 +489,85 @@ close)
     # Nothing is saved on the way out.
     record_file 1990 "" >"$dir/expected"
     cmp -s "$dir/astrodata.dat" "$dir/expected" || fail "the record file changed"
+    ;;
+close-save)
+    command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian: openbox)"
+    [ -n "$xtool" ] || skip "the X tool could not be built (Debian: libx11-dev)"
+    mkdir -p "$dir/wm-config"
+    XDG_CONFIG_HOME="$dir/wm-config" openbox --sm-disable >"$dir/wm.log" 2>&1 &
+    wm_pid=$!
+    wm_runs() { "$xtool" geometry 0 | grep -q 'WM=1'; }
+    wait_for 20 wm_runs || fail "openbox did not start"
+    # The client area and the frame as the window manager placed them; the close box lies at
+    # the right end of the title bar.
+    framed() {
+        eval "$("$xtool" geometry "$wid")"
+        WX=$CX WY=$CY WW=$CW WH=$CH
+        ((MAXIMIZED == 1 && FT > 0))
+    }
+    start_framed() {
+        rm -f "$dir/pid" "$dir/exit_code"
+        start_program
+        find_main_window
+        wait_for 20 framed || fail "the window was not maximised with a title bar"
+    }
+    close_box() { xdotool mousemove $((WX + WW + FR - 10)) $((WY - FT / 2)) click 1; }
+    ends_on_close_box() {
+        close_box
+        wait_for 10 ended || fail "the close box did not end the program within 10 s"
+        [ "$(cat "$dir/exit_code")" = 0 ] || fail "exit code $(cat "$dir/exit_code")"
+    }
+    # record_file with record 5 as typed: 1970 and 田中.
+    typed_records() {
+        record_file 1990 0 | sed -n 1,4p
+        printf '1970,11,30,23,59,"\x93\x63\x92\x86"\r\n'
+        record_file 1990 0 | sed -n 6p
+    }
+
+    # Typed, then closed: the records are saved as a reading saves them.
+    record_file 1990 "" >"$dir/astrodata.dat"
+    "$xtool" keys U7530 U4E2D || fail "no keys for 田 and 中"
+    start_framed
+    type_into 480 1440 1095 270 "$(bytes '\xe7\x94\xb0\xe4\xb8\xad')"  # 田中
+    year_box 5 1970
+    ends_on_close_box
+    typed_records >"$dir/expected"
+    check_record_file "$dir/expected"
+    echo "the typed record saved at the close"
+
+    # Started and closed without an edit: the file is not touched.
+    kept=$(stat -c '%i %y %s' "$dir/astrodata.dat")
+    start_framed
+    ends_on_close_box
+    [ "$(stat -c '%i %y %s' "$dir/astrodata.dat")" = "$kept" ] ||
+        fail "a close without an edit rewrote the record file: $kept, now $(stat -c '%i %y %s' "$dir/astrodata.dat")"
+    cmp -s "$dir/astrodata.dat" "$dir/expected" || fail "the record file changed"
+    echo "a close without an edit left the record file as it was"
+
+    # The save fails (a folder in the record file's place, also for root): the question, いいえ
+    # keeps the window, and はい closes it.
+    start_framed
+    year_box 5 1980
+    mv "$dir/astrodata.dat" "$dir/astrodata.kept"
+    mkdir "$dir/astrodata.dat"
+    # answer_question KEY: waits for the question after a click on the close box, and answers.
+    answer_question() {
+        local box
+        close_box
+        wait_for 30 message_box >/dev/null || fail "no question after the failed save"
+        box=$(message_box)
+        xdotool windowfocus "$box" key "$1"
+        box_gone() { ! windows | grep -q "^$box "; }
+        wait_for 20 box_gone || fail "the question did not go away on $1"
+    }
+    answer_question Return  # いいえ, the default
+    # The window is still there: the next click on the close box asks again.
+    answer_question y  # はい
+    wait_for 10 ended || fail "はい did not end the program"
+    [ "$(cat "$dir/exit_code")" = 0 ] || fail "exit code $(cat "$dir/exit_code")"
+    [ -d "$dir/astrodata.dat" ] || fail "the folder in the record file's place was replaced"
+    cmp -s "$dir/astrodata.kept" "$dir/expected" || fail "the record file changed"
+    echo "a failed save at the close asked, いいえ kept the window and はい closed it"
     ;;
 first-start)
     start_program

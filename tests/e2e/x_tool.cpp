@@ -12,13 +12,19 @@
 //       one), whether it is maximised (MAXIMIZED=1) and whether a window manager runs (WM=1);
 //   revo_x_tool maximize WINDOW-ID 1|0
 //       asks the window manager to maximise the window or to restore it (_NET_WM_STATE), as
-//       its title bar's button does.
+//       its title bar's button does;
+//   revo_x_tool keys KEYSYM...
+//       puts each keysym (U7530 for 田) on a key that has none, for as long as the X server
+//       runs: xdotool then types the character with that key, instead of a key it maps just
+//       before and takes back just after, which a program that reads the keyboard's map only
+//       when it handles the key may find taken back already.
 // Window ids are decimal or 0x hex.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +135,38 @@ int Count(Display* d, char** a) {
     return 0;
 }
 
+int Keys(Display* d, char** names, int n) {
+    int first = 0, last = 0;
+    XDisplayKeycodes(d, &first, &last);
+    int perKey = 0;
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    if (!map) return 1;
+    const auto at = [&](int code) {
+        return static_cast<std::size_t>(code - first) * static_cast<std::size_t>(perKey);
+    };
+    const auto unused = [&](int code) {
+        for (int k = 0; k < perKey; ++k)
+            if (map[at(code) + static_cast<std::size_t>(k)] != NoSymbol) return false;
+        return true;
+    };
+    int code = last;
+    int rc = 0;
+    for (int i = 0; i < n && rc == 0; ++i) {
+        KeySym sym = XStringToKeysym(names[i]);
+        while (code >= first && !unused(code)) --code;
+        if (sym == NoSymbol || code < first) {
+            std::fprintf(stderr, "no key for %s\n", names[i]);
+            rc = 1;
+            break;
+        }
+        XChangeKeyboardMapping(d, code, 1, &sym, 1);
+        map[at(code)] = sym;
+    }
+    XFree(map);
+    XSync(d, False);
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,13 +175,15 @@ int main(int argc, char** argv) {
     };
     const bool close = is("close", 1), count = is("count", 8), geometry = is("geometry", 1),
                maximize = is("maximize", 2);
-    if (!close && !count && !geometry && !maximize) {
+    const bool keys = argc >= 3 && std::strcmp(argv[1], "keys") == 0;
+    if (!close && !count && !geometry && !maximize && !keys) {
         std::fprintf(stderr,
                      "usage: %s close WINDOW-ID\n"
                      "       %s count X Y WIDTH HEIGHT RED GREEN BLUE TOLERANCE\n"
                      "       %s geometry WINDOW-ID\n"
-                     "       %s maximize WINDOW-ID 1|0\n",
-                     argv[0], argv[0], argv[0], argv[0]);
+                     "       %s maximize WINDOW-ID 1|0\n"
+                     "       %s keys KEYSYM...\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -152,13 +192,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Window 0 stands for the screen's root window (geometry 0: is there a window manager).
-    Window w = count ? 0 : std::strtoul(argv[2], nullptr, 0);
+    Window w = count || keys ? 0 : std::strtoul(argv[2], nullptr, 0);
     if (!count && w == 0) w = DefaultRootWindow(d);
     int rc = 0;
     if (close) rc = Close(d, w);
     if (count) rc = Count(d, argv + 2);
     if (geometry) rc = Geometry(d, w);
     if (maximize) rc = Maximize(d, w, std::strcmp(argv[3], "0") != 0);
+    if (keys) rc = Keys(d, argv + 2, argc - 2);
     XCloseDisplay(d);
     return rc;
 }

@@ -16,6 +16,10 @@
 #         second-start  a second start on the folder of a running program shows a message,
 #                       and ends when it is dismissed; the first goes on, and its close box
 #                       ends it
+#         close-save    a year typed into record 5 is saved when the close box is clicked; a
+#                       start and a close without an edit leave astrodata.dat as it was; a
+#                       save that fails at the close (a folder in its place) asks, いいえ
+#                       (Return) keeps the window and はい (Y) closes it
 # Environment: WINEPREFIX (scripts/wine-run's prefix otherwise); REVO_SCREENSHOTS=FOLDER keeps
 # screenshots of the start screen and of the compatibility wheel there.
 # Exit code 77 (skipped) when Wine, xvfb-run, xauth, xdotool or openbox is missing.
@@ -44,6 +48,7 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         second-start) first=570 ;;
         keep-chart) first=574 ;;
         settings) first=576 ;;
+        close-save) first=582 ;;
         *) first=578 ;;
     esac
     # Two builds tested side by side on one machine keep apart with REVO_DISPLAY_SHIFT.
@@ -352,6 +357,59 @@ second-start)
     second_pid=""
     ended && fail "the first program ended"
     check_close_box_ends_it
+    ;;
+close-save)
+    # record 5 with the year 1970, and record 6's empty fields as a save writes them.
+    typed_records() {
+        sed -n 1,4p "$here/records.dat"
+        sed -n 5p "$here/records.dat" | sed 's/^1962,/1970,/'
+        printf '0,0,0,0,0,""\r\n'
+    }
+    typed_records >"$dir/expected"
+    # Typed, then closed: the records are saved as a reading saves them.
+    type_into 1560 1440 615 270 1970
+    check_close_box_ends_it
+    cmp -s "$folder/astrodata.dat" "$dir/expected" || fail "the close did not save the typed year"
+    echo "the typed record saved at the close"
+    restart() {
+        rm -f "$dir/exit_code" "$dir/exit_code.pid"
+        start_program "$dir/exit_code"
+        pid=$started_pid
+        find_main_window
+    }
+    # Started and closed without an edit: the file is not touched.
+    kept=$(stat -c '%i %y %s' "$folder/astrodata.dat")
+    restart
+    check_close_box_ends_it
+    [ "$(stat -c '%i %y %s' "$folder/astrodata.dat")" = "$kept" ] ||
+        fail "a close without an edit rewrote the record file"
+    echo "a close without an edit left the record file as it was"
+    # The save fails (a folder in the record file's place): the question; いいえ (the default,
+    # Return) keeps the window, はい (Y) closes it.
+    restart
+    type_into 1560 1440 615 270 1980
+    mv "$folder/astrodata.dat" "$dir/astrodata.kept"
+    mkdir "$folder/astrodata.dat"
+    answer_question() {
+        local at box
+        at=$(close_box "$wid")
+        # shellcheck disable=SC2086
+        xdotool mousemove $at click 1
+        wait_for 30 message_of "$wid" >/dev/null || fail "no question after the failed save"
+        box=$(message_of "$wid")
+        xdotool windowactivate --sync "$box" key "$1" 2>/dev/null || xdotool windowfocus "$box" key "$1"
+        box_gone() { ! xdotool search --onlyvisible --name '^Revororer' 2>/dev/null | grep -q -x "$1"; }
+        wait_for 20 box_gone "$box" || fail "the question did not go away on $1"
+    }
+    answer_question Return
+    ended && fail "いいえ ended the program"
+    # The window is still there: the next click on the close box asks again.
+    answer_question y
+    wait_for 15 ended || fail "はい did not end the program"
+    [ "$(cat "$dir/exit_code")" = 0 ] || fail "exit code $(cat "$dir/exit_code")"
+    [ -d "$folder/astrodata.dat" ] || fail "the folder in the record file's place was replaced"
+    cmp -s "$dir/astrodata.kept" "$dir/expected" || fail "the record file changed"
+    echo "a failed save at the close asked, いいえ kept the window and はい closed it"
     ;;
 *) fail "unknown mode $mode" ;;
 esac

@@ -199,6 +199,15 @@ TEST(Messages, RecordFile) {
     for (const auto& c : cases) EXPECT_EQ(RecordFileMessage(c.failure), c.text);
 }
 
+// The question of a close whose save failed: why, and what closing now loses.
+TEST(Messages, CloseWithoutSavingSaysWhyAndAsks) {
+    const store::RecordFileFailure failure = RecordFileFailed(
+        RecordFileCode::SaveFailed, {}, Write(WriteCode::WriteFailed, ENOSPC, "No space left"));
+    EXPECT_EQ(CloseWithoutSavingQuestion(failure),
+              RecordFileMessage(failure) +
+                  "\n終了すると、入力した記録は失われます。保存せずに終了しますか？");
+}
+
 TEST(Messages, RecordFileKeptBeforeASave) {
     using store::Kept;
     using store::Saved;

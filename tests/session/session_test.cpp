@@ -1045,6 +1045,202 @@ TEST_F(SessionTest, ClosingDuringTheStartScreenEndsAtOnceAndWritesNothing) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// What a close keeps
+
+// A close saves the records edited since the record file was last read or saved, as a reading
+// would save them, and touches the file in no other case.
+TEST_F(SessionTest, CloseSavesWhatWasEditedSinceTheLastSaveAndNothingElse) {
+    const auto editRecord5 = [](SessionTest& t) {
+        t.type(5, kLabel, "田中");
+        t.type(5, kYear, "1970");
+    };
+    struct Case {
+        const char* what;
+        bool fileThere;
+        std::function<void(SessionTest&)> before;  // after the activation
+        bool saves;
+    };
+    const Case cases[] = {
+        {"nothing edited", true, [](SessionTest&) {}, false},
+        {"a box typed to the number it held", true,
+         [](SessionTest& t) {
+             t.type(5, kYear, "2000");
+             t.type(5, kLabel, "B");
+         },
+         false},
+        {"a box edited and edited back", true,
+         [](SessionTest& t) {
+             t.type(5, kYear, "1999");
+             t.type(5, kYear, " 2000");
+         },
+         false},
+        {"a change that the window reported as no edit", true,
+         [](SessionTest& t) { t.set(5, kYear, "1970"); }, true},
+        {"record 5 edited", true, editRecord5, true},
+        {"record 1's label edited", true, [](SessionTest& t) { t.type(1, kLabel, "花江"); }, true},
+        {"edited, then a reading that was refused", true,
+         [&](SessionTest& t) {
+             editRecord5(t);
+             t.type(0, kYear, "");
+             t.session->reportPressed();
+         },
+         true},
+        {"edited, then a reading", true,
+         [&](SessionTest& t) {
+             editRecord5(t);
+             t.session->reportPressed();
+             t.files.written.clear();
+         },
+         false},
+        {"no record file, nothing edited", false, [](SessionTest&) {}, false},
+        {"no record file, record 5 edited", false, editRecord5, true},
+        {"record 0 edited", true, [](SessionTest& t) { t.type(0, kYear, "1999"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.reset();
+        view.forget();
+        files.files.clear();
+        if (c.fileThere) writeFile("astrodata.dat", kRecordFile);
+        activated();
+        c.before(*this);
+        const auto before = file("astrodata.dat");
+        files.written.clear();
+        view.notices.clear();
+        const reading::RecordStore records = session->records();
+
+        EXPECT_TRUE(session->closeRequested());
+        EXPECT_TRUE(session->closed());
+        EXPECT_FALSE(view.timerRunning);
+        EXPECT_TRUE(view.questions.empty());
+        EXPECT_TRUE(view.notices.empty());
+        if (!c.saves) {
+            EXPECT_TRUE(files.written.empty());
+            EXPECT_EQ(file("astrodata.dat"), before);
+            continue;
+        }
+        EXPECT_EQ(files.written, std::vector<std::string>{path("astrodata.dat")});
+        const auto atClose = file("astrodata.dat");
+        ASSERT_TRUE(atClose.has_value());
+        EXPECT_FALSE(session->recordsEdited());
+
+        // The bytes a reading saves of the same records.
+        session.reset();
+        files.files.clear();
+        if (c.fileThere) writeFile("astrodata.dat", kRecordFile);
+        activated();
+        c.before(*this);
+        ASSERT_EQ(session->records(), records);
+        type(0, kYear, "2009");
+        session->recordButtonPressed(0);
+        session->reportPressed();
+        EXPECT_EQ(file("astrodata.dat"), atClose);
+    }
+}
+
+TEST_F(SessionTest, CloseBeforeTheRecordFileIsReadOrOfAFileThatCouldNotBeReadSavesNothing) {
+    // The grid's placeholders before the activation; the user's typing there is no record of
+    // the file's.
+    writeFile("astrodata.dat", kRecordFile);
+    make();
+    type(5, kYear, "1970");
+    EXPECT_TRUE(session->closeRequested());
+    EXPECT_EQ(file("astrodata.dat"), kRecordFile);
+    EXPECT_TRUE(files.written.empty());
+
+    // A folder under the name: the file refuses every save, so a close neither tries nor
+    // asks.
+    session.reset();
+    view.forget();
+    files.files.clear();
+    files.others[path("astrodata.dat")] = EntryKind::Folder;
+    activated();
+    ASSERT_EQ(view.notices.size(), 1u);
+    type(5, kYear, "1970");
+    EXPECT_TRUE(session->closeRequested());
+    EXPECT_TRUE(session->closed());
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_EQ(view.notices.size(), 1u);
+    EXPECT_TRUE(files.written.empty());
+    EXPECT_EQ(files.refused, 0);
+}
+
+// A save that fails at the close says why and asks: いいえ keeps the window and the records,
+// and the next close tries again; はい closes without them.
+TEST_F(SessionTest, CloseWhoseSaveFailsAsksWhetherToCloseWithoutSaving) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    type(5, kYear, "1970");
+    files.diskFull = true;
+    // A second close request while the question is up is no answer to it.
+    bool secondRequest = true;
+    view.whileQuestionIsUp = [&](const std::string&) { secondRequest = session->closeRequested(); };
+    view.answers = {false};
+    EXPECT_FALSE(session->closeRequested());
+    EXPECT_FALSE(secondRequest);
+    EXPECT_FALSE(session->closed());
+    ASSERT_EQ(view.questions.size(), 1u);
+    const std::string& question = view.questions[0];
+    EXPECT_EQ(question.find("記録をastrodata.datに保存できませんでした。"), 0u) << question;
+    EXPECT_NE(question.find("ディスクがいっぱいです"), std::string::npos) << question;
+    EXPECT_NE(question.find("保存せずに終了しますか？"), std::string::npos) << question;
+    EXPECT_EQ(file("astrodata.dat"), kRecordFile);
+    EXPECT_TRUE(session->recordsEdited());
+    view.whileQuestionIsUp = nullptr;
+
+    // The disk has room again: the next close saves.
+    files.diskFull = false;
+    EXPECT_TRUE(session->closeRequested());
+    EXPECT_EQ(view.questions.size(), 1u);
+    EXPECT_EQ(files.written, std::vector<std::string>{path("astrodata.dat")});
+    EXPECT_NE(file("astrodata.dat"), kRecordFile);
+
+    // はい: closed, the file as it was.
+    session.reset();
+    view.forget();
+    files.files.clear();
+    files.written.clear();
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    type(5, kYear, "1970");
+    files.diskFull = true;
+    view.answers = {true};
+    EXPECT_TRUE(session->closeRequested());
+    EXPECT_TRUE(session->closed());
+    EXPECT_EQ(view.questions.size(), 1u);
+    EXPECT_EQ(file("astrodata.dat"), kRecordFile);
+    EXPECT_TRUE(session->closeRequested());  // the window's close that follows asks nothing
+    EXPECT_EQ(view.questions.size(), 1u);
+}
+
+// The desktop's log-off saves as a close does, and the window stays until the desktop closes
+// it (the log-off may yet be cancelled).
+TEST_F(SessionTest, EndOfTheDesktopSessionSavesTheEditedRecordsAndKeepsTheWindow) {
+    writeFile("astrodata.dat", kRecordFile);
+    activated();
+    EXPECT_TRUE(session->keepRecordsBeforeLeaving());
+    EXPECT_TRUE(files.written.empty());
+    type(5, kYear, "1970");
+    EXPECT_TRUE(session->keepRecordsBeforeLeaving());
+    EXPECT_FALSE(session->closed());
+    EXPECT_TRUE(view.timerRunning);
+    EXPECT_EQ(files.written.size(), 1u);
+    EXPECT_TRUE(session->closeRequested());
+    EXPECT_EQ(files.written.size(), 1u);
+
+    // A save that fails asks, and いいえ cancels the log-off.
+    session.reset();
+    view.forget();
+    activated();
+    type(5, kYear, "1980");
+    files.diskFull = true;
+    view.answers = {false};
+    EXPECT_FALSE(session->keepRecordsBeforeLeaving());
+    EXPECT_EQ(view.questions.size(), 1u);
+    EXPECT_FALSE(session->closed());
+}
+
+// ---------------------------------------------------------------------------------------------
 // A new size of the window
 
 // The last reading's wheel drawn afresh for the new size, both charts, and nothing written.

@@ -20,10 +20,10 @@ class FakeView : public session::View {
     // browser asked (when the test's browser notes it here), with the number of drawing calls
     // made by then.
     struct Event {
-        enum class Kind { Repaint, Notice, Browser };
+        enum class Kind { Repaint, Notice, Question, Browser };
         Kind kind;
         std::size_t drawn = 0;
-        std::string text;  // the notice
+        std::string text;  // the notice or the question
     };
 
     // The surface whose drawing calls are counted in the events.
@@ -41,6 +41,16 @@ class FakeView : public session::View {
         note(Event::Kind::Notice, text);
         // The window's events run while the notice is up.
         if (whileNoticeIsUp) whileNoticeIsUp(text);
+    }
+    // Answers with the next of `answers` (いいえ once they are used up).
+    bool askYesNo(const std::string& text) override {
+        questions.push_back(text);
+        note(Event::Kind::Question, text);
+        if (whileQuestionIsUp) whileQuestionIsUp(text);
+        if (answers.empty()) return false;
+        const bool yes = answers.front();
+        answers.erase(answers.begin());
+        return yes;
     }
     void repaint(const session::TwipsRect& area) override {
         repaints.push_back(area);
@@ -64,6 +74,8 @@ class FakeView : public session::View {
         partners[0].clear();
         partners[1].clear();
         notices.clear();
+        questions.clear();
+        answers.clear();
         repaints.clear();
         events.clear();
         timerRunning = chartActionsEnabled = false;
@@ -82,12 +94,15 @@ class FakeView : public session::View {
     std::size_t textsSet = 0;  // calls of setBoxText
     std::string partners[2];
     std::vector<std::string> notices;
+    std::vector<std::string> questions;
+    std::vector<bool> answers;  // true for はい
     std::vector<session::TwipsRect> repaints;
     std::vector<Event> events;
     bool timerRunning = false;
     bool chartActionsEnabled = false;
     std::string drawingName, drawingDescription;  // as a screen reader finds the drawing
     std::function<void(const std::string&)> whileNoticeIsUp;
+    std::function<void(const std::string&)> whileQuestionIsUp;
 
   private:
     const RecordingSurface& surface_;
