@@ -44,8 +44,9 @@ revo::session::StartEnvironment EnvironmentOfProcess() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
     using revo::session::StartChoice;
+    const revo::session::StartEnvironment environment = EnvironmentOfProcess();
     const StartChoice choice = revo::session::ChooseStart(
-        revo::win32::ArgumentsOfProcess(), EnvironmentOfProcess(), revo::win32::CurrentFolder());
+        revo::win32::ArgumentsOfProcess(), environment, revo::win32::CurrentFolder());
     switch (choice.kind) {
         case StartChoice::Kind::kPrint:
             ShowText(choice.text);
@@ -89,8 +90,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     revo::win32::DiskFileSystem files;
     revo::win32::Cp932Codec codec;
 
-    revo::app_win32::MainWindow window(
-        {clock, random, browser, fileManager, messageBox, files, codec, folder, choice.dataFolder});
+    revo::app_win32::MainWindow window({clock, random, browser, fileManager, messageBox, files,
+                                        codec, folder, choice.dataFolder,
+                                        revo::session::JapaneseMessages(environment)});
     if (!window.create(instance)) {
         messageBox.show("ウィンドウを作れませんでした（" +
                             revo::win32::SystemMessageOf(GetLastError()) + "）。",

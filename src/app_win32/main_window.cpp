@@ -115,7 +115,7 @@ bool MainWindow::create(HINSTANCE instance) {
     session_ = std::make_unique<session::Session>(
         session::Ports{services_.clock, services_.random, services_.browser, services_.fileManager,
                        services_.files, services_.codec, services_.folder, *surface_,
-                       services_.ownDataFolder},
+                       services_.ownDataFolder, services_.japaneseUser},
         view, surface_->widthTwips(), surface_->heightTwips());
     surface_->flushChanges();
     return true;

@@ -27,7 +27,8 @@ class FakeFiles : public FileSystem {
     std::map<std::string, EntryKind> others;  // paths that hold a folder or a pipe
     // Nothing new can be made in any folder; a file already there is rewritten in place.
     bool folderNotWritable = false;
-    bool diskFull = false;  // every write and copy fails as on a full disk
+    bool diskFull = false;             // every write and copy fails as on a full disk
+    std::set<std::string> unwritable;  // paths whose writes fail as on a full disk
     // Every write fails after the bytes are in the file, as a rewrite in place that fails at
     // its last step leaves it: the new bytes, then blanks up to the old size.
     bool failAfterTheBytes = false;
@@ -132,7 +133,7 @@ class FakeFiles : public FileSystem {
     }
 
     std::optional<WriteOutcome> refuse(const std::string& path, bool replacesInPlace) {
-        if (diskFull) {
+        if (diskFull || unwritable.count(path) > 0) {
             ++refused;
             return WriteOutcome(SystemCallFailed(WriteCode::WriteFailed, ENOSPC));
         }
