@@ -20,15 +20,15 @@
 
 namespace {
 
-// A GUI program has no console: what the Linux program prints, this one shows. The command
-// line's texts begin with the program's name as a terminal's messages do; the box's caption
-// names it already.
-void ShowText(std::string text) {
-    const std::string prefix = "revororer: ";
-    if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+// A program of the desktop has no console of its own: what the Linux program prints, this one
+// writes where a command prompt shows it, and otherwise shows in a message box, laid out for it.
+void ShowText(const revo::session::StartChoice& choice) {
+    using revo::win32::Output;
+    const Output output =
+        choice.kind == revo::session::StartChoice::Kind::kFail ? Output::Error : Output::Standard;
+    if (revo::win32::WriteToConsole(choice.text, output)) return;
     revo::win32::DialogMessageBox box;
-    box.show(text, revo::kCaption);
+    box.show(choice.boxText, revo::kCaption);
 }
 
 revo::session::StartEnvironment EnvironmentOfProcess() {
@@ -49,10 +49,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
         revo::win32::ArgumentsOfProcess(), environment, revo::win32::CurrentFolder());
     switch (choice.kind) {
         case StartChoice::Kind::kPrint:
-            ShowText(choice.text);
+            ShowText(choice);
             return 0;
         case StartChoice::Kind::kFail:
-            ShowText(choice.text);
+            ShowText(choice);
             return choice.exitCode;
         case StartChoice::Kind::kRun:
             break;
@@ -94,9 +94,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
                                         codec, folder, choice.dataFolder,
                                         revo::session::JapaneseMessages(environment)});
     if (!window.create(instance)) {
-        messageBox.show("ウィンドウを作れませんでした（" +
-                            revo::win32::SystemMessageOf(GetLastError()) + "）。",
-                        revo::kCaption);
+        messageBox.show(
+            revo::session::WindowNotMadeMessage(revo::win32::SystemMessageOf(GetLastError())),
+            revo::kCaption);
         return 1;
     }
     messageBox.setOwner(window.handle());

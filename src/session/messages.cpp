@@ -341,6 +341,10 @@ std::string ChartNotCopiedMessage(const std::string& reason) {
            "\nほかのプログラムがクリップボードを使い終えてから、もう一度試してください。";
 }
 
+std::string WindowNotMadeMessage(const std::string& reason) {
+    return "ウィンドウを作れませんでした（" + reason + "）。";
+}
+
 std::string FolderInUseMessage(const std::string& folder) {
     return "このフォルダー（" + folder +
            "）は、ほかのRevororer♪のウィンドウが使っています。"

@@ -342,5 +342,10 @@ TEST(MessagesTest, FolderLockFailedNamesTheLockAndTheReason) {
               start + "アクセスが拒否されました。\n" + removeIt);
 }
 
+TEST(Messages, WindowNotMadeGivesTheSystemsReason) {
+    EXPECT_EQ(WindowNotMadeMessage("Not enough memory"),
+              "ウィンドウを作れませんでした（Not enough memory）。");
+}
+
 }  // namespace
 }  // namespace revo::session

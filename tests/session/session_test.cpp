@@ -90,7 +90,7 @@ class SessionTest : public ::testing::Test {
     }
     std::vector<std::string> fileNames() const {
         std::vector<std::string> names;
-        for (const auto& [p, bytes] : files.files) names.push_back(p.substr(p.rfind('/') + 1));
+        for (const auto& [p, bytes] : files.files) names.push_back(NameInPath(p));
         return names;
     }
     std::vector<std::string> recordLines() const {

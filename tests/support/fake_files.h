@@ -47,10 +47,10 @@ class FakeFiles : public FileSystem {
     FolderEntry lookup(const std::string& folder, const std::string& name) override {
         const std::string path = InFolder(folder, name);
         if (const std::string* stored = storedPath(path, others))
-            return {others.at(*stored), *stored == path, false, NameOf(*stored)};
+            return {others.at(*stored), NameOf(*stored) == name, false, NameOf(*stored)};
         if (disk_) return disk_->lookup(folder, name);
         if (const std::string* stored = storedPath(path, files))
-            return {EntryKind::File, *stored == path, false, NameOf(*stored)};
+            return {EntryKind::File, NameOf(*stored) == name, false, NameOf(*stored)};
         return {};
     }
 
@@ -108,11 +108,16 @@ class FakeFiles : public FileSystem {
     }
 
   private:
-    static std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+    static std::string NameOf(const std::string& path) { return NameInPath(path); }
 
     std::string folded(std::string path) const {
         if (caseInsensitive)
             for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#ifdef _WIN32
+        // Windows reads '/' as '\\': a test's path may be written with either.
+        for (char& c : path)
+            if (c == '/') c = '\\';
+#endif
         return path;
     }
 
@@ -120,7 +125,6 @@ class FakeFiles : public FileSystem {
     template <class Map>
     const std::string* storedPath(const std::string& path, const Map& map) const {
         if (const auto it = map.find(path); it != map.end()) return &it->first;
-        if (!caseInsensitive) return nullptr;
         for (const auto& [key, value] : map)
             if (folded(key) == folded(path)) return &key;
         return nullptr;
