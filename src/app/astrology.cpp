@@ -185,7 +185,7 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     session_ = std::make_unique<session::Session>(
         session::Ports{services_.clock, services_.random, services_.browser, services_.fileManager,
                        services_.files, services_.codec, services_.folder, *surface_,
-                       services_.ownDataFolder},
+                       services_.ownDataFolder, services_.japaneseUser},
         view, width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
     connectChangeOperations();
     connectEndOfDesktopSession();

@@ -46,6 +46,7 @@ struct Services {
     TextCodec& codec;
     std::string folder;  // the program folder: the settings, the record file and the documents
     bool ownDataFolder = false;  // the user's data folder, which the program made for itself
+    bool japaneseUser = false;   // the user's language is Japanese
 };
 
 // The program's icon, from the resource built into the program (:/icons/NxN/revororer.png):

@@ -33,9 +33,10 @@ int main(int argc, char** argv) {
     using revo::session::StartChoice;
     // The command line is read before anything of Qt starts, so --help and --version need no
     // display. Qt itself sees only the program's name.
-    const StartChoice choice = revo::session::ChooseStart(
-        std::vector<std::string>(argv + 1, argv + argc), revo::session::EnvironmentOfProcess(),
-        revo::platform::CurrentFolder());
+    const revo::session::StartEnvironment environment = revo::session::EnvironmentOfProcess();
+    const StartChoice choice =
+        revo::session::ChooseStart(std::vector<std::string>(argv + 1, argv + argc), environment,
+                                   revo::platform::CurrentFolder());
     int qtArgc = 1;
     switch (choice.kind) {
         case StartChoice::Kind::kPrint:
@@ -89,8 +90,9 @@ int main(int argc, char** argv) {
                 folder, lock.failure().path, lock.failure().error, lock.failure().removable));
     }
 
-    revo::app::Astrology window(
-        {clock, random, browser, fileManager, messageBox, files, codec, folder, choice.dataFolder});
+    revo::app::Astrology window({clock, random, browser, fileManager, messageBox, files, codec,
+                                 folder, choice.dataFolder,
+                                 revo::session::JapaneseMessages(environment)});
     window.show();
     return app.exec();
 }

@@ -154,7 +154,7 @@ void SvgSurface::setPenWidth(int pixels) {
 void SvgSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
     // Where the window's picture puts its pixels: both corners inside, the outline half the pen
     // width out on every side.
-    const double half = static_cast<double>(pen_ / 2);  // whole pixels
+    const int half = pen_ / 2;  // whole pixels
     const double left = std::min(Nearest(x1), Nearest(x2)) - half;
     const double top = std::min(Nearest(y1), Nearest(y2)) - half;
     const double right = std::max(Nearest(x1), Nearest(x2)) + half + 1;
@@ -163,7 +163,7 @@ void SvgSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
 }
 
 void SvgSurface::point(double x, double y, Rgb c) {
-    const double half = static_cast<double>(pen_ / 2);  // whole pixels
+    const int half = pen_ / 2;  // whole pixels
     const double left = Nearest(x) - half, top = Nearest(y) - half;
     rect(left, top, left + pen_, top + pen_, c);
 }

@@ -20,15 +20,15 @@
 
 namespace {
 
-// A GUI program has no console: what the Linux program prints, this one shows. The command
-// line's texts begin with the program's name as a terminal's messages do; the box's caption
-// names it already.
-void ShowText(std::string text) {
-    const std::string prefix = "revororer: ";
-    if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+// A program of the desktop has no console of its own: what the Linux program prints, this one
+// writes where a command prompt shows it, and otherwise shows in a message box, laid out for it.
+void ShowText(const revo::session::StartChoice& choice) {
+    using revo::win32::Output;
+    const Output output =
+        choice.kind == revo::session::StartChoice::Kind::kFail ? Output::Error : Output::Standard;
+    if (revo::win32::WriteToConsole(choice.text, output)) return;
     revo::win32::DialogMessageBox box;
-    box.show(text, revo::kCaption);
+    box.show(choice.boxText, revo::kCaption);
 }
 
 revo::session::StartEnvironment EnvironmentOfProcess() {
@@ -44,14 +44,15 @@ revo::session::StartEnvironment EnvironmentOfProcess() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
     using revo::session::StartChoice;
+    const revo::session::StartEnvironment environment = EnvironmentOfProcess();
     const StartChoice choice = revo::session::ChooseStart(
-        revo::win32::ArgumentsOfProcess(), EnvironmentOfProcess(), revo::win32::CurrentFolder());
+        revo::win32::ArgumentsOfProcess(), environment, revo::win32::CurrentFolder());
     switch (choice.kind) {
         case StartChoice::Kind::kPrint:
-            ShowText(choice.text);
+            ShowText(choice);
             return 0;
         case StartChoice::Kind::kFail:
-            ShowText(choice.text);
+            ShowText(choice);
             return choice.exitCode;
         case StartChoice::Kind::kRun:
             break;
@@ -89,8 +90,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     revo::win32::DiskFileSystem files;
     revo::win32::Cp932Codec codec;
 
-    revo::app_win32::MainWindow window(
-        {clock, random, browser, fileManager, messageBox, files, codec, folder, choice.dataFolder});
+    revo::app_win32::MainWindow window({clock, random, browser, fileManager, messageBox, files,
+                                        codec, folder, choice.dataFolder,
+                                        revo::session::JapaneseMessages(environment)});
     if (!window.create(instance)) {
         messageBox.show(
             revo::session::WindowNotCreatedMessage(revo::win32::SystemMessageOf(GetLastError())),

@@ -13,6 +13,7 @@
 #include "app_win32/settings_dialog.h"
 #include "app_win32/ui_font.h"
 #include "session/messages.h"
+#include "win32/carried_pointer.h"
 #include "win32/wide_text.h"
 
 namespace revo::app_win32 {
@@ -129,7 +130,7 @@ bool MainWindow::create(HINSTANCE instance) {
     session_ = std::make_unique<session::Session>(
         session::Ports{services_.clock, services_.random, services_.browser, services_.fileManager,
                        services_.files, services_.codec, services_.folder, *surface_,
-                       services_.ownDataFolder},
+                       services_.ownDataFolder, services_.japaneseUser},
         view, surface_->widthTwips(), surface_->heightTwips());
     surface_->flushChanges();
     return true;
@@ -147,7 +148,9 @@ void MainWindow::show() {
 void MainWindow::createControls() {
     for (const session::Control& control : session::WindowControls()) {
         const std::wstring text = win32::WideOf(control.text);
-        const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control)));
+        // A child window's id goes where a menu's handle would: Win32's way of naming it.
+        const auto id = reinterpret_cast<HMENU>(  // NOLINT(performance-no-int-to-ptr)
+            static_cast<INT_PTR>(ControlId(control)));
         const auto make = [&](const wchar_t* kind, DWORD style, DWORD extended = 0) {
             return CreateWindowExW(extended, kind, text.c_str(),
                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
@@ -332,12 +335,12 @@ bool MainWindow::pressFocusedButton() {
 
 LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        const auto* create = win32::CarriedPointer<const CREATESTRUCTW*>(lParam);
         auto* self = static_cast<MainWindow*>(create->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = win32::CarriedPointer<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
     return self->handle(message, wParam, lParam);
 }
@@ -348,7 +351,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (session_) session_->activate();
             return 0;
         case WM_COMMAND:
-            command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            command(LOWORD(wParam), HIWORD(wParam), win32::CarriedPointer<HWND>(lParam));
             return 0;
         case WM_TIMER:
             // The frames go on in the loops of a message box or of moving the window.
@@ -360,7 +363,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             paint();
             return 0;
         case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            const auto* item = win32::CarriedPointer<const DRAWITEMSTRUCT*>(lParam);
             if (item && item->hwndItem == header_) drawHeader(*item);
             return TRUE;
         }
@@ -370,7 +373,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED: {
             dpi_ = HIWORD(wParam);
             layOut();
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            const auto* suggested = win32::CarriedPointer<const RECT*>(lParam);
             SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                          suggested->right - suggested->left, suggested->bottom - suggested->top,
                          SWP_NOZORDER | SWP_NOACTIVATE);

@@ -31,6 +31,7 @@ struct Services {
     TextCodec& codec;
     std::string folder;  // the program folder: the settings, the record file and the documents
     bool ownDataFolder = false;  // the user's data folder, which the program made for itself
+    bool japaneseUser = false;   // the user's language is Japanese
 };
 
 class MainWindow final : private session::View {

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "win32/carried_pointer.h"
+
 namespace revo::app_win32 {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr int kControlPoints = 9;
 
 int CALLBACK NoteFamily(const LOGFONTW* /*font*/, const TEXTMETRICW* /*metrics*/, DWORD /*type*/,
                         LPARAM found) {
-    *reinterpret_cast<bool*>(found) = true;
+    *win32::CarriedPointer<bool*>(found) = true;
     return 0;  // one is enough
 }
 

@@ -14,17 +14,21 @@
 
 namespace revo {
 
-// A file of the program folder: the folder, one separator and the name.
-inline std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder + "/" + name;
-}
-
-// Every character that ends a folder's name in a path: '/', and on Windows '\\' too.
+// The separator the program puts between a folder and a name: the system's own, so that a path
+// in a message reads as the system writes it (C:\Users\…\astrodata.dat on Windows). Every
+// character that ends a folder's name in a path: '/', and on Windows '\\' too.
 #ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
 inline constexpr const char* kPathSeparators = "/\\";
 #else
+inline constexpr char kPathSeparator = '/';
 inline constexpr const char* kPathSeparators = "/";
 #endif
+
+// A file of the program folder: the folder, one separator and the name.
+inline std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder + kPathSeparator + name;
+}
 
 // The name of the file at `path`: what follows its last separator.
 inline std::string NameInPath(const std::string& path) {

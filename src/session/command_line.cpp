@@ -60,9 +60,28 @@ const char kWindowsHelpJa[] =
     "  (引数なし)       今いるフォルダーをプログラムフォルダーにします。\n"
     "  フォルダー       既にあるフォルダーを指定すると、そこをプログラムフォルダーにします。\n"
     "  --data-folder    ユーザーのデータフォルダー %APPDATA%\\Revororer を使います。\n"
-    "                   なければ作ります。\n"
+    "                   なければ作ります。スタートメニューからはこの形で起動します。\n"
     "  -h, --help       この説明を表示して終わります。\n"
     "      --version    バージョンを表示して終わります。\n";
+
+// The same for a message box, whose typeface is proportional and which wraps long lines
+// itself: paragraphs, no columns.
+const char kWindowsHelpBoxJa[] =
+    "使い方：revororer.exe [フォルダー]、または revororer.exe --data-folder\n"
+    "\n"
+    "Revororer♪ は星占いのプログラムです。記録ファイル astrodata.dat、設定ファイル rovovira.dat "
+    "と占いの htm 文書はプログラムフォルダーに置きます。\n"
+    "\n"
+    "引数なし：今いるフォルダーをプログラムフォルダーにします。\n"
+    "\n"
+    "フォルダー：そのフォルダー（あるフォルダー）をプログラムフォルダーにします。\n"
+    "\n"
+    "--data-folder：ユーザーのデータフォルダー %APPDATA%\\Revororer を使います。なければ作ります。"
+    "スタートメニューからはこの形で起動します。\n"
+    "\n"
+    "-h、--help：この説明を表示して終わります。\n"
+    "\n"
+    "--version：版を表示して終わります。";
 
 const char kWindowsHelpEn[] =
     "Usage: revororer.exe [FOLDER]\n"
@@ -74,8 +93,26 @@ const char kWindowsHelpEn[] =
     "  (no argument)    the current folder.\n"
     "  FOLDER           that folder, which must exist.\n"
     "  --data-folder    the user's data folder, %APPDATA%\\Revororer, made when missing.\n"
+    "                   The Start menu entry starts the program this way.\n"
     "  -h, --help       show this help and exit.\n"
     "      --version    show the version and exit.\n";
+
+const char kWindowsHelpBoxEn[] =
+    "Usage: revororer.exe [FOLDER], or revororer.exe --data-folder\n"
+    "\n"
+    "Revororer♪ is a desktop astrology program. It keeps the record file astrodata.dat, the "
+    "settings file rovovira.dat and the reading documents in its program folder.\n"
+    "\n"
+    "No argument: the current folder.\n"
+    "\n"
+    "FOLDER: that folder, which must exist.\n"
+    "\n"
+    "--data-folder: the user's data folder, %APPDATA%\\Revororer, made when missing. The Start "
+    "menu entry starts the program this way.\n"
+    "\n"
+    "-h, --help: show this help and exit.\n"
+    "\n"
+    "--version: show the version and exit.";
 
 const char kVersion[] =
     "revororer (Revororer♪) " REVO_VERSION
@@ -126,6 +163,15 @@ StartChoice Fail(int exitCode, const std::string& line) {
     choice.kind = StartChoice::Kind::kFail;
     choice.exitCode = exitCode;
     choice.text = "revororer: " + line + "\n";
+    choice.boxText = line;
+    return choice;
+}
+
+StartChoice Print(const std::string& text, const std::string& boxText) {
+    StartChoice choice;
+    choice.kind = StartChoice::Kind::kPrint;
+    choice.text = text;
+    choice.boxText = boxText;
     return choice;
 }
 
@@ -238,17 +284,15 @@ StartChoice ChooseStart(const std::vector<std::string>& args, const StartEnviron
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            StartChoice choice;
-            choice.kind = StartChoice::Kind::kPrint;
-            const bool windows = env.system == StartSystem::Windows;
-            choice.text =
-                windows ? (ja ? kWindowsHelpJa : kWindowsHelpEn) : (ja ? kHelpJa : kHelpEn);
-            return choice;
+            if (env.system == StartSystem::Windows)
+                return Print(ja ? kWindowsHelpJa : kWindowsHelpEn,
+                             ja ? kWindowsHelpBoxJa : kWindowsHelpBoxEn);
+            const char* help = ja ? kHelpJa : kHelpEn;
+            return Print(help, help);
         } else if (arg == "--version") {
-            StartChoice choice;
-            choice.kind = StartChoice::Kind::kPrint;
-            choice.text = kVersion;
-            return choice;
+            std::string box = kVersion;
+            box.pop_back();  // the line feed that ends it
+            return Print(kVersion, box);
         } else if (arg == kDataFolderOption) {
             dataFolder = true;
         } else {

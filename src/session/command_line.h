@@ -60,6 +60,10 @@ struct StartChoice {
     // fills for itself.
     bool dataFolder = false;
     std::string text;  // kPrint, kFail: ends in a line feed
+    // kPrint, kFail: the same for a message box (a start without a console on Windows): no
+    // program name before it, no line feed after it; the help in paragraphs without columns,
+    // which the box's typeface would not line up.
+    std::string boxText;
     int exitCode = 0;
 };
 

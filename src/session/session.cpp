@@ -150,8 +150,11 @@ void Session::activate() {
     // six empty records, as a first save would write them. A write that fails is told, and the
     // start goes on without the file.
     if (ports_.ownDataFolder) {
-        if (auto made = recordFile_.createEmpty(); !made)
+        if (auto made = recordFile_.createEmpty(); !made) {
             notices_->show(RecordFileMessage(made.failure()));
+        } else if (*made && ports_.japaneseUser) {
+            startInJapanese();
+        }
         if (closed_) return;
     }
 
@@ -171,6 +174,21 @@ void Session::activate() {
     startScreen_.paint();
     lastPicture_ = Picture::StartScreen;
     if (startScreen_.twinkling()) view_.startFrameTimer();
+}
+
+// A Japanese user's new data folder: the settings file the dialog would write for 日本語 and the
+// default zone, so the names are Japanese from the first reading on. A settings file already
+// there is the user's and stays; a write that fails is told, and the names stay as they were.
+void Session::startInJapanese() {
+    if (folder_.find(store::kSettingsFileName).kind != EntryKind::None) return;
+    reading::SettingsChoice choice = reading::ChoiceOf(settings_);
+    choice.language = 0;
+    const auto saved = store::SaveSettings(folder_, choice);
+    if (!saved) {
+        notices_->show(SettingsFileMessage(saved.failure()));
+        return;
+    }
+    settings_ = reading::WithChoice(settings_, choice);
 }
 
 // The records of the file, record 1's label included, with the present moment chosen; every

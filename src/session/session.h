@@ -32,6 +32,9 @@ struct Ports {
     // The folder is the user's data folder, which the program makes for itself (the menu
     // entry's start): without a record file it starts with six empty records instead.
     bool ownDataFolder = false;
+    // The user reads Japanese (the locale's or the system's display language): the data folder
+    // the program makes for itself starts with the names in Japanese.
+    bool japaneseUser = false;
 };
 
 // The settings as this program can follow them: where it has no precise sky
@@ -53,8 +56,9 @@ class Session {
 
     // Once, when the window is first shown: the record file fills the grid, then the start
     // screen is painted and twinkles. In the program's own data folder a missing record file is
-    // first written as six empty records. Later shows (restored, back from the browser) are
-    // none.
+    // first written as six empty records and, for a Japanese user, a settings file with the
+    // names in Japanese beside them unless one is there. Later shows (restored, back from the
+    // browser) are none.
     void activate();
     // A record button: the record of the next single reading. Nothing else changes.
     void recordButtonPressed(int record);
@@ -129,6 +133,7 @@ class Session {
 
     void startUp();
     void fillGrid(const reading::RecordStore& loaded);
+    void startInJapanese();
     void show(Box box, const std::string& text);
     void drawReading(const reading::ReadingPlan& plan);
     TwipsRect wholeArea() const { return {0, 0, width_, height_}; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "win32/carried_pointer.h"
 #include "win32/wide_text.h"
 
 namespace revo::win32 {
@@ -43,8 +44,8 @@ ShellBrowser::~ShellBrowser() {
 }
 
 bool ShellBrowser::OpenNow(const std::string& path) {
-    // The program's paths join the folder and the name with '/'; the shell wants the
-    // backslash.
+    // The program joins its paths with the backslash; any '/' left in one (Windows reads both)
+    // becomes one too, as the shell wants it.
     std::wstring file = WideOf(path);
     std::replace(file.begin(), file.end(), L'/', L'\\');
     const auto ask = [&file](const wchar_t* fileClass) {
@@ -95,8 +96,7 @@ void ShellBrowser::openPending() {
 
 LRESULT CALLBACK ShellBrowser::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kOpenPending) {
-        if (auto* browser =
-                reinterpret_cast<ShellBrowser*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+        if (auto* browser = CarriedPointer<ShellBrowser*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
             browser->openPending();
         return 0;
     }

@@ -5,7 +5,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <string>
 
 #include "win32/wide_text.h"
@@ -56,6 +58,69 @@ std::string EnvironmentValue(const char* name) {
         size = length;
     }
     return {};
+}
+
+namespace {
+
+// Lines end in CR LF on Windows.
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+bool WriteBytes(HANDLE file, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+bool WriteWide(HANDLE console, const std::wstring& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 8192));
+        if (!WriteConsoleW(console, text.data() + done, chunk, &written, nullptr) || written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteToConsole(const std::string& utf8, Output output) {
+    const std::string text = WithCrLf(utf8);
+    // A file or a pipe that the program's output is redirected to: the bytes as they are.
+    HANDLE handle = GetStdHandle(output == Output::Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+        if (GetConsoleMode(handle, &mode)) return WriteWide(handle, WideOf(text));
+        if (GetFileType(handle) != FILE_TYPE_UNKNOWN) return WriteBytes(handle, text);
+    }
+    // The console of the command prompt that started the program, which does not wait for a
+    // program of the desktop: its prompt is there already, so the text begins a line of its own.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+    HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    bool written = false;
+    if (console != INVALID_HANDLE_VALUE) {
+        written = WriteWide(console, WideOf("\r\n" + text));
+        CloseHandle(console);
+    }
+    FreeConsole();
+    return written;
 }
 
 std::string KnownFolderAppData() {

@@ -43,6 +43,16 @@ std::string KnownFolderAppData();
 // has no text for it.
 std::string SystemMessageOf(unsigned long code);
 
+// Which of the process's outputs a text goes to.
+enum class Output { Standard, Error };
+
+// Writes a text of the command line (UTF-8, lines ended by '\n') where a console program's
+// output would go: to the file or pipe that the output is redirected to, as UTF-8 with CR LF, or
+// to the console of the command prompt that started the program (AttachConsole), as UTF-16.
+// False when the program has neither, as when it was started from Explorer or the Start menu;
+// nothing is written then.
+bool WriteToConsole(const std::string& utf8, Output output);
+
 // The errno value that stands for an error code of GetLastError, so that the program's
 // messages, which speak of errno values, name the cause as they do on Linux (ERROR_DISK_FULL
 // is ENOSPC, ERROR_ACCESS_DENIED is EACCES). A code the table does not know is EIO: what is left

@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -31,12 +32,14 @@ namespace {
 struct Picture {
     int width, height;
     std::vector<std::uint32_t> pixels;
-    Picture(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h)) {
+    Picture(int w, int h)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+        std::size_t at = 0;  // row after row
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                pixels[static_cast<std::size_t>(y * w + x)] =
-                    0xFF000000u | (200u << 16) | (static_cast<std::uint32_t>(y * 40) << 8) |
-                    static_cast<std::uint32_t>(x * 40);
+                pixels[at++] = 0xFF000000u | (200u << 16) |
+                               (static_cast<std::uint32_t>(y * 40) << 8) |
+                               static_cast<std::uint32_t>(x * 40);
     }
     ChartPixels view() const { return {width, height, pixels.data()}; }
 };
@@ -143,7 +146,7 @@ TEST_F(ChartImageTest, ClipboardsBitmapIsBottomUpTwentyFourBitRowsOfFourBytes) {
     const Picture picture(3, 2);  // rows of 9 bytes, padded to 12
     const std::string dib = PackedDibOf(picture.view());
     BITMAPINFOHEADER header{};
-    ASSERT_EQ(dib.size(), sizeof header + 2 * 12);
+    ASSERT_EQ(dib.size(), sizeof header + std::size_t{2} * 12);
     std::memcpy(&header, dib.data(), sizeof header);
     EXPECT_EQ(header.biWidth, 3);
     EXPECT_EQ(header.biHeight, 2);
@@ -151,8 +154,8 @@ TEST_F(ChartImageTest, ClipboardsBitmapIsBottomUpTwentyFourBitRowsOfFourBytes) {
     EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB));
     EXPECT_EQ(header.biSizeImage, 24u);
     const auto* rows = reinterpret_cast<const unsigned char*>(dib.data() + sizeof header);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) {
+    for (std::ptrdiff_t y = 0; y < 2; ++y)
+        for (std::ptrdiff_t x = 0; x < 3; ++x) {
             // The first row of the DIB is the picture's last.
             const unsigned char* p = rows + y * 12 + x * 3;
             const std::uint32_t want = picture.pixels[static_cast<std::size_t>((1 - y) * 3 + x)];
@@ -219,7 +222,7 @@ class ChartSaveTest : public ChartImageTest {
     reading::ReadingPlan plan;
     testing::FakeFiles files;
     PlainCodec codec;
-    ProgramFolder folder{"C:/users/hanako/revo", files, codec};
+    ProgramFolder folder{"C:\\users\\hanako\\revo", files, codec};
     testing::RecordingMessageBox box;
     AnsweringQuestions questions;
 };
@@ -231,7 +234,7 @@ TEST_F(ChartSaveTest, SavesThePicturesPngOrTheDrawingsSvgUnderTheNameProposed) {
     questions.savePath = "C:/d/c";
     SaveChartWith(chart(), questions);
     ASSERT_EQ(questions.proposals.size(), 1u);
-    EXPECT_EQ(questions.proposals[0].path, "C:/users/hanako/revo/花子の運勢.png");
+    EXPECT_EQ(questions.proposals[0].path, "C:\\users\\hanako\\revo\\花子の運勢.png");
     EXPECT_TRUE(isPng("C:/d/c.png"));
     questions.format = report::ChartFormat::Svg;
     SaveChartWith(chart(), questions);

@@ -78,9 +78,9 @@ void AnswerNextMessageBox(Question& question, int answer) {
 class Win32WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        files_.files["C:/folder/astrodata.dat"] = testing::kWindowRecordFile;
+        files_.files["C:\\folder\\astrodata.dat"] = testing::kWindowRecordFile;
         window_ = std::make_unique<MainWindow>(Services{clock_, random_, browser_, fileManager_,
-                                                        messages_, files_, codec_, "C:/folder"});
+                                                        messages_, files_, codec_, "C:\\folder"});
         ASSERT_TRUE(window_->create(GetModuleHandleW(nullptr)));
     }
     void TearDown() override { window_.reset(); }
@@ -195,7 +195,7 @@ TEST_F(Win32WindowTest, StartedWithoutARecordFileRecord1sLabelIsNotTheSettingItS
     window_.reset();
     files_.files.clear();
     window_ = std::make_unique<MainWindow>(
-        Services{clock_, random_, browser_, fileManager_, messages_, files_, codec_, "C:/folder"});
+        Services{clock_, random_, browser_, fileManager_, messages_, files_, codec_, "C:\\folder"});
     ASSERT_TRUE(window_->create(GetModuleHandleW(nullptr)));
     window_->show();
     RunMessages();
@@ -253,8 +253,8 @@ TEST_F(Win32WindowTest, AReadingFromTheButtonDrawsWritesAndAsksTheBrowser) {
     Press(RecordButtonId(1));
     Press(kReportButtonId);
     ASSERT_EQ(browser_.paths.size(), 1u);
-    EXPECT_EQ(browser_.paths[0], "C:/folder/花子の運勢.htm");
-    EXPECT_EQ(files_.files.count("C:/folder/花子の運勢.htm"), 1u);
+    EXPECT_EQ(browser_.paths[0], "C:\\folder\\花子の運勢.htm");
+    EXPECT_EQ(files_.files.count("C:\\folder\\花子の運勢.htm"), 1u);
     EXPECT_TRUE(Session().lastReading().has_value());
     EXPECT_TRUE(messages_.messages.empty());
 }
@@ -271,7 +271,7 @@ TEST_F(Win32WindowTest, TheCloseEndsTheProgramAtOnceAlsoDuringTheStartScreen) {
     RunMessages();
     EXPECT_TRUE(quit_);
     // Nothing was saved on the way out.
-    EXPECT_EQ(files_.files.at("C:/folder/astrodata.dat"), testing::kWindowRecordFile);
+    EXPECT_EQ(files_.files.at("C:\\folder\\astrodata.dat"), testing::kWindowRecordFile);
 }
 
 // The close and the log-off save what was typed since the record file was read; a save that

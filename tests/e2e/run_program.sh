@@ -39,10 +39,11 @@
 #                         and the document there, and フォルダーを開く shows that folder; the next
 #                         start reads the record file from there
 #            settings     started as the menu entry does, with a fresh data folder under a
-#                         Japanese locale (LANG=ja_JP.UTF-8): the chart's save dialog has Qt's
-#                         Japanese buttons, 設定… (Ctrl+,) with 日本語 and OK writes rovovira.dat,
-#                         and the next reading has the Japanese names in its document and its
-#                         saved chart, which the reading before had in English
+#                         Japanese locale (LANG=ja_JP.UTF-8): the first start writes rovovira.dat
+#                         with the Japanese names beside the six empty records, the first reading
+#                         has them in its document and its saved chart, whose save dialog has
+#                         Qt's Japanese buttons; 設定… (Ctrl+,) with English and OK rewrites
+#                         rovovira.dat, and the next reading has the English names
 #            folder       started as `revororer FOLDER` from another folder: the record file of
 #                         FOLDER is read and the document written there
 #            window-manager  under a real window manager (openbox) on a screen of 1366 x 768: the
@@ -996,6 +997,8 @@ menu)
     [ "$(stat -c %a "$folder")" = 700 ] || fail "the data folder has the mode $(stat -c %a "$folder")"
     printf ',,,,,""\r\n%.0s' 1 2 3 4 5 6 >"$dir/expected"
     check_record_file "$dir/expected"
+    # Not under a Japanese locale: no settings file, so the names are English and Latin.
+    [ ! -e "$folder/rovovira.dat" ] || fail "the first start wrote a rovovira.dat under LC_ALL=C.UTF-8"
     # A message would hold the start screen back until it is dismissed.
     see "the start screen's title" 200 0 600 "$WW" 80 $yellow
     sleep 0.5
@@ -1050,9 +1053,19 @@ settings)
     program_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
     start_program
     find_main_window
-    # The first start: six empty records written and shown, and no message.
+    # The first start: six empty records written and shown, the settings of the Japanese names
+    # beside them (as the dialog writes 日本語 with the default zone), and no message.
     printf ',,,,,""\r\n%.0s' 1 2 3 4 5 6 >"$dir/expected"
     check_record_file "$dir/expected"
+    settings_are() {
+        printf '%s\r\n' "$1" >"$dir/expected-settings"
+        settings_same() { cmp -s "$folder/rovovira.dat" "$dir/expected-settings"; }
+        if ! wait_for 20 settings_same; then
+            od -c "$folder/rovovira.dat" || true
+            fail "rovovira.dat does not hold $1"
+        fi
+    }
+    settings_are 1.570796326795,0,20,0,9,0
     see "the start screen's title" 200 0 600 "$WW" 80 $yellow
     sleep 0.5
     if message_box >/dev/null; then fail "the first start showed a message"; fi
@@ -1103,35 +1116,31 @@ settings)
     sun=$(bytes '\xe5\xa4\xaa\xe3\x80\x80\xe9\x99\xbd')  # 太　陽, the wheel's name of the Sun
 
     record_button 0
-    reading 1 "$today_doc"
-    english_weekday || fail "the first reading's document has no English weekday"
+    reading 1 "$today_doc" 91be8140977a  # 太　陽 in CP932
+    japanese_weekday || fail "the first reading's document has no Japanese weekday"
     # Qt's own buttons in Japanese: 保存 (with its key, 保存(S)) and キャンセル.
     save_chart before.svg "push button=$(bytes '\xe4\xbf\x9d\xe5\xad\x98')*" \
         "push button=$(bytes '\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3\xe3\x82\xbb\xe3\x83\xab')"
-    grep -q -F "$sun" "$folder/before.svg" && fail "the first chart has the Japanese names already"
-    grep -q -F '>Sun<' "$folder/before.svg" || fail "the first chart has not the English names"
+    grep -q -F "$sun" "$folder/before.svg" || fail "the first chart has not the Japanese names"
 
-    # 設定: the keyboard starts on the chosen language (English); Left chooses 日本語, Return is OK.
+    # 設定: the keyboard starts on the chosen language (日本語); Right chooses English, Return is
+    # OK.
     keys_for_dialog "$(bytes '\xe8\xa8\xad\xe5\xae\x9a')" ctrl+comma
     buttons_named "push button=OK" \
         "push button=$(bytes '\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3\xe3\x82\xbb\xe3\x83\xab')" \
         "radio button=$(bytes '\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e')" "radio button=English"
-    xdotool key Left Return
+    xdotool key Right Return
     wait_for 20 dialog_gone || fail "the settings dialog did not go away on Return"
-    printf '1.570796326795,0,20,0,9,0\r\n' >"$dir/expected-settings"
-    settings_written() { cmp -s "$folder/rovovira.dat" "$dir/expected-settings"; }
-    if ! wait_for 20 settings_written; then
-        od -c "$folder/rovovira.dat" || true
-        fail "rovovira.dat does not hold the Japanese names' setting"
-    fi
-    [ ! -e "$folder/rovovira.dat.bak" ] || fail "a rovovira.dat.bak was made of no file"
+    settings_are 1.570796326795,0,20,1,9,0
+    [ ! -e "$folder/rovovira.dat.bak" ] || fail "a rovovira.dat.bak was made of a file in the format"
 
-    # The next reading: the weekday and the wheel's names in Japanese.
+    # The next reading: the weekday and the wheel's names in English.
     record_button 0
-    reading 2 "$today_doc" 91be8140977a  # 太　陽 in CP932
-    japanese_weekday || fail "the next reading's document has no Japanese weekday"
+    reading 2 "$today_doc"
+    english_weekday || fail "the next reading's document has no English weekday"
     save_chart after.svg
-    grep -q -F "$sun" "$folder/after.svg" || fail "the next reading's chart has not the Japanese names"
+    grep -q -F "$sun" "$folder/after.svg" && fail "the next chart has the Japanese names still"
+    grep -q -F '>Sun<' "$folder/after.svg" || fail "the next reading's chart has not the English names"
     check_ends_within 5000
     [ -z "$(ls -A "$start_folder")" ] || fail "the menu start wrote into the folder it started from"
     ;;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows zip as scripts/windows-zip makes it: its four entries, the read-me in UTF-8 with a
-# byte order mark and the read-me and licence in CR LF, the record file of six empty records, the
+# The Windows zip as scripts/windows-zip makes it: one folder Revororer/ with its five files, the
+# read-me in UTF-8 with a byte order mark and the read-me and licence in CR LF, the record file of
+# six empty records, the settings of the Japanese names as the settings dialog writes them, the
 # Japanese name marked as UTF-8, and the same bytes when it is made again later.
 #   check_zip.sh SOURCE_ROOT BUILD_DIR
 set -euo pipefail
@@ -29,17 +30,21 @@ import sys, zipfile
 zip_path, records, exe = sys.argv[1:]
 z = zipfile.ZipFile(zip_path)
 names = [i.filename for i in z.infolist()]
-assert names == ["LICENSE", "astrodata.dat", "revororer.exe", "お読みください.txt"], names
-readme = z.getinfo("お読みください.txt")
+d = "Revororer/"
+assert names == [d] + [d + n for n in ["LICENSE", "astrodata.dat", "revororer.exe", "rovovira.dat",
+                                       "お読みください.txt"]], names
+assert z.getinfo(d).is_dir(), "Revororer/ is no folder"
+readme = z.getinfo(d + "お読みください.txt")
 assert readme.flag_bits & 0x800, "the read-me's name is not marked as UTF-8"
-text = z.read("お読みください.txt")
+text = z.read(readme)
 assert text.startswith(b"\xef\xbb\xbf"), "the read-me has no byte order mark"
 for name in ("お読みください.txt", "LICENSE"):
-    data = z.read(name)
+    data = z.read(d + name)
     assert data.count(b"\n") == data.count(b"\r\n") > 0, name + " is not in CR LF"
 text.decode("utf-8")
-assert z.read("astrodata.dat") == open(records, "rb").read(), "astrodata.dat"
-assert z.read("astrodata.dat") == b',,,,,""\r\n' * 6, "astrodata.dat is not six empty records"
-assert z.read("revororer.exe") == open(exe, "rb").read(), "revororer.exe"
+assert z.read(d + "astrodata.dat") == open(records, "rb").read(), "astrodata.dat"
+assert z.read(d + "astrodata.dat") == b',,,,,""\r\n' * 6, "astrodata.dat is not six empty records"
+assert z.read(d + "rovovira.dat") == b"1.570796326795,0,20,0,9,0\r\n", "rovovira.dat"
+assert z.read(d + "revororer.exe") == open(exe, "rb").read(), "revororer.exe"
 PY
 echo "PASSED: $(basename "$zip")"

@@ -226,7 +226,7 @@ class ReportFileTest : public ::testing::Test {
 
 TEST_F(ReportFileTest, FileIsTheQuotedDocumentInCp932) {
     const std::string doc = "<html>今日\r\n<a href=x>田</a>";
-    const std::string path = folder() + "/今日の星回り.htm";
+    const std::string path = InFolder(folder(), "今日の星回り.htm");
     ASSERT_TRUE(WrittenAt(Write("今日の星回り.htm", doc), path));
 
     const std::string bytes = Read(path);
@@ -284,9 +284,9 @@ TEST_F(ReportFileTest, LabelsWithSeparatorsStayInsideTheFolder) {
     for (const char* label : {"../x", "a/b:c", "../../x"}) {
         SCOPED_TRACE(label);
         const std::string name = ReportFileName(Plan(false, 2, label));
-        ASSERT_TRUE(WrittenAt(Write(name, "doc"), folder() + "/" + name));
+        ASSERT_TRUE(WrittenAt(Write(name, "doc"), InFolder(folder(), name)));
         EXPECT_TRUE(fs::is_regular_file(folder_ / testing::PathOf(name)));
-        EXPECT_EQ(browser.paths.back(), folder() + "/" + name);
+        EXPECT_EQ(browser.paths.back(), InFolder(folder(), name));
     }
     EXPECT_EQ(Listing(folder_).size(), 3u);
     EXPECT_EQ(Listing(root_), std::vector<std::string>{"program"});  // nothing beside the folder
@@ -342,7 +342,7 @@ TEST_F(ReportFileTest, NameTooLongGivesTheReason) {
 
 TEST_F(ReportFileTest, NoBrowserSaysWhereTheDocumentIs) {
     browser.works = false;
-    const std::string path = folder() + "/山田の運勢.htm";
+    const std::string path = InFolder(folder(), "山田の運勢.htm");
     // The file is there, and the user is told where.
     EXPECT_TRUE(WrittenAt(Write("山田の運勢.htm", "doc"), path,
                           {.foundAs = "", .linkReplaced = false, .browserAsked = false}));
@@ -384,7 +384,7 @@ TEST_F(ReportFileTest, LinkNamedLikeTheDocumentIsReplacedAndItsTargetUntouched) 
     fs::create_directories(root_ / ".ssh");
     std::ofstream(root_ / ".ssh" / "authorized_keys", std::ios::binary) << "ssh-ed25519 AAAA\n";
     fs::create_symlink("../.ssh/authorized_keys", folder_ / testing::PathOf("今日の星回り.htm"));
-    const std::string path = folder() + "/今日の星回り.htm";
+    const std::string path = InFolder(folder(), "今日の星回り.htm");
     EXPECT_TRUE(WrittenAt(Write("今日の星回り.htm", "doc"), path,
                           {.foundAs = "", .linkReplaced = true, .browserAsked = true}));
     EXPECT_EQ(Read(root_ / ".ssh" / "authorized_keys"), "ssh-ed25519 AAAA\n");
@@ -405,12 +405,12 @@ TEST_F(ReportFileTest, FileUnderAnotherLetterCaseIsKeptBeforeItIsReplaced) {
     files.files["/prog/aの運勢.htm"] = "the user's";
     EXPECT_TRUE(
         WrittenAt(WriteReport(ProgramFolder("/prog", files, codec), "Aの運勢.htm", "doc", browser),
-                  "/prog/Aの運勢.htm",
+                  InFolder("/prog", "Aの運勢.htm"),
                   {.foundAs = "aの運勢.htm", .linkReplaced = false, .browserAsked = true}));
-    EXPECT_EQ(files.files,
-              (std::map<std::string, std::string>{{"/prog/Aの運勢.htm", "\"doc\"\r\n"},
-                                                  {"/prog/aの運勢.htm.bak", "the user's"}}));
-    EXPECT_EQ(browser.paths, std::vector<std::string>{"/prog/Aの運勢.htm"});
+    EXPECT_EQ(files.files, (std::map<std::string, std::string>{
+                               {InFolder("/prog", "Aの運勢.htm"), "\"doc\"\r\n"},
+                               {InFolder("/prog", "aの運勢.htm.bak"), "the user's"}}));
+    EXPECT_EQ(browser.paths, std::vector<std::string>{InFolder("/prog", "Aの運勢.htm")});
 
     browser.paths.clear();
     files.files = {{"/prog/aの運勢.htm", "the user's"}};

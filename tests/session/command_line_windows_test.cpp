@@ -101,5 +101,38 @@ TEST_F(WindowsCommandLineTest, HelpNamesTheWindowsProgramInTheDisplayLanguage) {
     EXPECT_NE(Choose({"--bogus"}).text.find("不明なオプション"), std::string::npos);
 }
 
+// A start without a console shows the texts in a message box, whose typeface is proportional and
+// which wraps long lines: the help in paragraphs without the columns of the console's layout,
+// with every option the console's help names; the other texts without the program's name.
+TEST_F(WindowsCommandLineTest, BoxTextsArePlainParagraphs) {
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese);
+        env_.japaneseUi = japanese;
+        const StartChoice help = Choose({"--help"});
+        ASSERT_EQ(help.kind, Kind::kPrint);
+        const std::string& box = help.boxText;
+        ASSERT_FALSE(box.empty());
+        EXPECT_EQ(box.find("  "), std::string::npos) << box;   // no columns
+        EXPECT_EQ(box.find("\n "), std::string::npos) << box;  // no indented lines
+        EXPECT_NE(box.back(), '\n');
+        for (const char* word : {"revororer.exe", "--data-folder", "%APPDATA%\\Revororer", "--help",
+                                 "--version", "astrodata.dat", "rovovira.dat"}) {
+            EXPECT_NE(box.find(word), std::string::npos) << word;
+            EXPECT_NE(help.text.find(word), std::string::npos) << word;
+        }
+        // Each paragraph is one line, which the box wraps.
+        std::size_t start = 0;
+        for (std::size_t end; (end = box.find("\n\n", start)) != std::string::npos; start = end + 2)
+            EXPECT_EQ(box.substr(start, end - start).find('\n'), std::string::npos) << box;
+        EXPECT_EQ(box.substr(start).find('\n'), std::string::npos) << box;
+
+        const StartChoice error = Choose({"--bogus"});
+        ASSERT_EQ(error.kind, Kind::kFail);
+        EXPECT_EQ("revororer: " + error.boxText + "\n", error.text);
+        const StartChoice version = Choose({"--version"});
+        EXPECT_EQ(version.boxText + "\n", version.text);
+    }
+}
+
 }  // namespace
 }  // namespace revo::session

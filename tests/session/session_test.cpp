@@ -90,7 +90,7 @@ class SessionTest : public ::testing::Test {
     }
     std::vector<std::string> fileNames() const {
         std::vector<std::string> names;
-        for (const auto& [p, bytes] : files.files) names.push_back(p.substr(p.rfind('/') + 1));
+        for (const auto& [p, bytes] : files.files) names.push_back(NameInPath(p));
         return names;
     }
     std::vector<std::string> recordLines() const {
@@ -107,7 +107,7 @@ class SessionTest : public ::testing::Test {
     Session& make(FileSystem* fileSystem = nullptr) {
         session = std::make_unique<Session>(
             Ports{clock, random, browser, fileManager, fileSystem ? *fileSystem : files, codec,
-                  kFolder, surface, ownDataFolder},
+                  kFolder, surface, ownDataFolder, japaneseUser},
             view, surface.widthTwips(), surface.heightTwips());
         return *session;
     }
@@ -151,6 +151,7 @@ class SessionTest : public ::testing::Test {
     testing::FakeFiles files;
     testing::Utf8Codec codec;
     bool ownDataFolder = false;  // the folder is the data folder the program made for itself
+    bool japaneseUser = false;   // the user's language is Japanese
     std::unique_ptr<Session> session;
 };
 
@@ -534,6 +535,80 @@ TEST_F(SessionTest, OwnDataFolderWhoseRecordFileCannotBeWrittenStartsAsWithoutOn
     EXPECT_EQ(view.notices.size(), 1u);
     EXPECT_EQ(surface.calls.size(), drawn);
     EXPECT_FALSE(view.timerRunning);
+}
+
+// What the settings dialog writes for 日本語 and the default zone.
+const char* const kJapaneseSettings = "1.570796326795,0,20,0,9,0\r\n";
+
+// A Japanese user's new data folder starts with the names in Japanese, from its first reading on:
+// the settings file is written beside the six empty records.
+TEST_F(SessionTest, NewDataFolderOfAJapaneseUserStartsWithJapaneseNames) {
+    ownDataFolder = true;
+    japaneseUser = true;
+    activated();
+    EXPECT_EQ(file("rovovira.dat"), kJapaneseSettings);
+    EXPECT_EQ(files.written,
+              (std::vector<std::string>{path("astrodata.dat"), path("rovovira.dat")}));
+    EXPECT_TRUE(view.notices.empty());
+    EXPECT_EQ(session->settings().language, 0);
+    EXPECT_EQ(view.box(0, kLabel), "今日の星回り");
+
+    // 2009-01-20, a Tuesday, in Japanese.
+    session->recordButtonPressed(0);
+    session->reportPressed();
+    const auto document = file("今日の星回り.htm");
+    ASSERT_TRUE(document);
+    EXPECT_NE(document->find("(火)"), std::string::npos);
+    EXPECT_EQ(document->find("(Tue)"), std::string::npos);
+}
+
+// Only a folder that the program makes for a Japanese user gets the file; a folder that has no
+// settings file otherwise keeps the defaults (English and Latin names), and a file there stays.
+TEST_F(SessionTest, SettingsFileWrittenOnlyForAJapaneseUsersNewDataFolder) {
+    const std::string english = "1.570796326795,0,20,1,9,0\r\n";
+    struct Case {
+        const char* what;
+        bool ownDataFolder, japaneseUser, recordFileThere;
+        const char* settingsThere;  // nullptr: none
+        std::optional<std::string> settingsAfter;
+        int language;
+    };
+    const Case cases[] = {
+        {"a Japanese user's new data folder", true, true, false, nullptr, kJapaneseSettings, 0},
+        {"another user's new data folder", true, false, false, nullptr, std::nullopt, 1},
+        {"a data folder that has its records", true, true, true, nullptr, std::nullopt, 1},
+        {"a new data folder that has settings", true, true, false, english.c_str(), english, 1},
+        {"a folder of the user's choice", false, true, false, nullptr, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.reset();
+        files.files.clear();
+        files.written.clear();
+        view.forget();
+        ownDataFolder = c.ownDataFolder;
+        japaneseUser = c.japaneseUser;
+        if (c.recordFileThere) writeFile("astrodata.dat", kRecordFile);
+        if (c.settingsThere) writeFile("rovovira.dat", c.settingsThere);
+        activated();
+        EXPECT_EQ(file("rovovira.dat"), c.settingsAfter);
+        EXPECT_EQ(session->settings().language, c.language);
+    }
+}
+
+// A settings file that cannot be written is told; the records are there and the names stay
+// English and Latin.
+TEST_F(SessionTest, NewDataFolderWhoseSettingsCannotBeWrittenTellsIt) {
+    ownDataFolder = true;
+    japaneseUser = true;
+    files.unwritable.insert(path("rovovira.dat"));
+    activated();
+    EXPECT_EQ(file("astrodata.dat"), store::EmptyRecordFile(codec));
+    EXPECT_FALSE(file("rovovira.dat").has_value());
+    ASSERT_EQ(view.notices.size(), 1u);
+    EXPECT_NE(view.notices[0].find("rovovira.dat"), std::string::npos) << view.notices[0];
+    EXPECT_EQ(session->settings().language, 1);
+    EXPECT_TRUE(session->startScreen().twinkling());
 }
 
 TEST_F(SessionTest, ActivationFillsTheGridFromTheRecordFile) {

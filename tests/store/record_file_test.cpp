@@ -199,8 +199,8 @@ TEST(DecodeRecordFile, TextAfterAByteOrderMarkIsAlwaysWellFormed) {
 class LoadAndSave : public ::testing::Test {
   protected:
     const std::string folder = "/home/user/revo";
-    const std::string path = folder + "/astrodata.dat";
-    const std::string kept = folder + "/astrodata.dat.bak";
+    const std::string path = InFolder(folder, "astrodata.dat");
+    const std::string kept = InFolder(folder, "astrodata.dat.bak");
     testing::FakeFiles fs;
     testing::Utf8Codec codec;
     ProgramFolder programFolder{folder, fs, codec};
@@ -218,10 +218,10 @@ TEST_F(LoadAndSave, MissingFileIsToldAsMissing) {
 
 // On a case-sensitive disk ASTRODATA.DAT is another file: not read, and never touched.
 TEST_F(LoadAndSave, NameInOtherLetterCaseCountsAsMissing) {
-    fs.files[folder + "/ASTRODATA.DAT"] = kHanakoLine;
+    fs.files[InFolder(folder, "ASTRODATA.DAT")] = kHanakoLine;
     EXPECT_EQ(FailureOf(file.load()), RecordFileFailed(RecordFileCode::Missing));
     EXPECT_EQ(ValueOf(file.save(StoreOf({{2, {{1999}, "太郎"}}}))), kNothingKept);
-    EXPECT_EQ(fs.files.at(folder + "/ASTRODATA.DAT"), kHanakoLine);
+    EXPECT_EQ(fs.files.at(InFolder(folder, "ASTRODATA.DAT")), kHanakoLine);
     EXPECT_EQ(fs.files.count(kept), 0u);
 }
 
@@ -230,7 +230,7 @@ TEST_F(LoadAndSave, NameInOtherLetterCaseCountsAsMissing) {
 // it keeps it first and says under which name it was found.
 TEST_F(LoadAndSave, FileUnderAnotherLetterCaseIsKeptBeforeItIsReplaced) {
     fs.caseInsensitive = true;
-    const std::string capital = folder + "/ASTRODATA.DAT";
+    const std::string capital = InFolder(folder, "ASTRODATA.DAT");
     fs.files[capital] = kHanakoLine;
     EXPECT_EQ(FailureOf(file.load()), RecordFileFailed(RecordFileCode::Missing));
     EXPECT_FALSE(file.refused());
@@ -267,7 +267,7 @@ TEST_F(LoadAndSave, FileUnderAnotherLetterCaseThatCannotBeKeptIsNotReplaced) {
         SCOPED_TRACE(c.what);
         testing::FakeFiles files;
         files.caseInsensitive = true;
-        const std::string capital = folder + "/ASTRODATA.DAT";
+        const std::string capital = InFolder(folder, "ASTRODATA.DAT");
         files.files[capital] = kHanakoLine;
         if (c.other) files.others[capital] = *c.other;
         ProgramFolder inFolder(folder, files, codec);
@@ -330,11 +330,12 @@ TEST_F(LoadAndSave, EmptyRecordFileIsNotWrittenOverWhatIsThere) {
         bool caseInsensitive;
     };
     const Case cases[] = {
-        {"a record file", "/home/user/revo/astrodata.dat", std::nullopt, false},
-        {"a record file under another letter case", "/home/user/revo/ASTRODATA.DAT", std::nullopt,
-         true},
-        {"a folder", "/home/user/revo/astrodata.dat", EntryKind::Folder, false},
-        {"a pipe or a dangling link", "/home/user/revo/astrodata.dat", EntryKind::Other, false},
+        {"a record file", InFolder("/home/user/revo", "astrodata.dat"), std::nullopt, false},
+        {"a record file under another letter case", InFolder("/home/user/revo", "ASTRODATA.DAT"),
+         std::nullopt, true},
+        {"a folder", InFolder("/home/user/revo", "astrodata.dat"), EntryKind::Folder, false},
+        {"a pipe or a dangling link", InFolder("/home/user/revo", "astrodata.dat"),
+         EntryKind::Other, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -502,9 +502,9 @@ TEST(StoreSettings, CapitalNameIsNotReadOnACaseInsensitiveDisk) {
     testing::Utf8Codec codec;
     files.caseInsensitive = true;
     const ProgramFolder folder("/p", files, codec);
-    files.files["/p/ROVOVIRA.DAT"] = "0,0,21,0,0,30\r\n";
+    files.files[InFolder("/p", "ROVOVIRA.DAT")] = "0,0,21,0,0,30\r\n";
     ExpectDefaults(LoadSettings(folder));
-    files.files = {{"/p/rovovira.dat", "0,0,21,0,0,30\r\n"}};
+    files.files = {{InFolder("/p", "rovovira.dat"), "0,0,21,0,0,30\r\n"}};
     EXPECT_EQ(LoadSettings(folder).record2LabelNumber, 21);
 }
 

@@ -27,7 +27,8 @@ class FakeFiles : public FileSystem {
     std::map<std::string, EntryKind> others;  // paths that hold a folder or a pipe
     // Nothing new can be made in any folder; a file already there is rewritten in place.
     bool folderNotWritable = false;
-    bool diskFull = false;  // every write and copy fails as on a full disk
+    bool diskFull = false;             // every write and copy fails as on a full disk
+    std::set<std::string> unwritable;  // paths whose writes fail as on a full disk
     // Every write fails after the bytes are in the file, as a rewrite in place that fails at
     // its last step leaves it: the new bytes, then blanks up to the old size.
     bool failAfterTheBytes = false;
@@ -46,10 +47,10 @@ class FakeFiles : public FileSystem {
     FolderEntry lookup(const std::string& folder, const std::string& name) override {
         const std::string path = InFolder(folder, name);
         if (const std::string* stored = storedPath(path, others))
-            return {others.at(*stored), *stored == path, false, NameOf(*stored)};
+            return {others.at(*stored), NameOf(*stored) == name, false, NameOf(*stored)};
         if (disk_) return disk_->lookup(folder, name);
         if (const std::string* stored = storedPath(path, files))
-            return {EntryKind::File, *stored == path, false, NameOf(*stored)};
+            return {EntryKind::File, NameOf(*stored) == name, false, NameOf(*stored)};
         return {};
     }
 
@@ -112,11 +113,16 @@ class FakeFiles : public FileSystem {
     }
 
   private:
-    static std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+    static std::string NameOf(const std::string& path) { return NameInPath(path); }
 
     std::string folded(std::string path) const {
         if (caseInsensitive)
             for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#ifdef _WIN32
+        // Windows reads '/' as '\\': a test's path may be written with either.
+        for (char& c : path)
+            if (c == '/') c = '\\';
+#endif
         return path;
     }
 
@@ -124,7 +130,6 @@ class FakeFiles : public FileSystem {
     template <class Map>
     const std::string* storedPath(const std::string& path, const Map& map) const {
         if (const auto it = map.find(path); it != map.end()) return &it->first;
-        if (!caseInsensitive) return nullptr;
         for (const auto& [key, value] : map)
             if (folded(key) == folded(path)) return &key;
         return nullptr;
@@ -137,7 +142,7 @@ class FakeFiles : public FileSystem {
     }
 
     std::optional<WriteOutcome> refuse(const std::string& path, bool replacesInPlace) {
-        if (diskFull) {
+        if (diskFull || unwritable.count(path) > 0) {
             ++refused;
             return WriteOutcome(SystemCallFailed(WriteCode::WriteFailed, ENOSPC));
         }

@@ -139,7 +139,7 @@ TEST_F(Win32FolderLock, WhatCannotBeALockIsNamed) {
     ASSERT_TRUE(CreateDirectoryW(WideOf(lockFile()).c_str(), nullptr));
     FolderLock blocked(folder.path());
     EXPECT_EQ(blocked.take(), Result::Failed);
-    EXPECT_EQ(blocked.failure().path, folder.path() + "/" + kLockFileName);
+    EXPECT_EQ(blocked.failure().path, InFolder(folder.path(), kLockFileName));
     EXPECT_EQ(blocked.failure().error, 0);  // no file: it has to be removed
 }
 

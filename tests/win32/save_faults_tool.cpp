@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ int FullDisk(const std::string& folder) {
 
     FillDisk(programFolder.pathOf("filler"));
     for (int i = 0; i < 3; ++i) {
-        records.labels[2] = std::string(4000, 'a' + i);
+        records.labels[2] = std::string(4000, static_cast<char>('a' + i));
         const auto saved = file.save(records);
         if (saved) return Fail("a save on a full disk reported success");
         const std::string message = revo::session::RecordFileMessage(saved.failure());
@@ -111,9 +112,14 @@ int ReadOnlyFolder(const std::string& folder) {
 }  // namespace
 
 int main() {
-    const std::vector<std::string> arguments = revo::win32::ArgumentsOfProcess();
-    if (arguments.size() == 2 && arguments[0] == "full-disk") return FullDisk(arguments[1]);
-    if (arguments.size() == 2 && arguments[0] == "read-only-folder")
-        return ReadOnlyFolder(arguments[1]);
-    return Fail("usage: save_faults_tool full-disk|read-only-folder FOLDER");
+    try {
+        const std::vector<std::string> arguments = revo::win32::ArgumentsOfProcess();
+        if (arguments.size() == 2 && arguments[0] == "full-disk") return FullDisk(arguments[1]);
+        if (arguments.size() == 2 && arguments[0] == "read-only-folder")
+            return ReadOnlyFolder(arguments[1]);
+        return Fail("usage: save_faults_tool full-disk|read-only-folder FOLDER");
+    } catch (const std::exception& e) {
+        std::printf("save_faults_tool: %s\n", e.what());
+        return 1;
+    }
 }
