@@ -32,8 +32,6 @@ std::string WindowNotCreatedMessage(const std::string& reason);
 
 // Another Revororer♪ window already works in the program folder.
 std::string FolderInUseMessage(const std::string& folder);
-// The system refused to make the program's window; `reason` is its own words.
-std::string WindowNotMadeMessage(const std::string& reason);
 // The lock of the program folder cannot be taken for another reason than a running program:
 // what stands in the way (`lockPath`), the system's reason (`error`, an errno value; 0 when the
 // path is no regular file) and what to do: remove what stands in the way where this user may

@@ -470,10 +470,5 @@ TEST(Messages, LongPathsKeepEveryMessageShort) {
     EXPECT_NE(texts[3].find("…/花子の運勢.htm」に書き出しましたが"), std::string::npos) << texts[3];
 }
 
-TEST(Messages, WindowNotMadeGivesTheSystemsReason) {
-    EXPECT_EQ(WindowNotMadeMessage("Not enough memory"),
-              "ウィンドウを作れませんでした（Not enough memory）。");
-}
-
 }  // namespace
 }  // namespace revo::session
