@@ -287,7 +287,7 @@ TEST_F(Win32WindowTest, TheCloseAndTheLogOffSaveTheEditedRecords) {
     SetWindowTextW(Control(BoxId({5, reading::kYear})), L"1970");
     EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), TRUE);
     ASSERT_EQ(files_.written.size(), 1u);
-    const std::string saved = files_.files.at("C:/folder/astrodata.dat");
+    const std::string saved = files_.files.at("C:\\folder\\astrodata.dat");
     EXPECT_NE(saved.find("1970,2,29,23,59,\"B\"\r\n"), std::string::npos) << saved;
     EXPECT_TRUE(IsWindow(window));
     EXPECT_FALSE(Session().closed());
@@ -308,7 +308,7 @@ TEST_F(Win32WindowTest, TheCloseAndTheLogOffSaveTheEditedRecords) {
     EXPECT_NE(no.text.find("保存せずに終了しますか？"), std::string::npos) << no.text;
     EXPECT_TRUE(IsWindow(window));
     EXPECT_FALSE(Session().closed());
-    EXPECT_EQ(files_.files.at("C:/folder/astrodata.dat"), saved);
+    EXPECT_EQ(files_.files.at("C:\\folder\\astrodata.dat"), saved);
 
     // はい closes.
     Question yes;
@@ -418,16 +418,16 @@ TEST_F(Win32SettingsTest, CtrlCommaShowsTheSettingsAndOkWritesTheChoice) {
     // Built without the ephemeris: the precise sky is shown, disabled, with the reason.
     EXPECT_FALSE(preciseEnabled);
     EXPECT_EQ(reason, session::kPreciseSkyNotInThisProgramText);
-    ASSERT_EQ(files_.files.count("C:/folder/rovovira.dat"), 1u);
-    EXPECT_EQ(files_.files.at("C:/folder/rovovira.dat"), "1.570796326795,0,20,0,9,0\r\n");
-    EXPECT_EQ(files_.files.count("C:/folder/rovovira.dat.bak"), 0u);
+    ASSERT_EQ(files_.files.count("C:\\folder\\rovovira.dat"), 1u);
+    EXPECT_EQ(files_.files.at("C:\\folder\\rovovira.dat"), "1.570796326795,0,20,0,9,0\r\n");
+    EXPECT_EQ(files_.files.count("C:\\folder\\rovovira.dat.bak"), 0u);
     EXPECT_EQ(Session().settings().language, 0);
     EXPECT_TRUE(messages_.messages.empty());
 }
 
 TEST_F(Win32SettingsTest, EscapeWritesNothingAndAFailedWriteKeepsTheDialogOpen) {
     OpenSettings([&](HWND dialog) { Keys(dialog, {VK_LEFT, VK_ESCAPE}); });
-    EXPECT_EQ(files_.files.count("C:/folder/rovovira.dat"), 0u);
+    EXPECT_EQ(files_.files.count("C:\\folder\\rovovira.dat"), 0u);
     EXPECT_EQ(Session().settings().language, 1);
 
     files_.diskFull = true;
@@ -441,7 +441,7 @@ TEST_F(Win32SettingsTest, EscapeWritesNothingAndAFailedWriteKeepsTheDialogOpen) 
               0u)
         << messages_.messages[0].first;
     EXPECT_TRUE(upAfterOk);
-    EXPECT_EQ(files_.files.count("C:/folder/rovovira.dat"), 0u);
+    EXPECT_EQ(files_.files.count("C:\\folder\\rovovira.dat"), 0u);
     EXPECT_EQ(Session().settings().language, 1);
 }
 

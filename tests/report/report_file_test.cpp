@@ -301,7 +301,7 @@ TEST_F(ReportFileTest, LabelsOfDeviceNamesGetADocument) {
         const std::string name = ReportFileName(Plan(false, 2, label));
         EXPECT_EQ(name, kDeviceNamesReserved ? WithoutDeviceName(std::string(label) + "の運勢.htm")
                                              : std::string(label) + "の運勢.htm");
-        ASSERT_TRUE(WrittenAt(Write(name, "doc"), folder() + "/" + name));
+        ASSERT_TRUE(WrittenAt(Write(name, "doc"), InFolder(folder(), name)));
         EXPECT_EQ(Read(folder_ / testing::PathOf(name)), "\"doc\"\r\n");
     }
     auto names = Listing(folder_);
