@@ -881,5 +881,25 @@ TEST_F(ChartTest, PrintingThatFailsSaysSo) {
     EXPECT_TRUE(action("printChart")->isEnabled());
 }
 
+// The printer's fonts are sized for its resolution; the window's stay as they were. The drawing
+// area's menu, with its Japanese items, looks the same after a print to a PDF file as before.
+TEST_F(ChartTest, PrintLeavesTheWindowsFontsAsTheyWere) {
+    show();
+    click("recordButton1");
+    click("reportButton");
+    const auto menuPicture = [&] {
+        QMenu menu;  // as a right click on the drawing brings it up
+        menu.addActions(window->actions());
+        menu.adjustSize();
+        return menu.grab().toImage();
+    };
+    const QImage before = menuPicture();
+    dialogs.printToPdf = path("花子の運勢.pdf");
+    action("printChart")->trigger();
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(path("花子の運勢.pdf"))));
+    EXPECT_TRUE(box.messages.empty());
+    EXPECT_TRUE(menuPicture() == before) << "the menu is drawn otherwise after the print";
+}
+
 }  // namespace
 }  // namespace revo::app
