@@ -354,15 +354,6 @@ check_ends_within() {
     [ "$(cat "$dir/exit_code")" = 0 ] || fail "exit code $(cat "$dir/exit_code")"
 }
 
-# give_keyboard WINDOW: gives the window the keyboard, as a click on it would, and waits until it
-# has it. A dialog is on the screen before it has the keyboard: keys typed then go to the window
-# behind it, which the dialog closes to them.
-has_keyboard() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-give_keyboard() {
-    xdotool windowfocus "$1" 2>/dev/null || true
-    wait_for 20 has_keyboard "$1"
-}
-
 # A message box: a second window of the program. Waits for it and dismisses it with Return.
 message_box() { windows | awk -v m="$wid" '$1 != m { print $1; exit }' | grep .; }
 dismiss_message() {
@@ -371,8 +362,7 @@ dismiss_message() {
     box=$(message_box)
     eval "$(xdotool getwindowgeometry --shell "$box")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    give_keyboard "$box" || fail "the message did not get the keyboard"
-    xdotool key Return
+    xdotool windowfocus "$box" key Return
     box_gone() { ! windows | grep -q "^$box "; }
     wait_for 20 box_gone || fail "the message did not go away on Return"
 }
@@ -727,9 +717,9 @@ keep-chart)
         shift
         "$@"
         wait_for 30 dialog_open >/dev/null || fail "$* brought up no dialog '$dialog_title'"
-        give_keyboard "$(dialog_open | head -n 1)" ||
-            fail "the dialog '$dialog_title' did not get the keyboard"
-        xdotool key Return
+        # The keyboard to the dialog first: it is on the screen before it has it, and keys
+        # typed then go to the window behind it, which the dialog closes to them.
+        xdotool windowfocus "$(dialog_open | head -n 1)" key Return
         wait_for 20 dialog_gone || fail "the dialog '$dialog_title' did not go away on Return"
     }
     # The proposed name in the program folder, as a PNG of the window's size.
@@ -936,8 +926,10 @@ settings)
         dialog_title=$1
         xdotool mousemove $((WX + WW / 2)) $((WY + WH - 40)) click 1 key "$2"
         wait_for 30 dialog_open >/dev/null || fail "$2 brought up no dialog '$dialog_title'"
-        give_keyboard "$(dialog_open | head -n 1)" ||
-            fail "the dialog '$dialog_title' did not get the keyboard"
+        # The keyboard to the dialog, before any key: it is on the screen before it has it, and
+        # keys typed then go to the window behind it, which the dialog closes to them. (The
+        # focus is set once xdotool has returned.)
+        xdotool windowfocus "$(dialog_open | head -n 1)"
     }
     # buttons_named ROLE=NAME...: the screen reader finds them.
     buttons_named() {
