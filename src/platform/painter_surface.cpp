@@ -41,10 +41,22 @@ void PainterSurface::applyFontSize(double points) {
     // relative to the device, so that a text is as many logical pixels high as on the window.
     QPaintDevice* device = painter_.device();
     const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : kLogicalDpi;
-    font_ = SurfaceFont(points * kLogicalDpi / dpi);
-    // The typeface the window's font comes out as, by its own name, so that an SVG file names
-    // a typeface that a viewer may have, rather than a name only this system understands.
+    font_ = SurfaceFont(points);
+    // The typeface the window's font comes out as at this size, by its own name, so that an SVG
+    // file names a typeface that a viewer may have, rather than a name only this system
+    // understands.
     font_.setFamily(QFontInfo(font_).family());
+    if (dpi != kLogicalDpi) {
+        font_.setPointSizeF(points * kLogicalDpi / dpi);
+        // Qt loads a typeface once for each pixel size, whatever the device, and the loaded font
+        // keeps the point size of the font that asked for it last. Sized so, this font has the
+        // pixel size of the window's font of `points`: the window's font would report this
+        // device's point size from then on, and Qt's menus, which size their items by it, would
+        // draw them a few pixels high until the program ends. A style strategy of its own keeps
+        // this device's fonts apart from the window's.
+        font_.setStyleStrategy(
+            static_cast<QFont::StyleStrategy>(font_.styleStrategy() | QFont::PreferOutline));
+    }
     metrics_ = device ? QFontMetricsF(font_, device) : QFontMetricsF(font_);
     dot_ = metrics_.tightBoundingRect(QString::fromUtf8(kDot.data(), kDot.size()));
 }

@@ -90,11 +90,14 @@ class AstrologyTest : public ::testing::Test {
             Services{clock, random, browser, fileManager, box, files, codec, folder()});
         return *window;
     }
-    // Shows the window and waits for its activation (record file and start screen).
+    // Shows the window and waits for its activation (record file and start screen) and for it
+    // to be the active window, where a control that takes the focus takes it at once (and the
+    // one that had it loses it).
     Astrology& showActivated() {
         if (!window) make();
         window->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return phase() != Phase::Idle; }));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return *window;
     }
     const session::Session& state() const { return window->session(); }

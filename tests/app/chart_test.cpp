@@ -31,7 +31,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <fstream>
@@ -51,9 +50,12 @@
 #include "sky/tables.h"
 #include "support/fakes.h"
 #include "support/record_files.h"
+#include "support/when_shown.h"
 
 namespace revo::app {
 namespace {
+
+using testing::WhenShown;
 
 // Records 2 and 5 labelled A and B, record 1 花子.
 const std::string& kRecordFile = testing::kWindowRecordFile;
@@ -216,28 +218,11 @@ TEST_F(ChartTest, ActionsAreOfferedOnTheDrawingAndWaitForTheFirstReading) {
     EXPECT_EQ(box.messages.size(), 2u);
 }
 
-// Calls `answer` with the first widget of type W that comes up as a popup or a modal dialog
-// while the rest of the test runs, for as long as the returned timer lives.
-template <class W>
-std::unique_ptr<QTimer> WhenShown(std::function<void(W*)> answer) {
-    auto poll = std::make_unique<QTimer>();
-    QObject::connect(poll.get(), &QTimer::timeout, [answer = std::move(answer), t = poll.get()] {
-        QWidget* shown = QApplication::activePopupWidget();
-        if (!shown) shown = QApplication::activeModalWidget();
-        if (auto* w = qobject_cast<W*>(shown)) {
-            t->stop();
-            answer(w);
-        }
-    });
-    poll->start(10);
-    return poll;
-}
-
 TEST_F(ChartTest, RightClickOnTheDrawingOffersTheActions) {
     show();
     const auto menuOnce = [&] {
         QStringList shown;
-        const auto poll = WhenShown<QMenu>([&](QMenu* menu) {
+        const WhenShown<QMenu> answer([&](QMenu* menu) {
             for (QAction* a : menu->actions())
                 shown << a->text() + (a->isEnabled() ? "" : " (disabled)");
             menu->close();
@@ -304,14 +289,14 @@ TEST_F(ChartTest, FileDialogProposesTheNameInTheFolderAndOffersPngAndSvg) {
     QStringList filters, files;
     QString filter, folderShown;
     bool confirms = true;
-    const auto poll = WhenShown<QFileDialog>([&](QFileDialog* d) {
+    const WhenShown<QFileDialog> answer([&](QFileDialog* d) {
         filters = d->nameFilters();
         filter = d->selectedNameFilter();
         files = d->selectedFiles();
         folderShown = d->directory().absolutePath();
         confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
         d->selectNameFilter(filters.value(1));
-        d->selectFile("kept");
+        d->findChild<QLineEdit*>("fileNameEdit")->setText("kept");  // typed over the proposal
         QMetaObject::invokeMethod(d, "accept");  // as the dialog's save button does
     });
     StandardChartDialogs standard;
@@ -337,7 +322,7 @@ TEST_F(ChartTest, FileDialogShowsAFolderWhoseNameIsNotUtf8AndGivesItsBytesBack) 
     for (const char* typed : {"", "kept", "kept.svg"}) {
         SCOPED_TRACE(typed);
         QStringList listed;
-        const auto poll = WhenShown<QFileDialog>([&](QFileDialog* d) {
+        const WhenShown<QFileDialog> answer([&](QFileDialog* d) {
             // The folder's own files, once the dialog has read the folder.
             auto* view = d->findChild<QAbstractItemView*>("listView");
             ASSERT_NE(view, nullptr);
@@ -361,7 +346,7 @@ TEST_F(ChartTest, ReplaceQuestionSaysNoUnlessTheUserSaysYes) {
     show();
     for (const bool yes : {false, true}) {
         QString text;
-        const auto poll = WhenShown<QMessageBox>([&](QMessageBox* m) {
+        const WhenShown<QMessageBox> answer([&](QMessageBox* m) {
             text = m->text();
             EXPECT_EQ(m->defaultButton(), m->button(QMessageBox::No));
             if (yes)
@@ -379,7 +364,7 @@ TEST_F(ChartTest, PrintDialogOffersAPdfFileAndCancelPrintsNothing) {
     show();
     QString title;
     QStringList printers;
-    const auto poll = WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+    const WhenShown<QPrintDialog> answer([&](QPrintDialog* d) {
         title = d->windowTitle();
         for (auto* c : d->findChildren<QComboBox*>())
             for (int i = 0; i < c->count(); ++i) printers << c->itemText(i);
@@ -565,7 +550,7 @@ TEST_F(ChartTest, SavedSvgHoldsTheWholeWheelAsTextAndCircles) {
 TEST_F(ChartTest, ChartKeepsTheSettingsOfItsReading) {
     show();
     compatibilityReadingOfAAndB();
-    const auto settings = WhenShown<SettingsDialog>([](SettingsDialog* d) {
+    const WhenShown<SettingsDialog> answer([](SettingsDialog* d) {
         d->findChild<QRadioButton*>("japaneseNames")->setChecked(true);
         d->findChild<QComboBox*>("zoneSign")->setCurrentIndex(1);  // GMT-3:30
         d->findChild<QSpinBox*>("zoneHours")->setValue(3);
@@ -911,13 +896,12 @@ TEST_F(ChartTest, ThePrintDialogsOwnCheckOfTheFileLeavesWhatALinkPointsToAlone) 
         QFile::remove(QString::fromStdString(pdf));
         ASSERT_EQ(::symlink(pointsTo.c_str(), pdf.c_str()), 0);
         bool printToFile = false;
-        const auto poll = WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+        // Qt asks about a file that is there before it takes the file: yes.
+        const WhenShown<QMessageBox> yes([](QMessageBox* question) {
+            if (QAbstractButton* button = question->button(QMessageBox::Yes)) button->click();
+        });
+        const WhenShown<QPrintDialog> answer([&](QPrintDialog* d) {
             printToFile = !d->printer()->outputFileName().isEmpty();
-            // Qt asks about a file that is there before it takes the file: yes.
-            auto yes = std::make_shared<std::unique_ptr<QTimer>>();
-            *yes = WhenShown<QMessageBox>([](QMessageBox* box) {
-                if (QAbstractButton* button = box->button(QMessageBox::Yes)) button->click();
-            });
             d->accept();
         });
         action("printChart")->trigger();
@@ -931,6 +915,26 @@ TEST_F(ChartTest, ThePrintDialogsOwnCheckOfTheFileLeavesWhatALinkPointsToAlone) 
     EXPECT_EQ(ReadAll(target), QByteArray("outside"));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(nowhere)));
     window->setChartDialogs(dialogs);
+}
+
+// The printer's fonts are sized for its resolution; the window's stay as they were. The drawing
+// area's menu, with its Japanese items, looks the same after a print to a PDF file as before.
+TEST_F(ChartTest, PrintLeavesTheWindowsFontsAsTheyWere) {
+    show();
+    click("recordButton1");
+    click("reportButton");
+    const auto menuPicture = [&] {
+        QMenu menu;  // as a right click on the drawing brings it up
+        menu.addActions(window->actions());
+        menu.adjustSize();
+        return menu.grab().toImage();
+    };
+    const QImage before = menuPicture();
+    dialogs.printToPdf = path("花子の運勢.pdf");
+    action("printChart")->trigger();
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(path("花子の運勢.pdf"))));
+    EXPECT_TRUE(box.messages.empty());
+    EXPECT_TRUE(menuPicture() == before) << "the menu is drawn otherwise after the print";
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/astrology.h"
 #include "app/settings_dialog.h"
@@ -28,6 +28,7 @@
 #include "store/settings_file.h"
 #include "support/fake_files.h"
 #include "support/fakes.h"
+#include "support/when_shown.h"
 
 namespace revo::app {
 namespace {
@@ -136,19 +137,6 @@ TEST(SettingsDialog, ChoiceThatWasNotWrittenKeepsTheDialogOpen) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-// Calls `answer` with the settings dialog once it is up, for as long as the timer lives.
-std::unique_ptr<QTimer> WhenSettingsShown(std::function<void(SettingsDialog*)> answer) {
-    auto poll = std::make_unique<QTimer>();
-    QObject::connect(poll.get(), &QTimer::timeout, [answer = std::move(answer), t = poll.get()] {
-        if (auto* d = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget())) {
-            t->stop();
-            answer(d);
-        }
-    });
-    poll->start(10);
-    return poll;
-}
-
 class SettingsFromTheWindow : public ::testing::Test {
   public:
     std::string folder() const { return dir.path().toStdString(); }
@@ -171,13 +159,9 @@ class SettingsFromTheWindow : public ::testing::Test {
         // The window is active again once an earlier dialog has gone.
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        bool shown = false;
-        const auto poll = WhenSettingsShown([&](SettingsDialog* d) {
-            shown = true;
-            answer(d);
-        });
+        const testing::WhenShown<SettingsDialog> shown(std::move(answer));
         QTest::keyClick(window.get(), Qt::Key_Comma, Qt::ControlModifier);
-        EXPECT_TRUE(shown) << "Ctrl+, brought up no settings dialog";
+        EXPECT_TRUE(shown.answered()) << "Ctrl+, brought up no settings dialog";
     }
     static void press(SettingsDialog* d, QDialogButtonBox::StandardButton which) {
         QTest::mouseClick(d->findChild<QDialogButtonBox*>("settingsButtons")->button(which),

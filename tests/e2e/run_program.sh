@@ -862,13 +862,10 @@ keep-chart)
         shift
         "$@"
         wait_for 30 dialog_open >/dev/null || fail "$* brought up no dialog '$dialog_title'"
-        # A dialog that is still setting itself up may miss the first Return.
-        press_return() {
-            xdotool key Return 2>/dev/null || true
-            sleep 0.5
-            dialog_gone
-        }
-        wait_for 20 press_return || fail "the dialog '$dialog_title' did not go away on Return"
+        # The keyboard to the dialog first: it is on the screen before it has it, and keys
+        # typed then go to the window behind it, which the dialog closes to them.
+        xdotool windowfocus "$(dialog_open | head -n 1)" key Return
+        wait_for 20 dialog_gone || fail "the dialog '$dialog_title' did not go away on Return"
     }
     # The proposed name in the program folder, as a PNG of the window's size.
     answer_dialog "$(bytes '\xe5\x9b\xb3\xe3\x82\x92\xe4\xbf\x9d\xe5\xad\x98')" by_keys ctrl+s  # 図を保存
@@ -1086,8 +1083,10 @@ settings)
         dialog_title=$1
         xdotool mousemove $((WX + WW / 2)) $((WY + WH - 40)) click 1 key "$2"
         wait_for 30 dialog_open >/dev/null || fail "$2 brought up no dialog '$dialog_title'"
-        # A dialog that is still setting itself up may miss the first keys.
-        sleep 1
+        # The keyboard to the dialog, before any key: it is on the screen before it has it, and
+        # keys typed then go to the window behind it, which the dialog closes to them. (The
+        # focus is set once xdotool has returned.)
+        xdotool windowfocus "$(dialog_open | head -n 1)"
     }
     # buttons_named ROLE=NAME...: the screen reader finds them.
     buttons_named() {

@@ -6,13 +6,13 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
 
 #include "platform/services.h"
+#include "support/when_shown.h"
 
 namespace revo::platform {
 namespace {
@@ -337,17 +337,13 @@ TEST(PlatformMessageBox, ShowsTextAndCaptionWithOkOnly) {
     QString text, caption;
     bool noIcon = false;
     int buttons = -1;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+    const testing::WhenShown<QMessageBox> answer([&](QMessageBox* box) {
         text = box->text();
         caption = box->windowTitle();
         noIcon = box->icon() == QMessageBox::NoIcon;
         buttons = static_cast<int>(box->buttons().size());
         box->button(QMessageBox::Ok)->click();
     });
-    poll.start(10);
     DialogMessageBox dialog(nullptr);
     dialog.show("astrodata.datがありません", "Revororer♪");
     EXPECT_EQ(text, QString::fromUtf8("astrodata.datがありません"));
