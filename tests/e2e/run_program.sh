@@ -141,6 +141,16 @@ wait_for() {
         sleep 0.05
     done
 }
+# openbox with its default settings, none of the user's, running on the display.
+start_window_manager() {
+    command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian: openbox)"
+    [ -n "$xtool" ] || skip "the X tool could not be built (Debian: libx11-dev)"
+    mkdir -p "$dir/wm-config"
+    XDG_CONFIG_HOME="$dir/wm-config" openbox --sm-disable >"$dir/wm.log" 2>&1 &
+    wm_pid=$!
+    wm_runs() { "$xtool" geometry 0 | grep -q 'WM=1'; }
+    wait_for 20 wm_runs || fail "openbox did not start"
+}
 hex_of() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 # The bytes of a name written as \x escapes, so this script's own encoding never matters.
 bytes() { printf '%b' "$1"; }
@@ -492,13 +502,7 @@ close)
     cmp -s "$dir/astrodata.dat" "$dir/expected" || fail "the record file changed"
     ;;
 close-save)
-    command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian: openbox)"
-    [ -n "$xtool" ] || skip "the X tool could not be built (Debian: libx11-dev)"
-    mkdir -p "$dir/wm-config"
-    XDG_CONFIG_HOME="$dir/wm-config" openbox --sm-disable >"$dir/wm.log" 2>&1 &
-    wm_pid=$!
-    wm_runs() { "$xtool" geometry 0 | grep -q 'WM=1'; }
-    wait_for 20 wm_runs || fail "openbox did not start"
+    start_window_manager
     # The client area and the frame as the window manager placed them; the close box lies at
     # the right end of the title bar.
     framed() {
@@ -592,14 +596,7 @@ first-start)
     check_ends_within 5000
     ;;
 window-manager)
-    command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian: openbox)"
-    [ -n "$xtool" ] || skip "the X tool could not be built (Debian: libx11-dev)"
-    # openbox with its default settings, none of the user's.
-    mkdir -p "$dir/wm-config"
-    XDG_CONFIG_HOME="$dir/wm-config" openbox --sm-disable >"$dir/wm.log" 2>&1 &
-    wm_pid=$!
-    wm_runs() { "$xtool" geometry 0 | grep -q 'WM=1'; }
-    wait_for 20 wm_runs || fail "openbox did not start"
+    start_window_manager
     screen_w=1366 screen_h=768
 
     record_file 1990 "" >"$dir/astrodata.dat"
