@@ -442,7 +442,8 @@ std::string FolderLockFailedMessage(const std::string& folder, const std::string
     std::string text = "このフォルダー（" + ShownPath(folder) +
                        "）をほかのRevororer♪が使っていないか確かめられないため、起動できません。\n"
                        "「" +
-                       ShownPath(lockPath) + "」を使えません。" + ReasonLine(reason).substr(1) + "\n";
+                       ShownPath(lockPath) + "」を使えません。" + ReasonLine(reason).substr(1) +
+                       "\n";
     // Under the lock's name a folder, a link, a pipe or a file this user may not open: the lock
     // file holds nothing of value, so removing it is the fix.
     const bool inTheWay =
