@@ -9,6 +9,7 @@
 
 #include "app_win32/ui_font.h"
 #include "session/messages.h"
+#include "win32/carried_pointer.h"
 #include "win32/wide_text.h"
 
 namespace revo::app_win32 {
@@ -33,10 +34,12 @@ constexpr int kDialogWidth = 400;
 HWND Make(HWND dialog, const DialogState& state, const wchar_t* cls, const std::string& text,
           DWORD style, Place at, int id) {
     const auto scaled = [&](int v) { return MulDiv(v, state.dpi, 96); };
-    HWND control =
-        CreateWindowExW(0, cls, win32::WideOf(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                        scaled(at.x), scaled(at.y), scaled(at.w), scaled(at.h), dialog,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    // A child window's id goes where a menu's handle would: Win32's way of naming it.
+    const auto menuId = reinterpret_cast<HMENU>(  // NOLINT(performance-no-int-to-ptr)
+        static_cast<INT_PTR>(id));
+    HWND control = CreateWindowExW(0, cls, win32::WideOf(text).c_str(),
+                                   WS_CHILD | WS_VISIBLE | style, scaled(at.x), scaled(at.y),
+                                   scaled(at.w), scaled(at.h), dialog, menuId, nullptr, nullptr);
     if (control && state.font)
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     return control;
@@ -127,10 +130,10 @@ void Build(HWND dialog, DialogState& state) {
 }
 
 INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* state = win32::CarriedPointer<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
         case WM_INITDIALOG: {
-            state = reinterpret_cast<DialogState*>(lParam);
+            state = win32::CarriedPointer<DialogState*>(lParam);
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             state->dpi = DpiOfWindow(dialog);
             Build(dialog, *state);
@@ -140,9 +143,9 @@ INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             return FALSE;
         }
         case WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            const auto* header = win32::CarriedPointer<const NMHDR*>(lParam);
             if (header->code != UDN_DELTAPOS) break;
-            const auto* change = reinterpret_cast<const NMUPDOWN*>(lParam);
+            const auto* change = win32::CarriedPointer<const NMUPDOWN*>(lParam);
             const int id = static_cast<int>(header->idFrom) - 100;
             const int most = id == kZoneHoursId ? 23 : 59;
             const int value = std::clamp(NumberOf(dialog, id) + change->iDelta, 0, most);
@@ -197,7 +200,7 @@ bool ShowSettingsDialog(HWND owner, HFONT font, const reading::SettingsChoice& c
     layout->cdit = 0;
     DialogState state{font, session::FormOf(current, offer), &apply};
     const INT_PTR result = DialogBoxIndirectParamW(
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), layout, owner,
+        win32::CarriedPointer<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), layout, owner,
         Procedure, reinterpret_cast<LPARAM>(&state));
     return result == IDOK;
 }

@@ -22,6 +22,7 @@
 #include "support/fake_files.h"
 #include "support/fakes.h"
 #include "support/record_files.h"
+#include "win32/carried_pointer.h"
 #include "win32/codec.h"
 #include "win32/wide_text.h"
 
@@ -45,7 +46,7 @@ BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);
     if (std::wcscmp(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
+    *win32::CarriedPointer<HWND*>(found) = window;
     return FALSE;
 }
 
