@@ -2,7 +2,7 @@
 # Runs a test program as a user whom a folder's permission bits stop. Not as root, the plain run
 # of the program already is one, and this one is skipped. As root: in a user namespace where it
 # is an ordinary user without root's rights (its own files there, Wine's prefix among them, are
-# that user's), with a /tmp of its own, where Wine keeps the socket of a server of its own.
+# that user's), with a folder of its own where Wine keeps the socket of a server of its own.
 # Exit 77 (skipped) with the reason where that cannot be had.
 #   as_another_user.sh [--wine WINE_RUN] PROGRAM [ARGS...]
 set -euo pipefail
@@ -21,6 +21,9 @@ if ! unshare -rm true 2>/dev/null || ! unshare -rm unshare --map-user=64998 --ma
     echo "as_another_user.sh: skipped: root, and no user namespace (unshare) to be another user in"
     exit 77
 fi
-# The user 64998 of the inner namespace is root outside, so every file keeps its owner.
-exec unshare -rm bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp &&
+# The user 64998 of the inner namespace is root outside, so every file keeps its owner. Only
+# Wine's folder of sockets for that user is its own (/tmp/.wine-64998, for a server of its
+# own): the build and its test folders may lie under /tmp, which stays as it is.
+exec unshare -rm bash -c 'sockets=/tmp/.wine-64998 && mkdir -p "$sockets" &&
+    mount -t tmpfs -o mode=700 tmpfs "$sockets" &&
     exec unshare --map-user=64998 --map-group=64998 "$@"' bash "${run[@]}"
