@@ -146,10 +146,16 @@ start_window_manager() {
     command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian: openbox)"
     [ -n "$xtool" ] || skip "the X tool could not be built (Debian: libx11-dev)"
     mkdir -p "$dir/wm-config"
-    XDG_CONFIG_HOME="$dir/wm-config" openbox --sm-disable >"$dir/wm.log" 2>&1 &
-    wm_pid=$!
-    wm_runs() { "$xtool" geometry 0 | grep -q 'WM=1'; }
-    wait_for 20 wm_runs || fail "openbox did not start"
+    # A window manager that could not open the display yet (a server slow to take its first
+    # clients on a busy machine) is started again until it runs.
+    wm_runs() {
+        if [ -z "$wm_pid" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+            XDG_CONFIG_HOME="$dir/wm-config" openbox --sm-disable >>"$dir/wm.log" 2>&1 &
+            wm_pid=$!
+        fi
+        "$xtool" geometry 0 | grep -q 'WM=1'
+    }
+    wait_for 30 wm_runs || fail "openbox did not start"
 }
 hex_of() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 # The bytes of a name written as \x escapes, so this script's own encoding never matters.
