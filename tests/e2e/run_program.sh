@@ -69,7 +69,8 @@
 #                         that cannot be written): once the folder can be written again, a
 #                         second start under another name of the folder is still refused
 # Every mode runs with a home folder of its own (HOME, and XDG_DATA_HOME inside it); a start
-# from a terminal or with a FOLDER leaves both alone.
+# from a terminal or with a FOLDER leaves both alone. REVO_SCREENSHOTS=FOLDER keeps what the
+# screen showed when a run failed (ImageMagick's import).
 # Exit code 77 (skipped) when xvfb-run, xauth or xdotool is missing (or, for window-manager and
 # close-save, openbox or the X tool; for screen-reader and settings, the AT-SPI bus or its Python bindings).
 set -euo pipefail
@@ -130,6 +131,10 @@ fi
 now_ms() { date +%s%3N; }
 fail() {
     echo "FAILED: $*"
+    if [ -n "${REVO_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
+        mkdir -p "$REVO_SCREENSHOTS"
+        import -window root "$REVO_SCREENSHOTS/failed-$mode.png" 2>/dev/null || true
+    fi
     exit 1
 }
 # wait_for SECONDS COMMAND...: polls COMMAND every 50 ms until it succeeds; false on timeout.
