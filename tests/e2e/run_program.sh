@@ -146,6 +146,9 @@ wait_for() {
         sleep 0.05
     done
 }
+# The virtual display takes clients: on a busy machine the first one may come too soon for it.
+display_ready() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_for 30 display_ready || fail "the virtual display $DISPLAY takes no clients"
 # openbox with its default settings, none of the user's, running on the display.
 start_window_manager() {
     command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian: openbox)"

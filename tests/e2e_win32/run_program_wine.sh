@@ -74,6 +74,9 @@ wait_for() {
         sleep 0.1
     done
 }
+# The virtual display takes clients: on a busy machine the first one may come too soon for it.
+display_ready() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_for 30 display_ready || fail "the virtual display $DISPLAY takes no clients"
 
 dir=$(mktemp -d /tmp/revo-wine-e2e-XXXXXX)
 folder="$dir/folder"
