@@ -202,7 +202,7 @@ std::string DiskSpelling(const std::string& folder, bool* ignoresCase) {
         ignores = found;
         at = end + 1;
     }
-    if (resolved.empty()) resolved = "/";
+    if (resolved.empty()) resolved.push_back('/');  // the root itself
     if (!ignores) ignores = ListingIgnoresCase(resolved);
     if (ignoresCase != nullptr) *ignoresCase = ignores;
     return resolved;
