@@ -20,8 +20,8 @@ fail() {
     echo "FAILED: $*"
     exit 1
 }
-for tool in wixl msibuild msiinfo python3 wine xvfb-run xauth xdotool openbox; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (Debian: wixl, msitools, python3, wine, xvfb, xauth, xdotool, openbox)"
+for tool in wixl msibuild msiinfo python3 wine xvfb-run xauth xdotool xprop openbox; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (Debian: wixl, msitools, python3, wine, xvfb, xauth, xdotool, x11-utils, openbox)"
 done
 exe="$build/src/app_win32/revororer.exe"
 [ -f "$exe" ] || fail "$exe is missing"
@@ -40,6 +40,15 @@ wait_for() {
         (($(now_ms) < limit)) || return 1
         sleep 0.1
     done
+}
+# openbox, started again until it runs: one that could not open the display yet (a server
+# slow to take its first clients on a busy machine) ends at once.
+wm_runs() {
+    if [ -z "${wm_pid:-}" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+        openbox >>"$WM_LOG" 2>&1 &
+        wm_pid=$!
+    fi
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 # The virtual display takes clients: on a busy machine the first one may come too soon for it.
 display_ready() { xdotool getdisplaygeometry >/dev/null 2>&1; }
@@ -142,8 +151,8 @@ grep -q -x -F '"Publisher"="Revororer 開発者"' "$work/entry.txt" ||
 echo "installed: $programs, the Start menu entry and the entry of Apps & features"
 
 # ---- the program through the Start menu entry ----
-openbox >"$work/wm.log" 2>&1 &
-wm_pid=$!
+WM_LOG="$work/wm.log" wm_pid=""
+wait_for 30 wm_runs || fail "openbox did not start"
 (
     cd "$work"
     wine_run start /wait "$(winepath -w "$entry")" >>"$work/program.log" 2>&1

@@ -74,6 +74,15 @@ wait_for() {
         sleep 0.1
     done
 }
+# openbox, started again until it runs: one that could not open the display yet (a server
+# slow to take its first clients on a busy machine) ends at once.
+wm_runs() {
+    if [ -z "${wm_pid:-}" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+        openbox >>"$WM_LOG" 2>&1 &
+        wm_pid=$!
+    fi
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 # The virtual display takes clients: on a busy machine the first one may come too soon for it.
 display_ready() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 wait_for 30 display_ready || fail "the virtual display $DISPLAY takes no clients"
@@ -118,8 +127,8 @@ cp "$here/records.dat" "$folder/astrodata.dat"
 "$root/scripts/wine-run" reg add 'HKLM\Software\Classes\.htm' /ve /d htmlfile /f >/dev/null 2>&1 ||
     fail "the prefix's .htm files could not be given a browser"
 
-openbox >"$dir/wm.log" 2>&1 &
-wm_pid=$!
+WM_LOG="$dir/wm.log" wm_pid=""
+wait_for 30 wm_runs || fail "openbox did not start"
 
 # Starts the program in the program folder (a double-click starts it in its own folder); its
 # exit code lands in the file named by $1, its process id in started_pid.
@@ -229,7 +238,7 @@ close_box() {
 }
 check_close_box_ends_it() {
     local t0 at
-    at=$(close_box "$wid")
+    at=$(close_box "$wid") || fail "the window has no frame with a close box"
     t0=$(now_ms)
     # shellcheck disable=SC2086
     xdotool mousemove $at click 1
