@@ -176,6 +176,7 @@ folder=$dir start_folder=$dir program_args=()
 export HOME="$dir/home" XDG_DATA_HOME="$dir/home/data"
 chmod 700 "$dir/runtime"
 pid=""
+log_start=0
 wm_pid=""
 bus_pid=""
 mounted=""
@@ -232,6 +233,8 @@ program_locale=(LC_ALL=C.UTF-8)
 
 # Starts the program in the program folder; its exit code lands in $dir/exit_code.
 start_program() {
+    log_start=$(stat -c %s "$dir/program.log" 2>/dev/null || echo 0)
+    rm -f "$dir/pid" "$dir/exit_code"
     (
         cd "$start_folder"
         # Qt shows documents through the first xdg-open on PATH; without a desktop session's
@@ -268,8 +271,21 @@ main_window() {
 main_window_or_end() { ended || main_window; }
 # Waits for the main window and keeps its client area's corner in WX, WY.
 find_main_window() {
-    wait_for 60 main_window_or_end >/dev/null || fail "no main window within 60 s"
-    ended && fail "the program ended by itself"
+    local refused=0
+    while :; do
+        wait_for 60 main_window_or_end >/dev/null || fail "no main window within 60 s"
+        ended || break
+        # Now and then, on a busy machine, the virtual display refuses the program's connection
+        # at its start while it takes every other client: that start is made again.
+        if ((refused < 3)) &&
+            tail -c +$((log_start + 1)) "$dir/program.log" | grep -q "could not connect to display"; then
+            refused=$((refused + 1))
+            echo "the display refused the program's connection; started again"
+            start_program
+            continue
+        fi
+        fail "the program ended by itself"
+    done
     wid=$(main_window)
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
