@@ -32,27 +32,7 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
         bash "$0" "$@"
 fi
 
-now_ms() { date +%s%3N; }
-wait_for() {
-    local limit=$(($(now_ms) + $1 * 1000))
-    shift
-    until "$@"; do
-        (($(now_ms) < limit)) || return 1
-        sleep 0.1
-    done
-}
-# openbox, started again until it runs: one that could not open the display yet (a server
-# slow to take its first clients on a busy machine) ends at once.
-wm_runs() {
-    if [ -z "${wm_pid:-}" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
-        openbox >>"$WM_LOG" 2>&1 &
-        wm_pid=$!
-    fi
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-# The virtual display takes clients: on a busy machine the first one may come too soon for it.
-display_ready() { xdotool getdisplaygeometry >/dev/null 2>&1; }
-wait_for 30 display_ready || fail "the virtual display $DISPLAY takes no clients"
+. "$(dirname "$(realpath "$0")")/on_display.sh"
 
 work=$(mktemp -d)
 pid="" wm_pid=""
@@ -151,8 +131,7 @@ grep -q -x -F '"Publisher"="Revororer 開発者"' "$work/entry.txt" ||
 echo "installed: $programs, the Start menu entry and the entry of Apps & features"
 
 # ---- the program through the Start menu entry ----
-WM_LOG="$work/wm.log" wm_pid=""
-wait_for 30 wm_runs || fail "openbox did not start"
+start_window_manager "$work/wm.log"
 (
     cd "$work"
     wine_run start /wait "$(winepath -w "$entry")" >>"$work/program.log" 2>&1

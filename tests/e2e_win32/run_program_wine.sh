@@ -56,7 +56,6 @@ if [ -z "${REVO_E2E_DISPLAY_STARTED:-}" ]; then
     exec xvfb-run -n "$first" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi
 
-now_ms() { date +%s%3N; }
 fail() {
     echo "FAILED: $*"
     # What the screen showed then.
@@ -66,26 +65,7 @@ fail() {
     fi
     exit 1
 }
-wait_for() {
-    local limit=$(($(now_ms) + $1 * 1000))
-    shift
-    until "$@"; do
-        (($(now_ms) < limit)) || return 1
-        sleep 0.1
-    done
-}
-# openbox, started again until it runs: one that could not open the display yet (a server
-# slow to take its first clients on a busy machine) ends at once.
-wm_runs() {
-    if [ -z "${wm_pid:-}" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
-        openbox >>"$WM_LOG" 2>&1 &
-        wm_pid=$!
-    fi
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-# The virtual display takes clients: on a busy machine the first one may come too soon for it.
-display_ready() { xdotool getdisplaygeometry >/dev/null 2>&1; }
-wait_for 30 display_ready || fail "the virtual display $DISPLAY takes no clients"
+. "$(dirname "$(realpath "$0")")/on_display.sh"
 
 dir=$(mktemp -d /tmp/revo-wine-e2e-XXXXXX)
 folder="$dir/folder"
@@ -127,8 +107,7 @@ cp "$here/records.dat" "$folder/astrodata.dat"
 "$root/scripts/wine-run" reg add 'HKLM\Software\Classes\.htm' /ve /d htmlfile /f >/dev/null 2>&1 ||
     fail "the prefix's .htm files could not be given a browser"
 
-WM_LOG="$dir/wm.log" wm_pid=""
-wait_for 30 wm_runs || fail "openbox did not start"
+start_window_manager "$dir/wm.log"
 
 # Starts the program in the program folder (a double-click starts it in its own folder); its
 # exit code lands in the file named by $1, its process id in started_pid.
