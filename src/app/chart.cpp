@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/astrology.h"
 #include "app/chart_output.h"
