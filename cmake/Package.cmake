@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in a Release build folder writes
-# revororer_<version>_amd64.deb, which installs into /usr. The libraries it needs (Qt 6, Swiss
-# Ephemeris) come from dpkg-shlibdeps; what the program needs without linking to it is named here.
+# revororer_<version>_amd64.deb, which installs into /usr. The libraries it links (Qt 6, also
+# those of the chart's module) come from dpkg-shlibdeps; what the program needs without linking to
+# it is named here.
 set(CPACK_PACKAGE_NAME revororer)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Revororer developers")
@@ -18,9 +19,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without a Japanese font every Japanese text is a row of boxes; documents are shown through
 # xdg-open; Qt's own dialogs (file, print, the message boxes' buttons) are Japanese only with Qt's
-# translations.
+# translations. Swiss Ephemeris is loaded when the precise sky is first used, not linked, so
+# dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, xdg-utils, qt6-translations-l10n")
+    "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, xdg-utils, qt6-translations-l10n, libswe2.0")
 # The ephemeris files of the precise sky (without them the library's own, shorter ephemeris
 # is used).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "swe-basic-data")

@@ -131,13 +131,6 @@ class FocusRing : public QWidget {
 
 }  // namespace
 
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/revororer.png").arg(size), QSize(size, size));
-    return icon;
-}
-
 QRect FrameOnScreen(const QRect& frame, const QRect& available) {
     QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
     if (fitted.right() > available.right()) fitted.moveRight(available.right());

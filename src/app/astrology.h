@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/chart.h"
+#include "app/program_icon.h"
 #include "platform/ports.h"
 #include "session/layout.h"
 #include "session/session.h"
@@ -48,12 +49,6 @@ struct Services {
     bool ownDataFolder = false;  // the user's data folder, which the program made for itself
     bool japaneseUser = false;   // the user's language is Japanese
 };
-
-// The program's icon, from the resource built into the program (:/icons/NxN/revororer.png):
-// the renderings of every size the menu entry installs, each read only when a size is asked
-// for. Nothing is looked up in the icon themes, which would try each size and folder of every
-// theme on the disk at start-up.
-QIcon ProgramIcon();
 
 // Where a window's frame goes so that it lies within the screen's available area: at most as
 // large as the area, and moved in where it reaches past an edge. `frame` is the whole window

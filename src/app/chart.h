@@ -56,12 +56,22 @@ struct KeptChart {
     QSize logical;        // the drawing area in logical pixels
 };
 
-// The chart as an SVG document of the drawing area's size: texts are text, dots are circles.
-std::string ChartSvg(const KeptChart& chart);
+class ChartOutput;
 
-// Prints the chart on a printer that is set up: fitted to the printable area of one page (inside
-// the margins), its proportions kept. False when the printer failed.
-bool PrintChartOn(QPrinter& printer, const KeptChart& chart);
+// The module that draws the chart for a printer and as an SVG document (chart_output.h), loaded
+// the first time a print or an SVG is asked for, from the program's own library folder: the
+// folder the package installs it in (lib/<multiarch>/revororer beside the program's bin), or
+// the program's own folder (a build). A module that could not be loaded is tried again on the
+// next action.
+struct ChartOutputLoad {
+    ChartOutput* output = nullptr;  // nothing when the module could not be loaded
+    std::string file;               // where it was loaded, or looked for
+    std::string reason;             // why it could not be loaded, in the system's words
+};
+const ChartOutputLoad& LoadChartOutput();
+// The module's file, instead of looking for it beside the program (tests: one of the build, or
+// one that is not there). Empty: beside the program again.
+void UseChartOutputModule(const std::string& file);
 
 // The actions, as the session keeps a chart (session/chart_keeping.h), with these dialogs and
 // the window's picture. A print to a file is rendered into memory and written by the safe save.

@@ -10,6 +10,7 @@
 #include "app/qt_language.h"
 #include "platform/folder_lock.h"
 #include "platform/services.h"
+#include "platform/surface_style.h"
 #include "session/command_line.h"
 #include "session/messages.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     // system's locale, in Japanese under a Japanese one.
     revo::app::InstallQtTranslation(QLocale::system());
     QApplication::setApplicationName(QString::fromUtf8(revo::kCaption));
+    // Every text of the window in the family that is there, found once.
+    revo::platform::UseInstalledFontFamily();
     // The menu entry's name, by which a desktop matches the window to the entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.revororer"));
     // The menu entry's icon, built in, for the window's entry in the task bar.

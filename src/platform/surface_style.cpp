@@ -1,6 +1,7 @@
 #include "platform/surface_style.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +19,14 @@ QFont SurfaceFont(double points) {
     QFont font = QApplication::font();
     if (UsableFontPoints(points)) font.setPointSizeF(points);
     return font;
+}
+
+void UseInstalledFontFamily() {
+    QFont font = QApplication::font();
+    const QString family = QFontInfo(font).family();
+    if (family.isEmpty() || font.families().value(0) == family) return;
+    font.setFamilies({family});
+    QApplication::setFont(font);
 }
 
 QPointF TextBaseline(const QFontMetricsF& metrics, double x, double y) {

@@ -38,6 +38,12 @@ bool UsableFontPoints(double points);
 // The window's standard font at the given size. Needs a QGuiApplication.
 QFont SurfaceFont(double points);
 
+// Makes the application's font name the family that its font comes out as (the system's
+// standard font is asked for by a generic name, such as Sans Serif, which every size would look
+// up again before the family that is there): the same typeface, one lookup for each size. Once,
+// right after the QApplication is made.
+void UseInstalledFontFamily();
+
 // A position in twips as logical pixels (fractional), kept within a range that is far outside
 // any surface yet safe to compute with; NaN lands far to the left or top. (The star field
 // converts thousands of positions a second.)

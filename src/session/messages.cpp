@@ -12,10 +12,18 @@ const char* const kFirstPartnerNotANumber =
 const char* const kSecondPartnerNotANumber =
     "相性診断の2人目の番号に数値を入力してから、もう一度「相性診断」を押してください。";
 
+#ifdef _WIN32
 const char* const kPreciseSkyNotBuiltIn =
     "rovovira.datの7番目の値が1で、精密な星の位置が選ばれていますが、"
     "Windows版のプログラムには精密暦（Swiss Ephemeris）が組み込まれていません。"
     "これまでどおりの計算で星の位置を求めます。";
+#else
+const char* const kPreciseSkyNotBuiltIn =
+    "rovovira.datの7番目の値が1で、精密な星の位置が選ばれていますが、"
+    "精密暦（Swiss Ephemeris）のライブラリlibsweが見つかりません。"
+    "これまでどおりの計算で星の位置を求めます。"
+    "精密暦を使うには、パッケージlibswe2.0を入れてください。";
+#endif
 
 namespace {
 
@@ -54,6 +62,11 @@ std::string PreciseSkyMessage(const sky::SkyFailure& failure) {
         case sky::SkyCode::NotBuiltIn:
             reason = "この版のプログラムには精密暦が組み込まれていません";
             break;
+        case sky::SkyCode::LibraryNotLoaded:
+            reason = "精密暦のライブラリlibsweを読み込めません";
+            if (!failure.detail.empty()) reason += "：" + failure.detail;
+            return "精密暦でこの日時の星の位置を計算できません（" + reason +
+                   "）。パッケージlibswe2.0を入れるか、設定で精密暦を外してください。";
     }
     return "精密暦でこの日時の星の位置を計算できません（" + reason + "）。";
 }
@@ -415,6 +428,16 @@ std::string ChartNotPrintedMessage(const std::string& file) {
 std::string ChartNotCopiedMessage(const std::string& reason) {
     return "図をクリップボードにコピーできませんでした。" + ReasonLine(SystemReasonText(reason)) +
            "\nほかのプログラムがクリップボードを使い終えてから、もう一度試してください。";
+}
+
+std::string ChartOutputMissingMessage(ChartOutputUse use, const std::string& file,
+                                      const std::string& reason) {
+    const std::string cause = "印刷とSVGの保存に使うプログラムの部品（" + ShownPath(file) +
+                              "）を読み込めませんでした（" + SystemReasonText(reason) + "）";
+    if (use == ChartOutputUse::Print)
+        return "図を印刷できません。" + ReasonLine(cause) + "\nRevororer♪を入れ直してください。";
+    return "図をSVGで保存できません。" + ReasonLine(cause) +
+           "\nPNGで保存するか、Revororer♪を入れ直してください。";
 }
 
 std::string SystemReasonText(const std::string& systemWords) {

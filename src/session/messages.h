@@ -20,8 +20,8 @@ namespace revo::session {
 extern const char* const kFirstPartnerNotANumber;
 extern const char* const kSecondPartnerNotANumber;
 
-// The settings file asks for the precise sky, and this program has no ephemeris: the classic
-// sky is used.
+// The settings file asks for the precise sky, and this program has no ephemeris (the Windows
+// program), or its library is not installed (Linux): the classic sky is used.
 extern const char* const kPreciseSkyNotBuiltIn;
 
 // The system's words for a failure as a message quotes them: where the system had none and gave
@@ -99,6 +99,12 @@ std::string ChartNotSavedMessage(const std::string& path,
 std::string ChartNotPrintedMessage(const std::string& file);
 // A chart that could not be put on the clipboard, with the system's reason.
 std::string ChartNotCopiedMessage(const std::string& reason);
+// What the program's module of the chart's print and SVG was needed for.
+enum class ChartOutputUse { Print, Svg };
+// That module could not be loaded from `file` (`reason`: the system's words): the chart is
+// neither printed nor saved as SVG, and the user is told what to do.
+std::string ChartOutputMissingMessage(ChartOutputUse use, const std::string& file,
+                                      const std::string& reason);
 
 // 設定…: the item that opens the settings dialog, the dialog's title and its controls' texts.
 inline constexpr const char* kSettingsText = "設定…";
@@ -116,9 +122,16 @@ inline constexpr const char* kSettingsNote =
 // Shown under the precise sky's choice when the ephemeris gives no positions.
 inline constexpr const char* kNoEphemerisText =
     "精密暦（Swiss Ephemeris）で星の位置を求められないため、精密暦は選べません。";
-// Shown there by a program built without it (the Windows program).
+// Shown there by a program built without it (the Windows program), or, on Linux, without its
+// library installed.
+#ifdef _WIN32
 inline constexpr const char* kPreciseSkyNotInThisProgramText =
     "この版のプログラムには精密暦（Swiss Ephemeris）が組み込まれていないため、精密暦は選べません。";
+#else
+inline constexpr const char* kPreciseSkyNotInThisProgramText =
+    "精密暦（Swiss Ephemeris）のライブラリlibsweが見つからないため、精密暦は選べません。"
+    "パッケージlibswe2.0を入れると選べます。";
+#endif
 // The settings dialog's buttons where the window names them itself.
 inline constexpr const char* kOkText = "OK";
 inline constexpr const char* kCancelText = "キャンセル";

@@ -6,6 +6,9 @@
 // and falls back by itself to its built-in Moshier ephemeris for other dates; without the files
 // the built-in ephemeris is used throughout (SEFLG_MOSEPH, about -3000 to +3000). Each outcome
 // says which one gave its positions.
+//
+// The library is not linked: it is loaded on first use (swiss_ephemeris.h), so that a start
+// that shows no precise chart never loads it, and a system without it still runs the model.
 #include "sky/precise.h"
 
 #include <swephexp.h>
@@ -15,6 +18,7 @@
 #include <system_error>
 #include <utility>
 
+#include "sky/swiss_ephemeris.h"
 #include "sky/tables.h"
 #include "value/value.h"
 
@@ -47,10 +51,10 @@ bool HasEphemerisFiles(const std::filesystem::path& folder) {
 // Chooses the ephemeris once, on first use, and points the library at the data folder only (its
 // default path also searches the current folder, which is the program folder of the user's
 // files).
-int EphemerisFlags() {
-    static const int flags = [] {
+int EphemerisFlags(const SwissEphemeris& swe) {
+    static const int flags = [&swe] {
         const bool files = HasEphemerisFiles(REVO_SWE_EPHE_DIR);
-        swe_set_ephe_path(REVO_SWE_EPHE_DIR);
+        swe.setEphePath(REVO_SWE_EPHE_DIR);
         return files ? SEFLG_SWIEPH : SEFLG_MOSEPH;
     }();
     return flags;
@@ -82,6 +86,8 @@ std::string LibraryMessage(const char* serr) {
 }  // namespace
 
 Outcome<double, SkyFailure> PreciseJulianDayUt(const DateTime& dt, const Zone& zone) {
+    const SwissEphemeris* swe = LoadSwissEphemeris();
+    if (swe == nullptr) return Refused(SkyCode::LibraryNotLoaded, SwissEphemerisFailure());
     for (double v : {dt.year, dt.month, dt.day, dt.hour, dt.minute, zone.hours, zone.minutes}) {
         if (!std::isfinite(v)) return Refused(SkyCode::DateNotANumber);
     }
@@ -93,7 +99,7 @@ Outcome<double, SkyFailure> PreciseJulianDayUt(const DateTime& dt, const Zone& z
     const double yearFraction = dt.year - wholeYear;
     const int month = m == 0 ? 1 : static_cast<int>(m);
     // Day 1 of the month, 0h; the day, hour and minute then count on from it.
-    double jd = swe_julday(static_cast<int>(wholeYear), month, 1, 0.0, SE_GREG_CAL);
+    double jd = swe->julday(static_cast<int>(wholeYear), month, 1, 0.0, SE_GREG_CAL);
     if (yearFraction != 0) {
         // The model's day count takes a year with a fraction as 365 days a year and as a common
         // year; so does this one.
@@ -113,19 +119,20 @@ Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& dt, const Zone
     auto instant = PreciseJulianDayUt(dt, zone);
     if (!instant) return std::move(instant).failure();
     const double jd = *instant;
+    const SwissEphemeris& swe = *LoadSwissEphemeris();  // there: the day needed it
 
-    int flags = EphemerisFlags();
+    int flags = EphemerisFlags(swe);
     Longitudes longitudes{};
     bool allFromFiles = true;
     for (int i = Mercury; i <= Moon; ++i) {
         double x[6] = {};
         char serr[4 * AS_MAXCH] = "";
         // Default flags: apparent positions of date (light time, aberration, nutation).
-        int got = swe_calc_ut(jd, kSweBody[i], flags, x, serr);
+        int got = swe.calcUt(jd, kSweBody[i], flags, x, serr);
         if (got < 0 && flags != SEFLG_MOSEPH) {
             // A date that the files do not cover and the library did not take over itself.
             serr[0] = '\0';
-            got = swe_calc_ut(jd, kSweBody[i], SEFLG_MOSEPH, x, serr);
+            got = swe.calcUt(jd, kSweBody[i], SEFLG_MOSEPH, x, serr);
         }
         if (got < 0) return Refused(SkyCode::EphemerisFailed, LibraryMessage(serr));
         if (!std::isfinite(x[0])) return Refused(SkyCode::ResultNotANumber);
@@ -145,17 +152,21 @@ Outcome<PreciseSky, SkyFailure> PreciseLongitudes(const DateTime& dt, const Zone
 }
 
 bool PreciseSkyAvailable() {
-    static const bool available = [] {
+    const SwissEphemeris* swe = LoadSwissEphemeris();
+    if (swe == nullptr) return false;
+    // Asked once: the library, once loaded, stays the same.
+    static const bool available = [swe] {
         constexpr double kJ2000 = 2451545.0;
         double x[6] = {};
         char serr[4 * AS_MAXCH] = "";
-        return swe_calc_ut(kJ2000, SE_SUN, EphemerisFlags(), x, serr) >= 0 && std::isfinite(x[0]);
+        return swe->calcUt(kJ2000, SE_SUN, EphemerisFlags(*swe), x, serr) >= 0 &&
+               std::isfinite(x[0]);
     }();
     return available;
 }
 
 bool PreciseSkyBuiltIn() {
-    return true;
+    return SwissEphemerisInstalled();
 }
 
 std::string PreciseSkyName() {

@@ -56,7 +56,8 @@ enum class SkyCode {
     FarBeyondCalendar,  // the instant lies far beyond every ephemeris
     EphemerisFailed,    // the ephemeris library refused it (its message is the detail)
     ResultNotANumber,   // the library gave a longitude that is no number
-    NotBuiltIn          // this build has no ephemeris (the Windows program)
+    NotBuiltIn,         // this build has no ephemeris (the Windows program)
+    LibraryNotLoaded    // the ephemeris library could not be loaded (the system's words)
 };
 using SkyFailure = Failure<SkyCode>;
 

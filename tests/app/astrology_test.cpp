@@ -22,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1018,24 +1020,48 @@ TEST_F(AstrologyTest, DrawingIsAnImageThatSaysWhatItShows) {
 }
 
 // The window's icon is the menu entry's, from the program itself: each installed size is its
-// own rendering, pixel for pixel, and no icon theme is asked.
+// own rendering, pixel for pixel, a size between two is the next larger one scaled down, and no
+// icon theme is asked. The desktop is handed one size, which it scales.
 TEST_F(AstrologyTest, WindowHasTheDesktopEntrysIcon) {
     make();
     const QIcon icon = window->windowIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_TRUE(icon.name().isEmpty()) << "a theme's icon: " << icon.name().toStdString();
-    QList<QSize> sizes;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) sizes.push_back(QSize(size, size));
-    EXPECT_EQ(icon.availableSizes(), sizes);
-    for (const int size : {16, 48, 256}) {
-        const QString file = QString(REVO_SOURCE_DIR "/data/icons/%1x%1/revororer.png").arg(size);
-        const QImage installed = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        ASSERT_FALSE(installed.isNull()) << file.toStdString();
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(kWindowIconSize, kWindowIconSize)});
+    const auto file = [](int size) {
+        return QImage(QString(REVO_SOURCE_DIR "/data/icons/%1x%1/revororer.png").arg(size));
+    };
+    const auto installed = [&](int size) {
+        return file(size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (const int size : kProgramIconSizes) {
+        ASSERT_FALSE(installed(size).isNull()) << size;
         EXPECT_EQ(
             icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-            installed)
+            installed(size))
             << size;
     }
+    const QImage between = icon.pixmap(40, 40).toImage();
+    EXPECT_EQ(between.size(), QSize(40, 40));
+    EXPECT_EQ(between.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              file(48)
+                  .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(icon.pixmap(512, 512).size(), QSize(256, 256));
+}
+
+// The libraries that only a print, an SVG or a precise chart needs are not loaded by a start:
+// the window, shown and activated, and its first reading with the model.
+TEST_F(AstrologyTest, AStartLoadsNeitherPrintSupportNorSvgNorTheEphemeris) {
+    make();
+    clickRecord(1);
+    clickReport();
+    ASSERT_TRUE(state().lastReading().has_value());
+    std::ifstream maps("/proc/self/maps");
+    ASSERT_TRUE(maps.good());
+    const std::string loaded((std::istreambuf_iterator<char>(maps)), {});
+    for (const char* library : {"libQt6PrintSupport", "libQt6Svg", "libswe"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " is loaded";
 }
 
 }  // namespace

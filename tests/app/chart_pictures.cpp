@@ -46,6 +46,8 @@ class Answers : public revo::app::ChartDialogs {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The chart's module of this build (the program finds it beside itself).
+    revo::app::UseChartOutputModule(REVO_CHART_OUTPUT_MODULE);
     if (argc != 2) {
         std::fprintf(stderr, "usage: chart_pictures FOLDER\n");
         return 2;

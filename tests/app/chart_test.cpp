@@ -105,6 +105,10 @@ class ScriptedDialogs : public ChartDialogs {
 
 class ChartTest : public ::testing::Test {
   public:
+    // The chart's module of this build, which the program finds beside itself.
+    ChartTest() { UseChartOutputModule(REVO_CHART_OUTPUT_MODULE); }
+    ~ChartTest() override { UseChartOutputModule(REVO_CHART_OUTPUT_MODULE); }
+
     // The program folder: the temporary folder, or the one a test sets.
     std::string folder() const {
         return programFolder.empty() ? dir.path().toStdString() : programFolder;
@@ -821,6 +825,46 @@ TEST_F(ChartTest, PrintingThatFailsSaysSo) {
               std::string::npos)
         << box.messages[0].first;
     EXPECT_TRUE(action("printChart")->isEnabled());
+}
+
+// Without the chart's module (an installation that lost it), a print and an SVG say why and what
+// to do, before any dialog of theirs and without writing anything; the PNG, which needs no
+// module, is still saved, and the window goes on.
+TEST_F(ChartTest, WithoutTheChartsModulePrintAndSvgSaySoAndThePngIsStillSaved) {
+    const std::string missing = path("no-such-folder/revororer-chart-output.so");
+    UseChartOutputModule(missing);
+    show();
+    compatibilityReadingOfAAndB();
+    box.messages.clear();
+    const auto toldOnce = [&](const std::string& beginning) {
+        ASSERT_EQ(box.messages.size(), 1u);
+        const std::string& text = box.messages[0].first;
+        EXPECT_EQ(text.rfind(beginning, 0), 0u) << text;
+        EXPECT_NE(text.find(missing), std::string::npos) << text;
+        EXPECT_NE(text.find("入れ直してください。"), std::string::npos) << text;
+        box.messages.clear();
+    };
+
+    action("printChart")->trigger();
+    EXPECT_EQ(dialogs.printerQuestions, 0);
+    toldOnce("図を印刷できません。");
+
+    dialogs.saveAnswer = ChartFile{path("chart.svg"), ChartFormat::Svg};
+    press(Qt::Key_S);
+    toldOnce("図をSVGで保存できません。");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("chart.svg"))));
+
+    dialogs.saveAnswer = ChartFile{path("chart.png"), ChartFormat::Png};
+    press(Qt::Key_S);
+    EXPECT_TRUE(box.messages.empty());
+    EXPECT_TRUE(ReadAll(path("chart.png")).has_value());
+
+    // Once the module is there again, the next print finds it.
+    UseChartOutputModule(REVO_CHART_OUTPUT_MODULE);
+    dialogs.printToPdf = path("chart.pdf");
+    action("printChart")->trigger();
+    EXPECT_TRUE(box.messages.empty());
+    EXPECT_TRUE(ReadAll(path("chart.pdf")).has_value());
 }
 
 // A PDF file is written by the program's safe save: a link planted under its name, to a file

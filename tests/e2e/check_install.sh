@@ -14,6 +14,11 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/revororer" ] || fail "no executable bin/revororer"
+# The chart's module in the program's own library folder, the one the program looks in.
+module=$(find "$prefix" -name revororer-chart-output.so)
+[ -n "$module" ] || fail "no chart module revororer-chart-output.so"
+[[ $module == "$prefix"/lib*/revororer/revororer-chart-output.so ]] ||
+    fail "the chart module lies in ${module#"$prefix"/}, not in lib*/revororer"
 
 entry="$prefix/share/applications/io.github.revororer.desktop"
 [ -f "$entry" ] || fail "no desktop entry $entry"

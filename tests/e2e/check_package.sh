@@ -91,6 +91,17 @@ for size in 16 22 24 32 48 64 128 256; do
     file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon: $(file -b "$icon")"
 done
 file -b "$root/usr/bin/revororer" | grep -q ', stripped' || fail "the program is not stripped"
+# The chart's print and SVG: a module in the program's own library folder, which the program
+# loads on first use; the program itself links neither Qt Print Support nor Qt Svg, and loads
+# Swiss Ephemeris when the precise sky is first used.
+module=$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/revororer/revororer-chart-output.so
+[ -f "$module" ] || fail "the package lacks ${module#"$root"}"
+file -b "$module" | grep -q ', stripped' || fail "the chart's module is not stripped"
+needed=$(readelf -d "$root/usr/bin/revororer" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for lib in libQt6PrintSupport libQt6Svg libswe; do
+    ! grep -q "^$lib" <<<"$needed" || fail "the program links $lib"
+done
+readelf -d "$module" | grep -q 'NEEDED.*libQt6PrintSupport' || fail "the module lacks Print Support"
 head -n 1 "$root/usr/share/doc/revororer/copyright" |
     grep -q -x 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not machine-readable"

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "reading/settings.h"
+#include "session/messages.h"
+#include "session/session.h"
 #include "sky/precise.h"
 #include "sky/sky.h"
+#include "sky/swiss_ephemeris.h"
 #include "sky/tables.h"
 
 namespace revo::sky {
@@ -51,6 +55,42 @@ TEST(PreciseSky, ReferenceInstantMatchesTheEphemeris) {
 // The library of this build brings its own ephemeris, so the dialog can offer the precise sky.
 TEST(PreciseSky, AvailableWithTheLibrary) {
     EXPECT_TRUE(PreciseSkyAvailable());
+}
+
+// A system without the library (its file set to one that is not there): the program does not
+// offer the precise sky, a settings file that asks for it gets the model with the notice, and a
+// precise chart says why it has none. Once the library is there again, the same longitudes.
+TEST(PreciseSky, WithoutTheLibraryTheModelIsUsedAndTheReasonGiven) {
+    const std::string installed = SwissEphemerisFile();
+    const std::string missing = "/nonexistent/libswe.so.2.0";
+    for (const bool loadedBefore : {false, true}) {
+        SCOPED_TRACE(loadedBefore ? "after the library was loaded" : "before any use");
+        if (loadedBefore) {
+            ASSERT_TRUE(PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan));
+        }
+        UseSwissEphemerisFile(missing);
+        EXPECT_FALSE(PreciseSkyBuiltIn());
+        EXPECT_FALSE(PreciseSkyAvailable());
+
+        reading::Settings settings;
+        settings.preciseSky = true;
+        EXPECT_EQ(session::FollowPreciseSky(settings, PreciseSkyBuiltIn()),
+                  std::string(session::kPreciseSkyNotBuiltIn));
+        EXPECT_FALSE(settings.preciseSky);
+
+        const auto out = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
+        ASSERT_FALSE(out);
+        EXPECT_EQ(out.failure().code, SkyCode::LibraryNotLoaded);
+        EXPECT_NE(out.failure().detail.find(missing), std::string::npos) << out.failure().detail;
+        EXPECT_NE(session::PreciseSkyMessage(out.failure()).find("libswe2.0"), std::string::npos);
+
+        UseSwissEphemerisFile(installed);
+        EXPECT_TRUE(PreciseSkyBuiltIn());
+        const auto again = PreciseLongitudes({2000, 1, 1, 21, 0}, kJapan);
+        ASSERT_TRUE(again) << again.failure().detail;
+        for (int i = Mercury; i <= Moon; ++i)
+            EXPECT_NEAR(again->longitudes[i], kJ2000[i], 0.01) << "body " << i;
+    }
 }
 
 TEST(PreciseSky, NameForTheWheel) {

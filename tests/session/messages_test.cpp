@@ -93,6 +93,11 @@ TEST(Messages, PreciseSkyThatHasNoChart) {
         {Sky(SkyCode::NotBuiltIn),
          "精密暦でこの日時の星の位置を計算できません（この版のプログラムには精密暦が組み込まれて"
          "いません）。"},
+        // The library could not be loaded: the system's words, and what to do.
+        {Sky(SkyCode::LibraryNotLoaded, "libswe.so.2.0: cannot open shared object file"),
+         "精密暦でこの日時の星の位置を計算できません（精密暦のライブラリlibsweを読み込めません："
+         "libswe.so.2.0: cannot open shared object file）。パッケージlibswe2.0を入れるか、"
+         "設定で精密暦を外してください。"},
     };
     for (const auto& c : cases) EXPECT_EQ(PreciseSkyMessage(c.failure), c.text);
 
@@ -445,6 +450,20 @@ TEST(ShownPath, LongPathsAreShortenedInTheMiddle) {
     }
 }
 
+// The chart's module could not be loaded: what cannot be done, the module's file with the
+// system's reason, and what to do (an SVG can still be a PNG).
+TEST(Messages, ChartsModuleThatCannotBeLoaded) {
+    const std::string file = "/usr/lib/x86_64-linux-gnu/revororer/revororer-chart-output.so";
+    EXPECT_EQ(ChartOutputMissingMessage(ChartOutputUse::Print, file, "No such file"),
+              "図を印刷できません。\n理由：印刷とSVGの保存に使うプログラムの部品（" + file +
+                  "）を読み込めませんでした（No such file）。\nRevororer♪を入れ直してください。");
+    EXPECT_EQ(
+        ChartOutputMissingMessage(ChartOutputUse::Svg, file, "No such file"),
+        "図をSVGで保存できません。\n理由：印刷とSVGの保存に使うプログラムの部品（" + file +
+            "）を読み込めませんでした（No such file）。\nPNGで保存するか、Revororer♪を入れ直して"
+            "ください。");
+}
+
 // The messages that name a folder or a file show the path shortened, whatever its length.
 TEST(Messages, LongPathsKeepEveryMessageShort) {
     const std::string folder = "/home/u/" + std::string(4072, 'd');
@@ -460,6 +479,8 @@ TEST(Messages, LongPathsKeepEveryMessageShort) {
         NoFileManagerMessage(folder),
         ChartNotSavedMessage(folder + "/花子の運勢.png", std::nullopt),
         ChartNotPrintedMessage(folder + "/花子の運勢.pdf"),
+        ChartOutputMissingMessage(ChartOutputUse::Print, folder + "/revororer-chart-output.so",
+                                  "cannot open shared object file"),
     };
     for (const std::string& text : texts) {
         // The lock's message names three paths, the others one or two.
