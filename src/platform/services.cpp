@@ -25,8 +25,11 @@ namespace {
 constexpr const char* kCp932 = "windows-31j";
 constexpr auto kStateless = QStringConverter::Flag::Stateless;
 
+// Every character of the text, a byte order mark at its start included (QString::fromUtf8
+// drops that one, and the file would lack the reference the Windows program writes for it).
 QString FromUtf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
 }
 
 std::string ToStd(const QByteArray& bytes) {

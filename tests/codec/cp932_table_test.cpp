@@ -59,9 +59,7 @@ TEST(Cp932Table, WritesEveryCharacterAsTheSystemDoes) {
         }
         // Beyond the basic plane no character is held: its references need no further test.
         if (c >= 0x10000) continue;
-        // Qt's conversion from UTF-8 drops a byte order mark at the start of a text, which the
-        // others write as its reference: one behind a letter shows the same.
-        const std::string text = (!kWindows && c == 0xFEFF ? "a" : "") + Utf8Of(c);
+        const std::string text = Utf8Of(c);
         if (standard.encode(text) != system.encode(text)) {
             ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned long>(c)
                           << " is written otherwise";

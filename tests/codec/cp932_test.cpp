@@ -122,6 +122,10 @@ TYPED_TEST(Cp932, WritesCharactersItCannotHoldAsReferences) {
         {"\uF86F", "&#63599;"},
         {"№\uF86F", "\x87\x82&#63599;"},
         {"\uFFFD", "&#65533;"},
+        // A byte order mark typed or pasted at the start of a label is a character like any
+        // other: written as its reference, at the start too.
+        {"\uFEFF花子", "&#65279;\x89\xD4\x8E\x71"},
+        {"a\uFEFF", "a&#65279;"},
     };
     for (const auto& c : cases) EXPECT_EQ(codec.encode(c.utf8), c.cp932) << c.utf8;
 }
