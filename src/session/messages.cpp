@@ -383,6 +383,12 @@ std::string NoBrowserMessage(const std::string& path) {
            "このファイルをブラウザーで開いてください。";
 }
 
+std::string PopUpBlockedMessage(const std::string& path) {
+    return "htm文書を「" + ShownPath(path) +
+           "」に書き出しましたが、ブラウザーが新しいタブを止めました。"
+           "下のリンクから開いてください。";
+}
+
 std::string NoFileManagerMessage(const std::string& folder) {
     return "ファイルマネージャーを開けませんでした。"
            "記録とhtm文書は、フォルダー「" +

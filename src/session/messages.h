@@ -73,6 +73,10 @@ std::string ReportFailedMessage(const std::string& path, const report::ReportFai
 std::vector<std::string> ReportNotices(const report::ReportWritten& written);
 // No browser could show the document written at this path.
 std::string NoBrowserMessage(const std::string& path);
+// The page: the browser kept the document written at this path from opening in a new tab (a
+// blocked pop-up); the notice's link (kOpenDocumentText) opens it.
+std::string PopUpBlockedMessage(const std::string& path);
+inline constexpr const char* kOpenDocumentText = "htm文書を開く";
 // No file manager could show the program folder.
 std::string NoFileManagerMessage(const std::string& folder);
 
@@ -121,6 +125,9 @@ inline constexpr const char* kPreciseSkyNotInThisProgramText =
     "この版のプログラムには精密暦（Swiss Ephemeris）が組み込まれていないため、精密暦は選べません。";
 // The settings dialog's buttons where the window names them itself.
 inline constexpr const char* kOkText = "OK";
+// A question's buttons where the window names them itself (the page).
+inline constexpr const char* kYesText = "はい";
+inline constexpr const char* kNoText = "いいえ";
 inline constexpr const char* kCancelText = "キャンセル";
 
 }  // namespace revo::session

@@ -1,0 +1,526 @@
+// Revororer♪ in the browser: the page's side of the program (revororer.wasm). The C++ session
+// holds the window's behaviour and every text; this script makes the elements it asks for, hands
+// their events to it one at a time, and carries out the ports: the canvas, the files of the
+// program folder, the code page, the documents' tabs and the dialogs.
+"use strict";
+
+const Revo = (() => {
+    const kTwipsPerPixel = 15;
+    const kFonts = '"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "VL Gothic", ' +
+        '"Hiragino Sans", "Yu Gothic", "Meiryo", sans-serif';
+    const state = document.body.dataset;  // what the page's tests wait for
+
+    // ---- the events, one call at a time ----
+    // A call may wait inside the program (a dialog, a file); the next one starts when it ended.
+    let queue = Promise.resolve();
+    let pending = 0;
+    function call(name, types, args) {
+        pending += 1;
+        state.idle = "0";
+        queue = queue.then(() => Module.ccall(name, null, types || [], args || [], {async: true}))
+            .catch((error) => console.error(name, error))
+            .then(() => {
+                pending -= 1;
+                if (pending === 0) state.idle = "1";
+            });
+        return queue;
+    }
+
+    // ---- the drawing ----
+    const canvas = {
+        element: document.getElementById("drawing"),
+        context: null,
+        ratio: 1,
+        width: 0,
+        height: 0,
+        size(width, height) {
+            this.ratio = window.devicePixelRatio || 1;
+            this.width = width;
+            this.height = height;
+            this.element.width = Math.round(width * this.ratio);
+            this.element.height = Math.round(height * this.ratio);
+            this.element.style.width = width + "px";
+            this.element.style.height = height + "px";
+            this.context = this.element.getContext("2d", {alpha: false});
+            this.context.imageSmoothingEnabled = false;
+        },
+        // A box of whole CSS pixels on whole device pixels.
+        fill(x, y, w, h, r, g, b) {
+            const c = this.context, k = this.ratio;
+            const left = Math.round(x * k), top = Math.round(y * k);
+            const right = Math.round((x + w) * k), bottom = Math.round((y + h) * k);
+            if (right <= left || bottom <= top) return;
+            c.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
+            c.fillRect(left, top, right - left, bottom - top);
+        },
+        font(px) {
+            return px + "px " + kFonts;
+        },
+        lineHeight(px) {
+            const c = this.context;
+            c.font = this.font(px);
+            const m = c.measureText("国");
+            return m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
+        },
+        // A text with its first cell's top-left corner at (x, y); its advance in CSS pixels. A
+        // full stop alone is a round dot where its ink would be.
+        text(text, x, y, px, r, g, b, dot) {
+            const c = this.context, k = this.ratio;
+            c.setTransform(k, 0, 0, k, 0, 0);
+            c.font = this.font(px);
+            c.textBaseline = "alphabetic";
+            c.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
+            const m = c.measureText(text);
+            const baseline = y + c.measureText("国").fontBoundingBoxAscent;
+            if (dot) {
+                const w = m.actualBoundingBoxRight + m.actualBoundingBoxLeft;
+                const h = m.actualBoundingBoxAscent + m.actualBoundingBoxDescent;
+                const d = Math.max(w, h);
+                const cx = x + (m.actualBoundingBoxRight - m.actualBoundingBoxLeft) / 2;
+                const cy = baseline - (m.actualBoundingBoxAscent - m.actualBoundingBoxDescent) / 2;
+                c.beginPath();
+                c.arc(cx, cy, d / 2, 0, 2 * Math.PI);
+                c.fill();
+            } else if (text) {
+                c.fillText(text, x, baseline);
+            }
+            c.setTransform(1, 0, 0, 1, 0, 0);
+            return text ? m.width : 0;
+        },
+    };
+
+    // ---- the program folder ----
+    const files = {
+        folders: {},  // the path the program names a folder by → its directory handle
+        readSize: 0,
+        lastError: "",
+        bytes: new Uint8Array(0),
+        split(path) {
+            const at = path.lastIndexOf("/");
+            return [this.folders[path.slice(0, at)], path.slice(at + 1)];
+        },
+        taken() {
+            return this.bytes;
+        },
+        async lookup(folder, name) {
+            const dir = this.folders[folder];
+            if (!dir) return 0;
+            try {
+                await dir.getFileHandle(name);
+                return 1;
+            } catch (error) {
+                return error.name === "TypeMismatchError" ? 2 : 0;
+            }
+        },
+        async read(path, limit) {
+            const [dir, name] = this.split(path);
+            if (!dir) return -1;
+            try {
+                const file = await (await dir.getFileHandle(name)).getFile();
+                this.readSize = file.size;
+                this.bytes = new Uint8Array(await file.slice(0, limit).arrayBuffer());
+                return this.bytes.length;
+            } catch (error) {
+                return -1;
+            }
+        },
+        // The browser's writable stream writes into a file of its own and replaces the file
+        // with it only on close: until then the file keeps its old bytes.
+        async write(path, bytes) {
+            const [dir, name] = this.split(path);
+            this.lastError = "";
+            if (!dir) return 1;
+            let handle, stream;
+            try {
+                handle = await dir.getFileHandle(name, {create: true});
+            } catch (error) {
+                this.lastError = error.message;
+                if (error.name === "TypeMismatchError") return 2;
+                return error.name === "NotAllowedError" ? 6 : 3;
+            }
+            try {
+                stream = await handle.createWritable();
+            } catch (error) {
+                this.lastError = error.message;
+                return error.name === "NotAllowedError" ? 6 : 3;
+            }
+            try {
+                await stream.write(bytes);
+            } catch (error) {
+                this.lastError = error.message;
+                await stream.abort().catch(() => {});
+                return 4;
+            }
+            try {
+                await stream.close();
+            } catch (error) {
+                this.lastError = error.message;
+                return 7;
+            }
+            return 0;
+        },
+        async copy(path, keptPath) {
+            const [dir, name] = this.split(path);
+            try {
+                const file = await (await dir.getFileHandle(name)).getFile();
+                return await this.write(keptPath, new Uint8Array(await file.arrayBuffer()));
+            } catch (error) {
+                this.lastError = error.message;
+                return 5;
+            }
+        },
+        // What the browser's streams left in a chosen folder when a tab closed during a save.
+        async removeLeftovers(folder) {
+            const dir = this.folders[folder];
+            if (!dir || !dir.entries) return;
+            try {
+                for await (const [name, entry] of dir.entries())
+                    if (entry.kind === "file" && name.endsWith(".crswap"))
+                        await dir.removeEntry(name).catch(() => {});
+            } catch (error) {
+                // a folder that cannot be listed keeps them
+            }
+        },
+        async whole(path) {
+            const [dir, name] = this.split(path);
+            const file = await (await dir.getFileHandle(name)).getFile();
+            return new Uint8Array(await file.arrayBuffer());
+        },
+    };
+
+    // ---- code page 932 ----
+    // Decoded by the browser's own Shift_JIS decoder; encoded by the table of its pairs read
+    // back from that decoder, each character at its first pair, the NEC-selected IBM rows (lead
+    // bytes ED and EE) after every other, as Windows writes them.
+    const codec = {
+        decoder: new TextDecoder("shift_jis"),
+        table: null,
+        bytes: new Uint8Array(0),
+        load() {
+            if (this.table) return;
+            this.table = new Map();
+            const one = (bytes) => {
+                const text = this.decoder.decode(bytes);
+                const cp = text.codePointAt(0);
+                if (text.length === 0 || cp === 0xFFFD || text.length > (cp > 0xFFFF ? 2 : 1))
+                    return;
+                if (!this.table.has(cp)) this.table.set(cp, bytes);
+            };
+            for (let b = 0x80; b <= 0xFF; ++b) if (b < 0x81 || (b >= 0xA1 && b <= 0xDF))
+                one(Uint8Array.of(b));
+            const leads = [];
+            for (let l = 0x81; l <= 0xFC; ++l)
+                if ((l <= 0x9F || l >= 0xE0) && l !== 0xED && l !== 0xEE) leads.push(l);
+            leads.push(0xED, 0xEE);
+            for (const l of leads)
+                for (let t = 0x40; t <= 0xFC; ++t) if (t !== 0x7F) one(Uint8Array.of(l, t));
+        },
+        decode(bytes) {
+            return this.decoder.decode(bytes);
+        },
+        canEncode(cp) {
+            this.load();
+            return cp < 0x80 || this.table.has(cp) ? 1 : 0;
+        },
+        encode(text) {
+            this.load();
+            const out = [];
+            for (const ch of text) {
+                const cp = ch.codePointAt(0);
+                if (cp < 0x80) {
+                    out.push(cp);
+                } else if (this.table.has(cp)) {
+                    out.push(...this.table.get(cp));
+                } else {
+                    for (const c of "&#" + cp + ";") out.push(c.charCodeAt(0));
+                }
+            }
+            this.bytes = Uint8Array.from(out);
+            return this.bytes.length;
+        },
+        taken() {
+            return this.bytes;
+        },
+    };
+
+    // ---- the page's elements ----
+    const kKind = ["header", "recordButton", "box", "compatibilityButton", "partner",
+                   "reportButton"];
+    const page = {
+        texts: {},
+        boxes: {},
+        partners: [],
+        controls: document.getElementById("controls"),
+        dialogElement: document.getElementById("dialog"),
+        chartActionsOn: false,
+        place(element, left, top, width, height) {
+            element.style.left = left / kTwipsPerPixel + "px";
+            element.style.top = top / kTwipsPerPixel + "px";
+            element.style.width = width / kTwipsPerPixel + "px";
+            element.style.height = height / kTwipsPerPixel + "px";
+        },
+        control(kind, name, left, top, width, height, text, accessibleName, accessibleDescription,
+                record, field, partner) {
+            let element;
+            switch (kKind[kind]) {
+            case "header":
+                element = document.createElement("div");
+                element.className = "header";
+                element.textContent = text;
+                break;
+            case "recordButton":
+            case "compatibilityButton":
+            case "reportButton":
+                element = document.createElement("button");
+                element.type = "button";
+                element.textContent = text;
+                element.addEventListener("click", () => {
+                    if (kKind[kind] === "recordButton") {
+                        call("revo_record_button", ["number"], [record]);
+                    } else if (kKind[kind] === "compatibilityButton") {
+                        call("revo_compatibility", ["string", "string"],
+                             [this.partners[0].value, this.partners[1].value]);
+                    } else {
+                        call("revo_report");
+                    }
+                });
+                break;
+            case "box":
+                element = document.createElement("input");
+                element.type = "text";
+                element.value = text;
+                element.spellcheck = false;
+                element.autocomplete = "off";
+                this.boxes[record * 10 + field] = element;
+                element.addEventListener("input", (event) => {
+                    if (event.isComposing) return;  // the input method's text is not typed yet
+                    call("revo_box_changed", ["number", "number", "string", "number"],
+                         [record, field, element.value, 1]);
+                });
+                element.addEventListener("compositionend", () => {
+                    call("revo_box_changed", ["number", "number", "string", "number"],
+                         [record, field, element.value, 1]);
+                });
+                element.addEventListener("keydown", (event) => {
+                    if (event.key === "Enter" && !event.isComposing)
+                        call("revo_box_committed", ["number", "number", "string"],
+                             [record, field, element.value]);
+                });
+                element.addEventListener("blur", () => {
+                    call("revo_box_committed", ["number", "number", "string"],
+                         [record, field, element.value]);
+                });
+                break;
+            case "partner": {
+                // Editable, with the entries 0 .. 6 to choose from.
+                element = document.createElement("input");
+                element.type = "text";
+                element.value = text;
+                element.setAttribute("list", "partnerEntries");
+                element.autocomplete = "off";
+                this.partners[partner] = element;
+                break;
+            }
+            }
+            element.id = name;
+            element.classList.add("control");
+            if (accessibleName) element.setAttribute("aria-label", accessibleName);
+            if (accessibleDescription) element.title = accessibleDescription;
+            this.place(element, left, top, width, height);
+            this.controls.appendChild(element);
+            if (kKind[kind] === "header") this.fitHeader(element);
+        },
+        // The header's text just small enough to fit its width.
+        fitHeader(element) {
+            for (let px = 12; px > 7 && element.scrollWidth > element.clientWidth; --px)
+                element.style.fontSize = px - 1 + "px";
+        },
+        setBoxText(record, field, text) {
+            const box = this.boxes[record * 10 + field];
+            box.value = text;
+            box.scrollLeft = 0;
+        },
+        setPartnerText(partner, text) {
+            this.partners[partner].value = text;
+        },
+        // A notice (OK) or a question (はい, いいえ the default), modal; resolves with 1 for はい.
+        // `extra` is an element shown under the text (a document's link).
+        dialog(text, question, extra) {
+            const d = this.dialogElement;
+            d.querySelector(".caption").textContent = this.texts.caption;
+            d.querySelector(".text").textContent = text;
+            const more = d.querySelector(".extra");
+            more.replaceChildren(...(extra ? [extra] : []));
+            const buttons = d.querySelector(".buttons");
+            buttons.replaceChildren();
+            const add = (label, value) => {
+                const b = document.createElement("button");
+                b.type = "submit";
+                b.value = value;
+                b.textContent = label;
+                buttons.appendChild(b);
+                return b;
+            };
+            let focus;
+            if (question) {
+                add(this.texts.yes, "yes");
+                focus = add(this.texts.no, "no");
+            } else {
+                focus = add(this.texts.ok, "ok");
+            }
+            d.returnValue = "";
+            state.dialog = question ? "question" : "notice";
+            return new Promise((resolve) => {
+                d.addEventListener("close", () => {
+                    state.dialog = "";
+                    resolve(d.returnValue === "yes" ? 1 : 0);
+                }, {once: true});
+                d.showModal();
+                focus.focus();
+            });
+        },
+        frameLoop: false,
+        framesShown: 0,
+        frames(on) {
+            state.twinkling = on ? "1" : "0";
+            if (on === this.frameLoop) return;
+            this.frameLoop = on;
+            if (!on) return;
+            // One frame of the start screen on each of the browser's animation frames, after
+            // the events that came before it.
+            let waiting = false;
+            const next = () => {
+                if (!this.frameLoop) return;
+                if (!waiting) {
+                    waiting = true;
+                    call("revo_frame").then(() => {
+                        waiting = false;
+                        this.framesShown += 1;
+                        state.frames = String(this.framesShown);
+                    });
+                }
+                requestAnimationFrame(next);
+            };
+            requestAnimationFrame(next);
+        },
+        chartActions() {
+            this.chartActionsOn = true;
+            state.chartActions = "1";
+        },
+        describe(name, description) {
+            canvas.element.setAttribute("aria-label", name);
+            canvas.element.setAttribute("aria-description", description);
+        },
+        ended() {
+            state.ended = "1";
+        },
+    };
+
+    // ---- the documents ----
+    const documentsOpened = [];
+    async function openDocument(path, blockedText, linkText) {
+        let bytes;
+        try {
+            bytes = await files.whole(path);
+        } catch (error) {
+            return 0;
+        }
+        const url = URL.createObjectURL(new Blob([bytes], {type: "text/html; charset=Shift_JIS"}));
+        documentsOpened.push(path);
+        state.documents = String(documentsOpened.length);
+        if (window.open(url, "_blank")) return 1;
+        // The browser blocked the new tab: a link in a notice opens it.
+        const link = document.createElement("a");
+        link.href = url;
+        link.target = "_blank";
+        link.textContent = linkText;
+        await page.dialog(blockedText, false, link);
+        return 1;
+    }
+
+    // ---- フォルダーを開く ----
+    async function chooseFolder() {
+        return 0;
+    }
+
+    // ---- start-up ----
+    async function programFolder() {
+        const root = await navigator.storage.getDirectory();
+        const dir = await root.getDirectoryHandle("Revororer", {create: true});
+        files.folders["/Revororer"] = dir;
+        return {path: "/Revororer", own: true};
+    }
+
+    // Holds the folder's lock for as long as the tab lives; false when another tab has it.
+    function lockFolder(path) {
+        if (!navigator.locks) return Promise.resolve(true);
+        return new Promise((resolve) => {
+            navigator.locks.request("Revororer " + path, {ifAvailable: true}, (lock) => {
+                if (!lock) {
+                    resolve(false);
+                    return undefined;
+                }
+                resolve(true);
+                return new Promise(() => {});
+            });
+        });
+    }
+
+    function viewport() {
+        return [document.documentElement.clientWidth, document.documentElement.clientHeight];
+    }
+
+    async function boot() {
+        Module.ccall("revo_build_page", null, [], []);
+        const list = document.createElement("datalist");
+        list.id = "partnerEntries";
+        for (let i = 0; i <= 6; ++i) list.appendChild(new Option(String(i)));
+        document.body.appendChild(list);
+        document.title = page.texts.caption;
+        const folder = await programFolder();
+        const [w, h] = viewport();
+        canvas.size(w, h);
+        if (!(await lockFolder(folder.path))) {
+            state.refused = "1";
+            await call("revo_folder_in_use", ["string"], [folder.path]);
+            return;
+        }
+        const japanese = (navigator.languages || [navigator.language])
+            .some((l) => /^ja\b/i.test(l));
+        await call("revo_start", ["number", "number", "string", "number", "number"],
+                   [w, h, folder.path, folder.own ? 1 : 0, japanese ? 1 : 0]);
+        await call("revo_activate");
+        state.started = "1";
+        let resizing = false;
+        window.addEventListener("resize", () => {
+            if (resizing) return;
+            resizing = true;
+            requestAnimationFrame(() => {
+                resizing = false;
+                const [nw, nh] = viewport();
+                if (nw !== canvas.width || nh !== canvas.height)
+                    call("revo_resized", ["number", "number"], [nw, nh]);
+            });
+        });
+    }
+
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+        navigator.serviceWorker.register("service-worker.js").catch(() => {});
+
+    // A string for the program, in memory it frees.
+    function newString(text) {
+        const size = Module.lengthBytesUTF8(text) + 1;
+        const at = Module._malloc(size);
+        Module.stringToUTF8(text, at, size);
+        return at;
+    }
+
+    return {canvas, files, codec, page, openDocument, chooseFolder, boot, documentsOpened, call,
+            newString};
+})();
+
+var Module = {  // eslint-disable-line no-var
+    onRuntimeInitialized() {
+        Revo.boot().catch((error) => console.error(error));
+    },
+};

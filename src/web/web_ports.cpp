@@ -1,0 +1,263 @@
+#include "web/web_ports.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "session/messages.h"
+
+// The page's side of each port (page/revororer-page.js). A call that waits for a promise is an
+// EM_ASYNC_JS: Asyncify keeps the C++ stack while the browser works.
+
+// clang-format off
+EM_JS(void, revo_now, (int* out), {
+    const d = new Date();
+    HEAP32[out >> 2] = d.getFullYear(); HEAP32[(out >> 2) + 1] = d.getMonth() + 1;
+    HEAP32[(out >> 2) + 2] = d.getDate(); HEAP32[(out >> 2) + 3] = d.getHours();
+    HEAP32[(out >> 2) + 4] = d.getMinutes();
+});
+EM_JS(double, revo_monotonic_seconds, (), { return performance.now() / 1000; });
+EM_JS(void, revo_canvas_size, (double w, double h), { Revo.canvas.size(w, h); });
+EM_JS(void, revo_canvas_fill, (double x, double y, double w, double h, int r, int g, int b), {
+    Revo.canvas.fill(x, y, w, h, r, g, b);
+});
+EM_JS(double, revo_canvas_text, (const char* text, double x, double y, double px, int r, int g,
+                                 int b, int dot), {
+    return Revo.canvas.text(UTF8ToString(text), x, y, px, r, g, b, dot);
+});
+EM_JS(double, revo_canvas_line_height, (double px), { return Revo.canvas.lineHeight(px); });
+EM_ASYNC_JS(int, revo_files_lookup, (const char* folder, const char* name), {
+    return await Revo.files.lookup(UTF8ToString(folder), UTF8ToString(name));
+});
+EM_ASYNC_JS(double, revo_files_read, (const char* path, double limit), {
+    return await Revo.files.read(UTF8ToString(path), limit);
+});
+EM_JS(double, revo_files_read_size, (), { return Revo.files.readSize; });
+EM_JS(void, revo_files_take_read, (char* to), { HEAPU8.set(Revo.files.taken(), to); });
+EM_ASYNC_JS(int, revo_files_write, (const char* path, const char* bytes, double length), {
+    return await Revo.files.write(UTF8ToString(path), HEAPU8.slice(bytes, bytes + length));
+});
+EM_ASYNC_JS(int, revo_files_copy, (const char* path, const char* kept), {
+    return await Revo.files.copy(UTF8ToString(path), UTF8ToString(kept));
+});
+EM_ASYNC_JS(void, revo_files_remove_leftovers, (const char* folder), {
+    await Revo.files.removeLeftovers(UTF8ToString(folder));
+});
+EM_JS(char*, revo_files_last_error, (), { return Revo.newString(Revo.files.lastError); });
+EM_JS(char*, revo_codec_decode, (const char* bytes, double length), {
+    return Revo.newString(Revo.codec.decode(HEAPU8.subarray(bytes, bytes + length)));
+});
+EM_JS(double, revo_codec_encode, (const char* text), {
+    return Revo.codec.encode(UTF8ToString(text));
+});
+EM_JS(void, revo_codec_take_encoded, (char* to), { HEAPU8.set(Revo.codec.taken(), to); });
+EM_JS(int, revo_codec_can_encode, (int codePoint), { return Revo.codec.canEncode(codePoint); });
+EM_ASYNC_JS(int, revo_open_document, (const char* path, const char* blocked, const char* link,
+                                      const char* ok), {
+    return await Revo.openDocument(UTF8ToString(path), UTF8ToString(blocked), UTF8ToString(link),
+                                   UTF8ToString(ok));
+});
+EM_ASYNC_JS(int, revo_choose_folder, (), { return await Revo.chooseFolder(); });
+// clang-format on
+
+namespace revo::web {
+
+namespace {
+
+// CSS pixels of a position in twips, kept far outside the canvas when it lies far outside it.
+double Css(double twips) {
+    const double v = twips / kTwipsPerCssPixel;
+    if (!(v > -1e7)) return -1e7;  // also NaN
+    return std::min(v, 1e7);
+}
+
+// A colour component as drawn.
+int Component(int c) {
+    return std::clamp(c, 0, 255);
+}
+
+// Half a pen of whole pixels, rounded down (a pen of 3 reaches one pixel to each side).
+double WholeHalf(int pen) {
+    return std::floor(pen * 0.5);
+}
+
+// CSS pixels of a font size in points, at the 96 dots per inch of a CSS pixel.
+double FontPixels(double points) {
+    return points * 96.0 / 72.0;
+}
+
+std::string TakeString(char* text) {
+    std::string s = text ? text : "";
+    std::free(text);  // NOLINT(cppcoreguidelines-no-malloc): the page's string, made by malloc
+    return s;
+}
+
+WriteFailure Failed(WriteCode code) {
+    WriteFailure failure;
+    failure.code = code;
+    failure.detail = TakeString(revo_files_last_error());
+    return failure;
+}
+
+// The page's answer to a write as the step that failed (0 is done).
+WriteOutcome WriteResult(int answer) {
+    switch (answer) {
+        case 0:
+            return Done{};
+        case 1:
+            return Failed(WriteCode::NoFolder);
+        case 2:
+            return Failed(WriteCode::FolderOfTheName);
+        case 3:
+            return Failed(WriteCode::CannotCreate);
+        case 4:
+            return Failed(WriteCode::WriteFailed);
+        case 5:
+            return Failed(WriteCode::CannotOpenOriginal);
+        case 6:
+            return Failed(WriteCode::WriteProtected);
+        default:
+            return Failed(WriteCode::NotOnDisk);
+    }
+}
+
+}  // namespace
+
+LocalMinute PageClock::now() const {
+    int parts[5] = {};
+    revo_now(parts);
+    return {parts[0], parts[1], parts[2], parts[3], parts[4]};
+}
+
+double PageClock::monotonicSeconds() const {
+    return revo_monotonic_seconds();
+}
+
+double PageRandom::next() {
+    return std::generate_canonical<double, 53>(gen_);
+}
+
+void CanvasSurface::resize(double widthCss, double heightCss) {
+    width_ = widthCss;
+    height_ = heightCss;
+    revo_canvas_size(width_, height_);
+}
+
+void CanvasSurface::clear() {
+    revo_canvas_fill(0, 0, width_, height_, Component(back_.r), Component(back_.g),
+                     Component(back_.b));
+}
+
+void CanvasSurface::setFontSize(double points) {
+    if (points > 0 && std::isfinite(points)) fontPoints_ = points;
+}
+
+void CanvasSurface::setPenWidth(int pixels) {
+    pen_ = std::clamp(pixels, 1, 100000);
+}
+
+void CanvasSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
+    // From the first corner's pixel to the end of the second corner's, and half the pen more on
+    // every side, as the other windows' images cover it.
+    const double half = WholeHalf(pen_);
+    const double left = std::floor(std::min(Css(x1), Css(x2))) - half;
+    const double top = std::floor(std::min(Css(y1), Css(y2))) - half;
+    const double right = std::floor(std::max(Css(x1), Css(x2))) + half + 1;
+    const double bottom = std::floor(std::max(Css(y1), Css(y2))) + half + 1;
+    revo_canvas_fill(left, top, right - left, bottom - top, Component(c.r), Component(c.g),
+                     Component(c.b));
+}
+
+void CanvasSurface::point(double x, double y, Rgb c) {
+    const double left = std::floor(Css(x)) - WholeHalf(pen_);
+    const double top = std::floor(Css(y)) - WholeHalf(pen_);
+    revo_canvas_fill(left, top, pen_, pen_, Component(c.r), Component(c.g), Component(c.b));
+}
+
+void CanvasSurface::drawText(std::string_view utf8, bool lineEnd) {
+    const std::string text(utf8);
+    const double px = FontPixels(fontPoints_);
+    const double advance =
+        revo_canvas_text(text.c_str(), Css(posX_), Css(posY_), px, Component(fore_.r),
+                         Component(fore_.g), Component(fore_.b), text == "." ? 1 : 0);
+    if (lineEnd) {
+        posX_ = 0;
+        posY_ += revo_canvas_line_height(px) * kTwipsPerCssPixel;
+    } else {
+        posX_ += advance * kTwipsPerCssPixel;
+    }
+}
+
+FolderEntry PageFileSystem::lookup(const std::string& folder, const std::string& name) {
+    FolderEntry entry;
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(kPathSeparators) != std::string::npos)
+        return entry;
+    switch (revo_files_lookup(folder.c_str(), name.c_str())) {
+        case 1:
+            entry.kind = EntryKind::File;
+            break;
+        case 2:
+            entry.kind = EntryKind::Folder;
+            break;
+        default:
+            return entry;
+    }
+    entry.listed = true;
+    entry.storedName = name;
+    return entry;
+}
+
+std::optional<FileStart> PageFileSystem::readStart(const std::string& path, std::size_t limit) {
+    const double got = revo_files_read(path.c_str(), static_cast<double>(limit));
+    if (got < 0) return std::nullopt;
+    FileStart start;
+    start.size = static_cast<std::uint64_t>(revo_files_read_size());
+    start.bytes.resize(static_cast<std::size_t>(got));
+    if (!start.bytes.empty()) revo_files_take_read(start.bytes.data());
+    return start;
+}
+
+WriteOutcome PageFileSystem::writeBytesAtomic(const std::string& path, std::string_view bytes) {
+    if (path.empty() || path.back() == kPathSeparator) return Failed(WriteCode::NoName);
+    return WriteResult(
+        revo_files_write(path.c_str(), bytes.data(), static_cast<double>(bytes.size())));
+}
+
+WriteOutcome PageFileSystem::keepCopy(const std::string& path, const std::string& keptPath) {
+    return WriteResult(revo_files_copy(path.c_str(), keptPath.c_str()));
+}
+
+void PageFileSystem::removeLeftovers(const std::string& folder) {
+    revo_files_remove_leftovers(folder.c_str());
+}
+
+std::string PageCodec::decode(std::string_view cp932) {
+    return TakeString(revo_codec_decode(cp932.data(), static_cast<double>(cp932.size())));
+}
+
+std::string PageCodec::encode(std::string_view utf8) {
+    const std::string text(utf8);
+    std::string bytes(static_cast<std::size_t>(revo_codec_encode(text.c_str())), '\0');
+    if (!bytes.empty()) revo_codec_take_encoded(bytes.data());
+    return bytes;
+}
+
+bool PageCodec::canEncode(char32_t codePoint) {
+    return revo_codec_can_encode(static_cast<int>(codePoint)) != 0;
+}
+
+bool PageBrowser::open(const std::string& path) {
+    const std::string blocked = session::PopUpBlockedMessage(path);
+    return revo_open_document(path.c_str(), blocked.c_str(), session::kOpenDocumentText,
+                              session::kOkText) != 0;
+}
+
+bool PageFolderChooser::showFolder(const std::string& /*path*/) {
+    return revo_choose_folder() != 0;
+}
+
+}  // namespace revo::web
