@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "drawing/drawing.h"
@@ -18,6 +19,9 @@ constexpr Rgb kMagenta{256, 0, 256};
 constexpr double kTwinkleSeconds = 5;
 constexpr double kBrightest = 200000;
 constexpr double kStep = 6;  // twips between the points of a star
+// Star frames a second of the twinkling, whatever the screen shows: one blotted out and six lit
+// each. The screen shows the field as the clock says it stands at each of its refreshes.
+constexpr double kFramesPerSecond = StartScreen::kFramesPerSecond;
 
 // A seed from the clock: the local minute and the monotonic seconds to the microsecond.
 std::uint64_t ClockSeed(const Clock& clock) {
@@ -95,7 +99,11 @@ void StartScreen::paint() {
         const double u = random_.next();
         star.brightness = u > 0 ? std::min(30 / u, kBrightest) : kBrightest;
     }
-    for (int i = 1; i <= kStars; ++i) DrawStar(surface_, stars_[i], false);
+    lit_.fill(true);
+    drawOrder_.fill(0);
+    drawCount_ = 0;
+    framesDrawn_ = 0;
+    for (int i = 1; i <= kStars; ++i) drawStar(i, false);
 
     startTime_ = clock_.monotonicSeconds();
     phase_ = Phase::Painted;
@@ -110,7 +118,7 @@ void StartScreen::frame() {
             return;
         }
         if (clock_.monotonicSeconds() - startTime_ > kTwinkleSeconds) {
-            for (int i = 1; i <= kStars; ++i) DrawStar(surface_, stars_[i], false);
+            for (int i = 1; i <= kStars; ++i) drawStar(i, false);
             finish();
             return;
         }
@@ -120,8 +128,51 @@ void StartScreen::frame() {
         finish();
         return;
     }
-    DrawStar(surface_, stars_[pickStar()], true);
-    for (int n = 0; n < 6; ++n) DrawStar(surface_, stars_[pickStar()], false);
+    drawDueFrames();
+}
+
+// Every star frame the clock says is due since the last one, at least one. A star touched more
+// than once is drawn only as its last touch left it, and the stars in the order of their last
+// touches: each drawing of a star covers exactly its own points, so this gives the same pixels
+// as drawing every frame one after the other.
+void StartScreen::drawDueFrames() {
+    std::uint64_t due = 1;
+    const double elapsed = clock_.monotonicSeconds() - startTime_;
+    if (std::isfinite(elapsed) && elapsed > 0) {
+        const double target = std::floor(std::min(elapsed, kTwinkleSeconds) * kFramesPerSecond);
+        const double frames = static_cast<double>(framesDrawn_);
+        if (target > frames + 1) due = static_cast<std::uint64_t>(target - frames);
+    }
+
+    std::array<std::uint64_t, kStars + 1> lastTouch{};  // 0: not touched in this batch
+    std::array<bool, kStars + 1> blackAtLastTouch{};
+    std::uint64_t touch = 0;
+    for (std::uint64_t frame = 0; frame < due; ++frame) {
+        for (int n = 0; n < 7; ++n) {
+            const int star = pickStar();
+            lastTouch[static_cast<std::size_t>(star)] = ++touch;
+            blackAtLastTouch[static_cast<std::size_t>(star)] = n == 0;
+        }
+    }
+    framesDrawn_ += due;
+
+    std::array<int, kStars + 1> touched{};
+    std::size_t count = 0;
+    for (int star = 0; star <= kStars; ++star)
+        if (lastTouch[static_cast<std::size_t>(star)] != 0) touched[count++] = star;
+    std::sort(
+        touched.begin(), touched.begin() + static_cast<std::ptrdiff_t>(count), [&](int a, int b) {
+            return lastTouch[static_cast<std::size_t>(a)] < lastTouch[static_cast<std::size_t>(b)];
+        });
+    for (std::size_t i = 0; i < count; ++i)
+        drawStar(touched[i], blackAtLastTouch[static_cast<std::size_t>(touched[i])]);
+}
+
+void StartScreen::drawStar(int star, bool black) {
+    const auto index = static_cast<std::size_t>(star);
+    DrawStar(surface_, stars_[index], black);
+    lit_[index] = !black;
+    drawOrder_[index] = ++drawCount_;
 }
 
 void StartScreen::finish() {
@@ -150,8 +201,30 @@ void StartScreen::drawStill() {
     surface_.setPenWidth(10);
     DrawBackground(surface_, width_, height_);
     DrawStartTitle(surface_, width_, height_);
-    for (int i = 1; i <= kStars; ++i) DrawStar(surface_, stars_[i], false);
+    for (int i = 1; i <= kStars; ++i) drawStar(i, false);
     if (finished_) DrawStartTitle(surface_, width_, height_);
+}
+
+void StartScreen::drawCurrent(Surface& s) const {
+    if (phase_ == Phase::Idle) return;
+    s.setBackColor(kBlack);
+    s.clear();
+    s.setPenWidth(10);
+    DrawBackground(s, width_, height_);
+    DrawStartTitle(s, width_, height_);
+    // Every star as it was drawn last, in the order of those drawings.
+    std::array<int, kStars + 1> order{};
+    std::size_t count = 0;
+    for (int star = 0; star <= kStars; ++star)
+        if (drawOrder_[static_cast<std::size_t>(star)] != 0) order[count++] = star;
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), [&](int a, int b) {
+        return drawOrder_[static_cast<std::size_t>(a)] < drawOrder_[static_cast<std::size_t>(b)];
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto star = static_cast<std::size_t>(order[i]);
+        DrawStar(s, stars_[star], !lit_[star]);
+    }
+    if (finished_) DrawStartTitle(s, width_, height_);
 }
 
 int StartScreen::pickStar() {

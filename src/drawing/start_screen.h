@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/ports.h"
 
@@ -48,6 +49,8 @@ void DrawStartTitle(Surface& s, double clientWidthTwips, double clientHeightTwip
 class StartScreen {
   public:
     static constexpr int kStars = 1000;
+    // Star frames a second of the twinkling (see frame()).
+    static constexpr double kFramesPerSecond = 15000;
 
     enum class Phase {
         Idle,       // not painted yet
@@ -67,8 +70,11 @@ class StartScreen {
     // One frame. After the window's events (every frame but the first after paint()), in this
     // order: a reading ends the screen at once with nothing drawn, leaving its wheel; after five
     // seconds every star is drawn again and the title once more. Then a wheel drawn before the
-    // frame ends it with the title only; otherwise one random star is blotted out and six are
-    // painted. So an activation after a reading draws the title once more.
+    // frame ends it with the title only; otherwise every star frame due by the clock since the
+    // last one (kFramesPerSecond, at least one a call) blots out one random star and paints six.
+    // The stars a call touched are drawn once each, as their last touch left them, so a window
+    // that calls it once per screen refresh shows the field as it stands at that moment. So an
+    // activation after a reading draws the title once more.
     void frame();
     // A reading has started: the twinkling ends at the next frame with nothing more drawn,
     // also when the reading ran before the first frame after paint() (its events have run).
@@ -94,9 +100,17 @@ class StartScreen {
     // entry 0 stays a star of brightness 0 at (0, 0): its single point lies off the window,
     // and a frame that picks it changes one star fewer.
     const std::array<Star, kStars + 1>& stars() const { return stars_; }
+    // Star frames of the twinkling so far.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Draws the start screen as it stands now onto another surface of the same size in twips:
+    // the same pixels that paint(), frame() and resize() left on the window's surface. Nothing
+    // before paint().
+    void drawCurrent(Surface& s) const;
 
   private:
     int pickStar();
+    void drawDueFrames();
+    void drawStar(int star, bool black);  // on the window's surface, remembered for drawCurrent
     void drawStill();
     void finish();
 
@@ -110,6 +124,12 @@ class StartScreen {
     bool wheelDrawn_ = false;
     bool finished_ = false;  // the five seconds ran out, or a wheel ended it: the title again
     double startTime_ = 0;   // on the monotonic clock, so a start before midnight lasts too
+    std::uint64_t framesDrawn_ = 0;
+    // How each star was drawn last, and when: its number in the order of all star drawings
+    // since paint() (0: not drawn).
+    std::array<bool, kStars + 1> lit_{};
+    std::array<std::uint64_t, kStars + 1> drawOrder_{};
+    std::uint64_t drawCount_ = 0;
 };
 
 }  // namespace revo::drawing

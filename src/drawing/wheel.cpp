@@ -1,6 +1,8 @@
 // The horoscope wheel: gradient, caption, list of longitudes, names around the circle, the
 // sign boundaries and the sign names.
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "drawing/drawing.h"
@@ -97,10 +99,12 @@ int BandBlue(int i) {
 }
 
 void DrawBackground(Surface& s, double widthTwips, double heightTwips) {
+    std::array<Band, 101> bands;
     for (int i = 0; i <= 100; ++i) {
-        s.fillBox(0, i * heightTwips / 100, widthTwips, (i + 1) * heightTwips / 100,
-                  Rgb{0, 0, BandBlue(i)});
+        bands[static_cast<std::size_t>(i)] = {i * heightTwips / 100, (i + 1) * heightTwips / 100,
+                                              Rgb{0, 0, BandBlue(i)}};
     }
+    s.fillBands(widthTwips, bands);
 }
 
 std::string WheelCaption(const std::string& label, const reading::ChartValues& values, int weekday,

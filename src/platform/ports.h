@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,13 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// A box of a drawing's whole width from y = top to y = bottom (twips): one band of a gradient.
+struct Band {
+    double top = 0, bottom = 0;
+    Rgb colour;
+    bool operator==(const Band&) const = default;
+};
+
 // The window's persistent drawing surface. Positions are twips of the client area, x to the
 // right and y downward from its top-left corner.
 class Surface {
@@ -59,7 +67,13 @@ class Surface {
     // A box from corner (x1, y1) to corner (x2, y2), outline and inside in colour c.
     virtual void fillBox(double x1, double y1, double x2, double y2, Rgb c) = 0;
     virtual void point(double x, double y, Rgb c) = 0;  // one pixel
-    virtual void setPosition(double x, double y) = 0;   // where the next text starts
+    // The bands in order, each as fillBox(0, top, widthTwips, bottom, colour) at the present pen
+    // width. The picture depends on y only, so a surface that draws the same bands at the same
+    // size again may copy them from what it kept the first time.
+    virtual void fillBands(double widthTwips, std::span<const Band> bands) {
+        for (const Band& band : bands) fillBox(0, band.top, widthTwips, band.bottom, band.colour);
+    }
+    virtual void setPosition(double x, double y) = 0;  // where the next text starts
     // Draws the text with its first cell's top-left corner at the drawing position, without a
     // background box. Without line end the position moves to the end of the text; with line
     // end to x = 0, one line of the current font lower.

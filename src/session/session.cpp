@@ -318,6 +318,24 @@ void Session::resized(double clientWidthTwips, double clientHeightTwips) {
     }
 }
 
+void Session::drawPicture(Surface& surface) const {
+    switch (lastPicture_) {
+        case Picture::Nothing:
+            surface.setBackColor(Rgb{255, 255, 255});
+            surface.clear();
+            break;
+        case Picture::StartScreen:
+            startScreen_.drawCurrent(surface);
+            break;
+        case Picture::Wheel:
+            // The reading's pen: the start screen leaves it at one pixel.
+            surface.setPenWidth(1);
+            for (int pass = 1; pass <= passesDrawn_; ++pass)
+                drawing::DrawWheel(surface, pass, *lastReading_, lastReadingSettings_);
+            break;
+    }
+}
+
 // The settings are read once at start-up and otherwise fixed; a choice made in the dialog is a
 // new start of the settings for the readings that follow, while the wheel on the window stays
 // that of its own reading.

@@ -102,6 +102,13 @@ class Session {
 
     // ---- what the window and its tests see ----
 
+    // Draws the picture that the drawing shows now, whole, onto a surface of the client area's
+    // size: the same pixels the session has drawn on the window's own surface. Before the start
+    // screen that is a white area; then the start screen as it stands, or the last reading's
+    // wheel with the passes it has drawn. A repaint of any part of the window, and a chart saved,
+    // printed or copied, come from here, so the window need not keep a picture of its own.
+    void drawPicture(Surface& surface) const;
+
     const reading::Selection& selection() const { return selection_; }
     const reading::RecordStore& records() const { return records_; }
     const reading::Today& today() const { return today_; }

@@ -45,8 +45,10 @@ class View {
     // Puts this part of the drawing on the screen now, before the session goes on, and handles
     // no other event meanwhile.
     virtual void repaint(const TwipsRect& area) = 0;
-    // While the frame timer runs, the view calls Session::frame() again and again and lets its
-    // events run between two calls, without a pause: the start screen's twinkling.
+    // While the frame timer runs, the view calls Session::frame() once for every picture the
+    // screen can show (about once a refresh, 60 times a second) and lets its events run between
+    // two calls: the start screen's twinkling. Each frame draws every star frame the clock says
+    // is due, so the view puts the changed part on the screen once a frame, not once a star.
     virtual void startFrameTimer() = 0;
     virtual void stopFrameTimer() = 0;
     // Saving, printing and copying the last reading's wheel become possible.

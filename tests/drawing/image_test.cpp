@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <set>
 #include <string>
@@ -148,6 +149,95 @@ TEST(ImageStar, RandomIndexZeroChangesNothingOnScreen) {
     }
     EXPECT_TRUE(screen.twinkling());
     EXPECT_EQ(s.image(), before);
+}
+
+// Numbers of a fixed pseudo-random sequence: a field of stars of every size, spread out and
+// overlapping, the same for every screen that is given the same seed.
+class SeededRandom : public Random {
+  public:
+    void seed(std::uint64_t s) override { state_ = s | 1; }
+    double next() override {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<double>(state_ >> 11) / 9007199254740992.0;
+    }
+
+  private:
+    std::uint64_t state_ = 1;
+};
+
+// The clock tells how many star frames are due; a frame after a pause draws all of them at
+// once, each star as its last pick left it, and the field looks exactly as if every frame had
+// been drawn one after the other.
+TEST(ImageTwinkling, FramesDueTogetherGiveThePixelsOfFramesOneByOne) {
+    const QSize size(640, 480);
+    FixedClock pacedClock, stillClock;
+    SeededRandom pacedRandom, stillRandom;
+    ImageSurface paced(size), oneByOne(size);
+    StartScreen pacedScreen(paced, pacedClock, pacedRandom, paced.widthTwips(),
+                            paced.heightTwips());
+    StartScreen stillScreen(oneByOne, stillClock, stillRandom, oneByOne.widthTwips(),
+                            oneByOne.heightTwips());
+    pacedScreen.paint();
+    stillScreen.paint();
+    ASSERT_EQ(paced.image(), oneByOne.image());
+
+    // A frame at once, then screen refreshes of a 60th of a second: the still clock gives one
+    // star frame a call, the paced one all those due.
+    pacedScreen.frame();
+    stillScreen.frame();
+    for (int refresh = 1; refresh <= 3; ++refresh) {
+        pacedClock.advance(1.0 / 60);
+        pacedScreen.frame();
+        while (stillScreen.framesDrawn() < pacedScreen.framesDrawn()) stillScreen.frame();
+        SCOPED_TRACE(refresh);
+        ASSERT_EQ(stillScreen.framesDrawn(), pacedScreen.framesDrawn());
+        EXPECT_GT(pacedScreen.framesDrawn(), 200u * static_cast<unsigned>(refresh));
+        EXPECT_EQ(paced.image(), oneByOne.image());
+    }
+}
+
+// What the window shows at any moment of the start screen can be drawn again from its state
+// alone, on a surface of its own: painted, twinkling, after a new size, ended by the clock.
+TEST(ImageTwinkling, TheScreenAsItStandsIsDrawnAgainWithTheSamePixels) {
+    for (qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        FixedClock clock;
+        SeededRandom random;
+        // The toolkit's very first drawing of a text at a size and scale may shade the glyphs'
+        // edges a little differently from every later one (seen at 2x): the title is drawn
+        // once before, as the window's start-up measuring of its texts does.
+        {
+            ImageSurface warm(QSize(640, 480), scale);
+            DrawStartTitle(warm, warm.widthTwips(), warm.heightTwips());
+        }
+        ImageSurface window(QSize(640, 480), scale);
+        StartScreen screen(window, clock, random, window.widthTwips(), window.heightTwips());
+        const auto expectSame = [&](const char* moment) {
+            SCOPED_TRACE(moment);
+            ImageSurface again(window.logicalSize(), scale);
+            screen.drawCurrent(again);
+            EXPECT_EQ(again.image(), window.image());
+        };
+        screen.paint();
+        expectSame("painted");
+        screen.frame();
+        for (int refresh = 0; refresh < 5; ++refresh) {
+            clock.advance(0.02);
+            screen.frame();
+        }
+        expectSame("twinkling");
+        window.resize(QSize(500, 400));
+        screen.resize(window.widthTwips(), window.heightTwips());
+        clock.advance(0.02);
+        screen.frame();
+        expectSame("twinkling at a new size");
+        clock.advance(6);
+        screen.frame();
+        ASSERT_FALSE(screen.twinkling());
+        expectSame("ended");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -247,7 +248,11 @@ TEST_P(Twinkling, EndsByTimeOrByAReading) {
     } else {
         // Frames at 0 .. 5 seconds twinkle (exactly 5 is not more than 5); the next one ends.
         EXPECT_EQ(frames, 7);
-        EXPECT_EQ(s.calls.size() - painted, std::size_t{6} * 7 + last.size());
+        // Every pick is star 500: each frame draws it once, as its last pick left it (lit).
+        EXPECT_EQ(s.calls.size() - painted, std::size_t{6} + last.size());
+        // One star frame at the start, then as many as the clock says up to five seconds.
+        EXPECT_EQ(screen.framesDrawn(),
+                  static_cast<std::uint64_t>(5 * StartScreen::kFramesPerSecond));
         EXPECT_EQ(Count(last, Op::Point), 1000);
         EXPECT_EQ(Titles(last), 1);
         EXPECT_EQ(last.back().op, Op::Text);  // the title lies on top of the stars
@@ -268,23 +273,46 @@ INSTANTIATE_TEST_SUITE_P(
                       TwinkleCase{"Reading", During::Reading, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One frame's picks: the first blots a star out, the six others light theirs. A star picked
+// more than once is drawn once, as its last pick leaves it, after the stars last picked before.
 TEST(StartScreen, EachFrameBlotsOutOneStarAndPaintsSix) {
-    RecordingSurface s;
-    FixedClock clock;
-    // Stars 1..1000 get brightness 60; then the picks: 500, 1000 (the last star), 0, ...
-    std::vector<double> values;
-    for (int i = 0; i < 1000; ++i) values.insert(values.end(), {0.5, 0.5, 0.5});
-    values.insert(values.end(), {0.5, 0.9996, 0.5, 0.0, 0.5, 0.5, 0.5});
-    SequenceRandom random(values);
-    StartScreen screen(s, clock, random, 12000, 8600);
-    screen.paint();
-    s.calls.clear();
-    screen.frame();
-    // A pick of 0 is the never-filled star 0, whose single point lies outside the client area.
-    const auto points = s.only(Op::Point);
-    ASSERT_EQ(points.size(), 6u);
-    EXPECT_EQ(points[0].colour, (Rgb{0, 0, 0}));
-    for (int n = 1; n < 6; ++n) EXPECT_EQ(points[n].colour, (Rgb{60, 60, 60})) << n;
+    struct Case {
+        const char* name;
+        std::vector<double> picks;  // seven of them
+        std::vector<Rgb> points;    // what the frame draws, in order
+    };
+    const Rgb black{0, 0, 0}, lit{60, 60, 60};
+    const Case cases[] = {
+        // 500 out; 1000 (the last star), 0 (never filled, its point off the window), 499..496 lit.
+        {"SevenStars",
+         {0.5, 0.9996, 0.0, 0.499, 0.498, 0.497, 0.496},
+         {black, lit, lit, lit, lit, lit}},
+        // 500 out, then lit again by the third pick: it ends lit, after 1000.
+        {"BlottedOutAndLitAgain", {0.5, 0.9996, 0.5, 0.0, 0.5, 0.5, 0.5}, {lit, lit}},
+        // 1000 lit by the second pick and again by the last: drawn last.
+        {"LitTwice",
+         {0.5, 0.9996, 0.499, 0.498, 0.497, 0.496, 0.9996},
+         {black, lit, lit, lit, lit, lit}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSurface s;
+        FixedClock clock;
+        std::vector<double> values;
+        for (int i = 0; i < 1000; ++i)
+            values.insert(values.end(), {0.5, 0.5, 0.5});  // brightness 60
+        values.insert(values.end(), c.picks.begin(), c.picks.end());
+        SequenceRandom random(values);
+        StartScreen screen(s, clock, random, 12000, 8600);
+        screen.paint();
+        s.calls.clear();
+        screen.frame();  // the clock stands still: one frame
+        EXPECT_EQ(screen.framesDrawn(), 1u);
+        const auto points = s.only(Op::Point);
+        ASSERT_EQ(points.size(), c.points.size());
+        for (std::size_t n = 0; n < points.size(); ++n)
+            EXPECT_EQ(points[n].colour, c.points[n]) << n;
+    }
 }
 
 TEST(StartScreen, WheelDrawnBeforeActivationSkipsTheTwinkling) {

@@ -1375,5 +1375,70 @@ TEST_F(SessionTest, NewSizeRedrawsTheStartScreenAtThatSize) {
     EXPECT_EQ(fileNames(), std::vector<std::string>{"astrodata.dat"});
 }
 
+// The picture as the window shows it can be drawn again from the session alone, onto a surface
+// of its own (a repaint, a saved or printed chart): the same calls that drew it on the window's
+// surface since the picture began, read from nothing but the session.
+TEST_F(SessionTest, ThePictureShownIsDrawnAgainFromTheSession) {
+    writeFile("astrodata.dat", kRecordFile);
+    struct Case {
+        const char* name;
+        std::function<void(SessionTest&)> steps;  // after start-up; the picture then begins
+    };
+    const std::vector<Case> cases = {
+        {"before the activation", [](SessionTest&) {}},
+        {"start screen", [](SessionTest& t) { t.session->activate(); }},
+        {"single reading",
+         [](SessionTest& t) {
+             t.session->activate();
+             t.surface.calls.clear();
+             t.session->recordButtonPressed(1);
+             t.session->reportPressed();
+         }},
+        {"compatibility reading",
+         [](SessionTest& t) {
+             t.session->activate();
+             t.surface.calls.clear();
+             t.compatibility("2", "5");
+             t.session->reportPressed();
+         }},
+        {"refused reading after a wheel",
+         [](SessionTest& t) {
+             t.session->activate();
+             t.surface.calls.clear();
+             t.compatibility("2", "5");
+             t.session->reportPressed();
+             t.session->recordButtonPressed(-5);
+             t.session->reportPressed();
+         }},
+        {"wheel at a new size",
+         [](SessionTest& t) {
+             t.session->activate();
+             t.compatibility("2", "5");
+             t.session->reportPressed();
+             t.surface.calls.clear();
+             t.surface.setSize(9000, 6000);
+             t.session->resized(9000, 6000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.calls.clear();
+        surface.setSize(12000, 8600);
+        make();
+        c.steps(*this);
+        RecordingSurface again(surface.widthTwips(), surface.heightTwips());
+        session->drawPicture(again);
+        if (surface.calls.empty()) {
+            // Nothing drawn yet: a white area.
+            ASSERT_EQ(again.calls.size(), 1u);
+            EXPECT_EQ(again.calls[0].op, Op::Clear);
+            EXPECT_EQ(again.calls[0].colour, (Rgb{255, 255, 255}));
+        } else {
+            EXPECT_TRUE(SameCalls(again.calls, surface.calls));
+        }
+        session.reset();
+    }
+}
+
 }  // namespace
 }  // namespace revo::session
