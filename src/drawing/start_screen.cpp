@@ -19,9 +19,6 @@ constexpr Rgb kMagenta{256, 0, 256};
 constexpr double kTwinkleSeconds = 5;
 constexpr double kBrightest = 200000;
 constexpr double kStep = 6;  // twips between the points of a star
-// Star frames a second of the twinkling, whatever the screen shows: one blotted out and six lit
-// each. The screen shows the field as the clock says it stands at each of its refreshes.
-constexpr double kFramesPerSecond = StartScreen::kFramesPerSecond;
 
 // A seed from the clock: the local minute and the monotonic seconds to the microsecond.
 std::uint64_t ClockSeed(const Clock& clock) {

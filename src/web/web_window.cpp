@@ -131,9 +131,9 @@ EMSCRIPTEN_KEEPALIVE void revo_start(double widthCss, double heightCss, const ch
     program = std::make_unique<revo::web::Program>(widthCss, heightCss);
     revo::web::Program& p = *program;
     p.surface.resize(widthCss, heightCss);
-    const revo::session::Ports ports{p.clock,      p.random, p.browser,       p.folderChooser,
-                                     p.files,      p.codec,  folder,          p.surface,
-                                     ownDataFolder != 0,     japaneseUser != 0};
+    const revo::session::Ports ports{
+        p.clock, p.random, p.browser, p.folderChooser,    p.files,
+        p.codec, folder,   p.surface, ownDataFolder != 0, japaneseUser != 0};
     p.session = std::make_unique<revo::session::Session>(ports, p.view, p.surface.widthTwips(),
                                                          p.surface.heightTwips());
 }

@@ -293,9 +293,10 @@ TEST(Messages, DocumentWritten) {
     EXPECT_EQ(NoBrowserMessage("/prog/a.htm"),
               "htm文書を「/prog/a.htm」に書き出しましたが、ブラウザーで開けませんでした。"
               "このファイルをブラウザーで開いてください。");
-    EXPECT_EQ(PopUpBlockedMessage("/Revororer/a.htm"),
-              "htm文書を「/Revororer/a.htm」に書き出しましたが、ブラウザーが新しいタブを止めました。"
-              "下のリンクから開いてください。");
+    EXPECT_EQ(
+        PopUpBlockedMessage("/Revororer/a.htm"),
+        "htm文書を「/Revororer/a.htm」に書き出しましたが、ブラウザーが新しいタブを止めました。"
+        "下のリンクから開いてください。");
 
     // A document written with nothing to tell.
     report::ReportWritten quiet;

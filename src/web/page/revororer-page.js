@@ -56,10 +56,11 @@ const Revo = (() => {
         font(px) {
             return px + "px " + kFonts;
         },
+        // The font's ascent and descent are the same for every text of it.
         lineHeight(px) {
             const c = this.context;
             c.font = this.font(px);
-            const m = c.measureText("国");
+            const m = c.measureText("M");
             return m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
         },
         // A text with its first cell's top-left corner at (x, y); its advance in CSS pixels. A
@@ -71,7 +72,7 @@ const Revo = (() => {
             c.textBaseline = "alphabetic";
             c.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
             const m = c.measureText(text);
-            const baseline = y + c.measureText("国").fontBoundingBoxAscent;
+            const baseline = y + c.measureText("M").fontBoundingBoxAscent;
             if (dot) {
                 const w = m.actualBoundingBoxRight + m.actualBoundingBoxLeft;
                 const h = m.actualBoundingBoxAscent + m.actualBoundingBoxDescent;
