@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -28,6 +29,14 @@ EM_JS(double, revo_canvas_text, (const char* text, double x, double y, double px
                                  int b, int dot), {
     return Revo.canvas.text(UTF8ToString(text), x, y, px, r, g, b, dot);
 });
+EM_JS(double, revo_text_advance, (const char* text, double px), {
+    return Revo.canvas.advance(UTF8ToString(text), px);
+});
+EM_JS(double, revo_text_ascent, (double px), { return Revo.canvas.ascent(px); });
+EM_JS(void, revo_dot_box, (double px, double* out), {
+    HEAPF64.set(Revo.canvas.dotBox(px), out >> 3);
+});
+EM_JS(char*, revo_font_family, (), { return Revo.newString(Revo.canvas.family()); });
 EM_JS(double, revo_canvas_line_height, (double px), { return Revo.canvas.lineHeight(px); });
 EM_ASYNC_JS(int, revo_files_lookup, (const char* folder, const char* name), {
     return await Revo.files.lookup(UTF8ToString(folder), UTF8ToString(name));
@@ -140,26 +149,19 @@ double PageRandom::next() {
     return std::generate_canonical<double, 53>(gen_);
 }
 
-void CanvasSurface::resize(double widthCss, double heightCss) {
-    width_ = widthCss;
-    height_ = heightCss;
-    revo_canvas_size(width_, height_);
+void PixelSurface::clear() {
+    fill(0, 0, width_, height_, back_);
 }
 
-void CanvasSurface::clear() {
-    revo_canvas_fill(0, 0, width_, height_, Component(back_.r), Component(back_.g),
-                     Component(back_.b));
-}
-
-void CanvasSurface::setFontSize(double points) {
+void PixelSurface::setFontSize(double points) {
     if (points > 0 && std::isfinite(points)) fontPoints_ = points;
 }
 
-void CanvasSurface::setPenWidth(int pixels) {
+void PixelSurface::setPenWidth(int pixels) {
     pen_ = std::clamp(pixels, 1, 100000);
 }
 
-void CanvasSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
+void PixelSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
     // From the first corner's pixel to the end of the second corner's, and half the pen more on
     // every side, as the other windows' images cover it.
     const double half = WholeHalf(pen_);
@@ -167,28 +169,124 @@ void CanvasSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
     const double top = std::floor(std::min(Css(y1), Css(y2))) - half;
     const double right = std::floor(std::max(Css(x1), Css(x2))) + half + 1;
     const double bottom = std::floor(std::max(Css(y1), Css(y2))) + half + 1;
-    revo_canvas_fill(left, top, right - left, bottom - top, Component(c.r), Component(c.g),
-                     Component(c.b));
+    fill(left, top, right - left, bottom - top, c);
 }
 
-void CanvasSurface::point(double x, double y, Rgb c) {
+void PixelSurface::point(double x, double y, Rgb c) {
     const double left = std::floor(Css(x)) - WholeHalf(pen_);
     const double top = std::floor(Css(y)) - WholeHalf(pen_);
-    revo_canvas_fill(left, top, pen_, pen_, Component(c.r), Component(c.g), Component(c.b));
+    fill(left, top, pen_, pen_, c);
 }
 
-void CanvasSurface::drawText(std::string_view utf8, bool lineEnd) {
-    const std::string text(utf8);
+void PixelSurface::drawText(std::string_view utf8, bool lineEnd) {
+    const std::string shown(utf8);
     const double px = FontPixels(fontPoints_);
-    const double advance =
-        revo_canvas_text(text.c_str(), Css(posX_), Css(posY_), px, Component(fore_.r),
-                         Component(fore_.g), Component(fore_.b), text == "." ? 1 : 0);
+    const double advance = text(shown, Css(posX_), Css(posY_), px, fore_, shown == ".");
     if (lineEnd) {
         posX_ = 0;
         posY_ += revo_canvas_line_height(px) * kTwipsPerCssPixel;
     } else {
         posX_ += advance * kTwipsPerCssPixel;
     }
+}
+
+void CanvasSurface::resize(double widthCss, double heightCss) {
+    width_ = widthCss;
+    height_ = heightCss;
+    revo_canvas_size(width_, height_);
+}
+
+void CanvasSurface::fill(double left, double top, double width, double height, Rgb c) {
+    revo_canvas_fill(left, top, width, height, Component(c.r), Component(c.g), Component(c.b));
+}
+
+double CanvasSurface::text(const std::string& utf8, double x, double y, double px, Rgb c,
+                           bool dot) {
+    return revo_canvas_text(utf8.c_str(), x, y, px, Component(c.r), Component(c.g), Component(c.b),
+                            dot ? 1 : 0);
+}
+
+namespace {
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string Colour(Rgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", Component(c.r), Component(c.g),
+                  Component(c.b));
+    return text;
+}
+
+// The text as XML character data.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        switch (ch) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SvgSurface::SvgSurface(double widthCss, double heightCss, const std::string& title)
+    : PixelSurface(widthCss, heightCss) {
+    const std::string w = Number(widthCss), h = Number(heightCss);
+    svg_ =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\" font-family=\"" +
+        Escaped(TakeString(revo_font_family())) + "\" shape-rendering=\"crispEdges\">\n<title>" +
+        Escaped(title) + "</title>\n";
+}
+
+void SvgSurface::fill(double left, double top, double width, double height, Rgb c) {
+    // What lies outside the picture is left out, as on the canvas.
+    const double right = std::min(left + width, width_), bottom = std::min(top + height, height_);
+    left = std::max(left, 0.0);
+    top = std::max(top, 0.0);
+    if (right <= left || bottom <= top) return;
+    svg_ += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" +
+            Number(right - left) + "\" height=\"" + Number(bottom - top) + "\" fill=\"" +
+            Colour(c) + "\"/>\n";
+}
+
+double SvgSurface::text(const std::string& utf8, double x, double y, double px, Rgb c, bool dot) {
+    const double advance = utf8.empty() ? 0 : revo_text_advance(utf8.c_str(), px);
+    const double baseline = y + revo_text_ascent(px);
+    if (dot) {
+        // The dot box: its centre's offsets from the start and the baseline, and its diameter.
+        double box[3] = {};
+        revo_dot_box(px, box);
+        svg_ += "<circle cx=\"" + Number(x + box[0]) + "\" cy=\"" + Number(baseline + box[1]) +
+                "\" r=\"" + Number(box[2] / 2) + "\" fill=\"" + Colour(c) + "\"/>\n";
+    } else if (!utf8.empty()) {
+        svg_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(baseline) + "\" font-size=\"" +
+                Number(px) + "\" fill=\"" + Colour(c) + "\" xml:space=\"preserve\">" +
+                Escaped(utf8) + "</text>\n";
+    }
+    return advance;
 }
 
 FolderEntry PageFileSystem::lookup(const std::string& folder, const std::string& name) {

@@ -30,13 +30,11 @@ class PageRandom : public Random {
     std::mt19937_64 gen_{std::mt19937_64::default_seed};
 };
 
-// The drawing: the page's canvas, CSS pixels of 15 twips each, drawn at the device's pixel ratio
-// with every box and point on whole device pixels.
-class CanvasSurface : public Surface {
+// A drawing in CSS pixels of 15 twips each: the boxes and points on whole pixels as the other
+// windows' images have them, the texts in the page's Japanese typeface.
+class PixelSurface : public Surface {
   public:
-    CanvasSurface(double widthCss, double heightCss) : width_(widthCss), height_(heightCss) {}
-    // The canvas has a new size (and is cleared to black by it).
-    void resize(double widthCss, double heightCss);
+    PixelSurface(double widthCss, double heightCss) : width_(widthCss), height_(heightCss) {}
 
     double widthTwips() const override { return width_ * kTwipsPerCssPixel; }
     double heightTwips() const override { return height_ * kTwipsPerCssPixel; }
@@ -53,13 +51,50 @@ class CanvasSurface : public Surface {
     }
     void drawText(std::string_view utf8, bool lineEnd) override;
 
-  private:
+  protected:
+    // A box of whole CSS pixels.
+    virtual void fill(double left, double top, double width, double height, Rgb c) = 0;
+    // A text whose first cell has its top-left corner at (x, y), or a round dot where a full
+    // stop's ink would be; its advance in CSS pixels.
+    virtual double text(const std::string& utf8, double x, double y, double px, Rgb c,
+                        bool dot) = 0;
     double width_, height_;  // CSS pixels
+
+  private:
     Rgb back_{255, 255, 255};
     Rgb fore_{0, 0, 0};
     double fontPoints_ = 9;
     int pen_ = 1;
     double posX_ = 0, posY_ = 0;
+};
+
+// The drawing on the page: its canvas, drawn at the device's pixel ratio with every box and
+// point on whole device pixels.
+class CanvasSurface : public PixelSurface {
+  public:
+    using PixelSurface::PixelSurface;
+    // The canvas has a new size (and is cleared by it).
+    void resize(double widthCss, double heightCss);
+
+  protected:
+    void fill(double left, double top, double width, double height, Rgb c) override;
+    double text(const std::string& utf8, double x, double y, double px, Rgb c, bool dot) override;
+};
+
+// The picture drawn again as an SVG document of the same size: boxes as rectangles, texts in
+// the page's typeface with its measures, the wheel's dots as circles.
+class SvgSurface : public PixelSurface {
+  public:
+    SvgSurface(double widthCss, double heightCss, const std::string& title);
+    // The whole document.
+    std::string document() const { return svg_ + "</svg>\n"; }
+
+  protected:
+    void fill(double left, double top, double width, double height, Rgb c) override;
+    double text(const std::string& utf8, double x, double y, double px, Rgb c, bool dot) override;
+
+  private:
+    std::string svg_;
 };
 
 // The files of the program folder: the folder `Revororer` of the origin-private file system, or

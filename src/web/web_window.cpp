@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include <cstdlib>
+
 #include "drawing/start_screen.h"
+#include "report/chart_file.h"
 #include "session/layout.h"
 #include "session/messages.h"
 #include "session/session.h"
@@ -41,6 +44,16 @@ EM_JS(void, revo_page_describe, (const char* name, const char* description), {
     Revo.page.describe(UTF8ToString(name), UTF8ToString(description));
 });
 EM_JS(void, revo_page_ended, (), { Revo.page.ended(); });
+EM_ASYNC_JS(int, revo_page_download_canvas, (const char* name), {
+    return await Revo.page.downloadCanvas(UTF8ToString(name));
+});
+EM_JS(void, revo_page_download, (const char* name, const char* text, const char* type), {
+    Revo.page.download(UTF8ToString(name), UTF8ToString(text), UTF8ToString(type));
+});
+EM_JS(void, revo_page_print, (const char* title), { Revo.page.print(UTF8ToString(title)); });
+EM_ASYNC_JS(char*, revo_page_copy_canvas, (), {
+    return Revo.newString(await Revo.page.copyCanvas());
+});
 // clang-format on
 
 namespace revo::web {
@@ -102,6 +115,10 @@ void GiveTexts() {
     revo_page_text("no", session::kNoText);
     revo_page_text("openFolder", session::kOpenFolderText);
     revo_page_text("settings", session::kSettingsText);
+    revo_page_text("saveTitle", session::kSaveChartTitle);
+    revo_page_text("pngType", session::kPngFileType);
+    revo_page_text("svgType", session::kSvgFileType);
+    revo_page_text("cancel", session::kCancelText);
     for (const session::ChartAction& action : session::ChartActions())
         revo_page_text(action.name, action.text);
 }
@@ -192,6 +209,42 @@ EMSCRIPTEN_KEEPALIVE void revo_resized(double widthCss, double heightCss) {
 EMSCRIPTEN_KEEPALIVE void revo_leave() {
     if (!revo::web::Running()) return;
     if (program->session->closeRequested()) revo_page_ended();
+}
+
+// 図を保存… with the type chosen: the picture as a PNG file, or drawn again as an SVG, offered as a
+// download under the reading's name.
+EMSCRIPTEN_KEEPALIVE void revo_save_chart(int svg) {
+    if (!revo::web::Running() || !program->session->lastReading()) return;
+    const revo::session::Session& session = *program->session;
+    std::string name = revo::report::ChartFileName(*session.lastReading());
+    if (!svg) {
+        if (!revo_page_download_canvas(name.c_str()))
+            program->view.showNotice(revo::session::ChartNotSavedMessage(name, std::nullopt));
+        return;
+    }
+    name =
+        revo::report::ChartFileOf({name.substr(0, name.size() - 4), revo::report::ChartFormat::Svg})
+            .path;
+    revo::web::SvgSurface surface(program->surface.widthTwips() / revo::web::kTwipsPerCssPixel,
+                                  program->surface.heightTwips() / revo::web::kTwipsPerCssPixel,
+                                  revo::report::ChartTitle(*session.lastReading()));
+    session.drawPicture(surface);
+    revo_page_download(name.c_str(), surface.document().c_str(), "image/svg+xml");
+}
+
+// 印刷…: the browser prints the picture, under the reading's name.
+EMSCRIPTEN_KEEPALIVE void revo_print_chart() {
+    if (!revo::web::Running() || !program->session->lastReading()) return;
+    revo_page_print(revo::report::ChartTitle(*program->session->lastReading()).c_str());
+}
+
+// 図をコピー: the picture on the clipboard as a PNG image, or the reason it is not there.
+EMSCRIPTEN_KEEPALIVE void revo_copy_chart() {
+    if (!revo::web::Running() || !program->session->lastReading()) return;
+    char* failed = revo_page_copy_canvas();
+    const std::string reason = failed ? failed : "";
+    std::free(failed);  // NOLINT(cppcoreguidelines-no-malloc): the page's string, made by malloc
+    if (!reason.empty()) program->view.showNotice(revo::session::ChartNotCopiedMessage(reason));
 }
 
 }  // extern "C"

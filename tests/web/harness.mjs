@@ -44,7 +44,8 @@ export async function launch() {
     const browser = await puppeteer.launch({
         executablePath: process.env.REVO_CHROMIUM || "/usr/bin/chromium",
         headless: true, args, defaultViewport: {width: 1280, height: 960},
-        env: {...process.env, LANGUAGE: "ja", LANG: "ja_JP.UTF-8"},
+        // A UTF-8 locale, so the downloads keep their Japanese names.
+        env: {...process.env, LANGUAGE: "ja", LANG: "C.UTF-8", LC_ALL: "C.UTF-8"},
     });
     const close = async () => {
         await browser.close().catch(() => {});

@@ -3,7 +3,8 @@
 // same clicks (tests/e2e_win32/expected), each document opens in a new tab as Shift_JIS, and a
 // reload shows the records as they were saved.
 //   node readings.mjs BUILD_FOLDER E2E_WIN32_FOLDER [SCREENSHOT.png]
-import {readFileSync, readdirSync, writeFileSync} from "node:fs";
+import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
 import {join} from "node:path";
 import {dialogText, fail, folderFiles, launch, newPage, openProgram, plantFiles, serve, settled,
         waitForState} from "./harness.mjs";
@@ -72,6 +73,46 @@ for (const tab of tabs) {
 const title = await tabs[0].evaluate(() => document.body.textContent);
 if (!title.includes("花子の星のめぐり合わせ")) fail("the first tab does not show 花子's reading");
 console.log("each document opened in a new tab as Shift_JIS");
+
+// The chart kept from the drawing's menu (a right click): 図を保存… as PNG and as SVG, each a
+// download under the reading's name.
+const downloads = mkdtempSync(join(tmpdir(), "revo-downloads-"));
+const cdp = await browser.target().createCDPSession();
+await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads,
+                                               eventsEnabled: true});
+// Resolves once `count` downloads have completed.
+let completed = 0;
+const waiting = [];
+cdp.on("Browser.downloadProgress", (event) => {
+    if (event.state !== "completed") return;
+    completed += 1;
+    for (const w of waiting.splice(0)) w();
+});
+const downloadsCompleted = async (count) => {
+    while (completed < count) await new Promise((resolve) => waiting.push(resolve));
+};
+const chart = "太郎と佐藤,鈴木との相性";
+await page.bringToFront();
+for (const [type, count] of [["png", 1], ["svg", 2]]) {
+    await page.click("#drawing", {button: "right", offset: {x: 700, y: 500}});
+    await waitForState(page, "menu", "1", "the drawing's menu");
+    await page.click("#menu button:first-child");
+    await waitForState(page, "dialog", "save", "図を保存…");
+    await page.click(`#dialog button[value="${type}"]`);
+    await waitForState(page, "downloads", String(count), `the ${type} download`);
+    await settled(page, `the ${type} download`);
+    await downloadsCompleted(count);
+}
+const png = readFileSync(join(downloads, `${chart}.png`));
+if (png.subarray(1, 4).toString() !== "PNG" || png.readUInt32BE(16) !== 1280 || png.readUInt32BE(20) !== 960)
+    fail(`${chart}.png is no PNG of the page's 1280 x 960 pixels`);
+const svg = readFileSync(join(downloads, `${chart}.svg`), "utf8");
+if (!svg.includes('<svg xmlns="http://www.w3.org/2000/svg"') || !svg.includes(`<title>${chart}</title>`))
+    fail(`${chart}.svg is no SVG titled ${chart}`);
+if ((svg.match(/<circle /g) || []).length < 100) fail(`${chart}.svg holds no dots`);
+if (!svg.includes(">Sun<") && !svg.includes(">太陽<")) fail(`${chart}.svg holds no planet's name`);
+rmSync(downloads, {recursive: true, force: true});
+console.log(`the chart was saved as ${chart}.png and ${chart}.svg from the drawing's menu`);
 
 if (screenshot) {
     await page.bringToFront();

@@ -56,27 +56,46 @@ const Revo = (() => {
         font(px) {
             return px + "px " + kFonts;
         },
-        // The font's ascent and descent are the same for every text of it.
-        lineHeight(px) {
+        measured(text, px) {
             const c = this.context;
             c.font = this.font(px);
-            const m = c.measureText("M");
+            return c.measureText(text);
+        },
+        advance(text, px) {
+            return this.measured(text, px).width;
+        },
+        // The font's ascent and descent are the same for every text of it.
+        ascent(px) {
+            return this.measured("M", px).fontBoundingBoxAscent;
+        },
+        lineHeight(px) {
+            const m = this.measured("M", px);
             return m.fontBoundingBoxAscent + m.fontBoundingBoxDescent;
+        },
+        // A full stop's ink: its centre from the text's start and baseline, and the diameter of
+        // a round dot as wide as the ink is high or wide.
+        dotBox(px) {
+            const m = this.measured(".", px);
+            return [(m.actualBoundingBoxRight - m.actualBoundingBoxLeft) / 2,
+                            -(m.actualBoundingBoxAscent - m.actualBoundingBoxDescent) / 2,
+                            Math.max(m.actualBoundingBoxRight + m.actualBoundingBoxLeft,
+                                     m.actualBoundingBoxAscent + m.actualBoundingBoxDescent)];
+        },
+        family() {
+            return kFonts;
         },
         // A text with its first cell's top-left corner at (x, y); its advance in CSS pixels. A
         // full stop alone is a round dot where its ink would be.
         text(text, x, y, px, r, g, b, dot) {
             const c = this.context, k = this.ratio;
+            const m = this.measured(text, px);
+            const baseline = y + this.ascent(px);
             c.setTransform(k, 0, 0, k, 0, 0);
-            c.font = this.font(px);
             c.textBaseline = "alphabetic";
             c.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
-            const m = c.measureText(text);
-            const baseline = y + c.measureText("M").fontBoundingBoxAscent;
             if (dot) {
-                const w = m.actualBoundingBoxRight + m.actualBoundingBoxLeft;
-                const h = m.actualBoundingBoxAscent + m.actualBoundingBoxDescent;
-                const d = Math.max(w, h);
+                const d = Math.max(m.actualBoundingBoxRight + m.actualBoundingBoxLeft,
+                                   m.actualBoundingBoxAscent + m.actualBoundingBoxDescent);
                 const cx = x + (m.actualBoundingBoxRight - m.actualBoundingBoxLeft) / 2;
                 const cy = baseline - (m.actualBoundingBoxAscent - m.actualBoundingBoxDescent) / 2;
                 c.beginPath();
@@ -415,7 +434,129 @@ const Revo = (() => {
         ended() {
             state.ended = "1";
         },
+        // ---- keeping the chart ----
+        // A file offered as a download under its name.
+        offer(name, blob) {
+            const link = document.createElement("a");
+            link.href = URL.createObjectURL(blob);
+            link.download = name;
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+            state.downloads = String(Number(state.downloads || 0) + 1);
+        },
+        downloadCanvas(name) {
+            return new Promise((resolve) => canvas.element.toBlob((blob) => {
+                if (blob) this.offer(name, blob);
+                resolve(blob ? 1 : 0);
+            }, "image/png"));
+        },
+        download(name, text, type) {
+            this.offer(name, new Blob([text], {type: type + ";charset=utf-8"}));
+        },
+        print(title) {
+            const before = document.title;
+            document.title = title;
+            window.print();
+            document.title = before;
+        },
+        async copyCanvas() {
+            try {
+                const blob = await new Promise((resolve) => canvas.element.toBlob(resolve, "image/png"));
+                await navigator.clipboard.write([new ClipboardItem({"image/png": blob})]);
+                return "";
+            } catch (error) {
+                return error.message || String(error);
+            }
+        },
+        // 図を保存…: PNG or SVG, or nothing.
+        async chooseSaveType() {
+            const d = this.dialogElement;
+            d.querySelector(".caption").textContent = this.texts.saveTitle;
+            d.querySelector(".text").textContent = "";
+            d.querySelector(".extra").replaceChildren();
+            const buttons = d.querySelector(".buttons");
+            buttons.replaceChildren();
+            for (const [label, value] of [[this.texts.pngType, "png"], [this.texts.svgType, "svg"],
+                                          [this.texts.cancel, "cancel"]]) {
+                const b = document.createElement("button");
+                b.type = "submit";
+                b.value = value;
+                b.textContent = label;
+                buttons.appendChild(b);
+            }
+            d.returnValue = "";
+            state.dialog = "save";
+            const chosen = await new Promise((resolve) => {
+                d.addEventListener("close", () => resolve(d.returnValue), {once: true});
+                d.showModal();
+                buttons.firstChild.focus();
+            });
+            state.dialog = "";
+            if (chosen === "png" || chosen === "svg")
+                call("revo_save_chart", ["number"], [chosen === "svg" ? 1 : 0]);
+        },
+        chartAction(name) {
+            if (!this.chartActionsOn) return;
+            if (name === "saveChart") this.chooseSaveType();
+            else if (name === "printChart") call("revo_print_chart");
+            else if (name === "copyChart") call("revo_copy_chart");
+        },
+        // The drawing's menu: the chart's actions with their keys, then フォルダーを開く.
+        menuElement: document.getElementById("menu"),
+        showMenu(x, y) {
+            const menu = this.menuElement;
+            menu.replaceChildren();
+            const item = (label, enabled, run) => {
+                const b = document.createElement("button");
+                b.type = "button";
+                b.setAttribute("role", "menuitem");
+                b.textContent = label;
+                b.disabled = !enabled;
+                b.addEventListener("click", () => {
+                    this.hideMenu();
+                    run();
+                });
+                menu.appendChild(b);
+                return b;
+            };
+            for (const [name, key] of [["saveChart", "S"], ["printChart", "P"], ["copyChart", "C"]])
+                item(this.texts[name] + "\u2003Ctrl+" + key, this.chartActionsOn,
+                     () => this.chartAction(name));
+            menu.appendChild(document.createElement("hr"));
+            item(this.texts.openFolder, true, () => call("revo_open_folder"));
+            menu.style.display = "block";
+            const w = menu.offsetWidth, h = menu.offsetHeight;
+            menu.style.left = Math.max(0, Math.min(x, innerWidth - w)) + "px";
+            menu.style.top = Math.max(0, Math.min(y, innerHeight - h)) + "px";
+            state.menu = "1";
+            (menu.querySelector("button:enabled") || menu).focus();
+        },
+        hideMenu() {
+            this.menuElement.style.display = "none";
+            state.menu = "0";
+        },
     };
+
+    // The drawing's menu on a right click or a long press (the browser's context menu event),
+    // and the chart's keys.
+    canvas.element.addEventListener("contextmenu", (event) => {
+        event.preventDefault();
+        page.showMenu(event.clientX, event.clientY);
+    });
+    document.addEventListener("pointerdown", (event) => {
+        if (!page.menuElement.contains(event.target)) page.hideMenu();
+    });
+    document.addEventListener("keydown", (event) => {
+        if (event.key === "Escape") page.hideMenu();
+        if (!event.ctrlKey || event.altKey || event.repeat || page.dialogElement.open) return;
+        const inText = document.activeElement && document.activeElement.tagName === "INPUT";
+        const name = {s: "saveChart", p: "printChart", c: "copyChart"}[event.key.toLowerCase()];
+        if (!name || (name === "copyChart" && inText)) return;
+        event.preventDefault();
+        page.chartAction(name);
+    });
 
     // ---- the documents ----
     const documentsOpened = [];
