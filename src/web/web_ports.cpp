@@ -56,14 +56,6 @@ EM_ASYNC_JS(void, revo_files_remove_leftovers, (const char* folder), {
     await Revo.files.removeLeftovers(UTF8ToString(folder));
 });
 EM_JS(char*, revo_files_last_error, (), { return Revo.newString(Revo.files.lastError); });
-EM_JS(char*, revo_codec_decode, (const char* bytes, double length), {
-    return Revo.newString(Revo.codec.decode(HEAPU8.subarray(bytes, bytes + length)));
-});
-EM_JS(double, revo_codec_encode, (const char* text), {
-    return Revo.codec.encode(UTF8ToString(text));
-});
-EM_JS(void, revo_codec_take_encoded, (char* to), { HEAPU8.set(Revo.codec.taken(), to); });
-EM_JS(int, revo_codec_can_encode, (int codePoint), { return Revo.codec.canEncode(codePoint); });
 EM_ASYNC_JS(int, revo_open_document, (const char* path, const char* blocked, const char* link,
                                       const char* ok), {
     return await Revo.openDocument(UTF8ToString(path), UTF8ToString(blocked), UTF8ToString(link),
@@ -331,21 +323,6 @@ WriteOutcome PageFileSystem::keepCopy(const std::string& path, const std::string
 
 void PageFileSystem::removeLeftovers(const std::string& folder) {
     revo_files_remove_leftovers(folder.c_str());
-}
-
-std::string PageCodec::decode(std::string_view cp932) {
-    return TakeString(revo_codec_decode(cp932.data(), static_cast<double>(cp932.size())));
-}
-
-std::string PageCodec::encode(std::string_view utf8) {
-    const std::string text(utf8);
-    std::string bytes(static_cast<std::size_t>(revo_codec_encode(text.c_str())), '\0');
-    if (!bytes.empty()) revo_codec_take_encoded(bytes.data());
-    return bytes;
-}
-
-bool PageCodec::canEncode(char32_t codePoint) {
-    return revo_codec_can_encode(static_cast<int>(codePoint)) != 0;
 }
 
 bool PageBrowser::open(const std::string& path) {

@@ -1,6 +1,6 @@
 // The ports of the page: the browser's clock, Canvas 2D, the origin-private file system (or a
-// folder the user chose), the code page and new tabs for the documents. Each calls the page's
-// script (page/revororer-page.js, the object Revo); the file system's calls wait for the
+// folder the user chose) and new tabs for the documents (the code page is codepage/'s). Each calls
+// the page's script (page/revororer-page.js, the object Revo); the file system's calls wait for the
 // browser's promises through Asyncify, so the session sees them as the other builds' calls.
 #pragma once
 
@@ -107,15 +107,6 @@ class PageFileSystem : public FileSystem {
     WriteOutcome writeBytesAtomic(const std::string& path, std::string_view bytes) override;
     WriteOutcome keepCopy(const std::string& path, const std::string& keptPath) override;
     void removeLeftovers(const std::string& folder) override;
-};
-
-// Code page 932 through the browser's own Shift_JIS decoder, and the table of its pairs read
-// back from it (each character at its first pair, the NEC-selected IBM rows after the others).
-class PageCodec : public TextCodec {
-  public:
-    std::string decode(std::string_view cp932) override;
-    std::string encode(std::string_view utf8) override;
-    bool canEncode(char32_t codePoint) override;
 };
 
 // A document opens in a new tab, as the bytes the folder holds with their charset; where the

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "codepage/cp932.h"
 #include "drawing/start_screen.h"
 #include "report/chart_file.h"
 #include "session/layout.h"
@@ -89,7 +90,7 @@ struct Program {
     PageBrowser browser;
     PageFolderChooser folderChooser;
     PageFileSystem files;
-    PageCodec codec;
+    codepage::Cp932Codec codec;
     CanvasSurface surface;
     PageView view;
     std::unique_ptr<session::Session> session;

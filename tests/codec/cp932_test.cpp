@@ -1,60 +1,87 @@
-// Code page 932 as the program's files hold it, through the system's codec of the build: the
-// same tables on Linux and under Wine. Where the two systems' tables differ, each build's
-// expectation is written out. Bytes are written as escapes, so the encoding of this source file
-// does not matter for them.
+// Code page 932 as the program's files hold it, through each codec of the build: the system's
+// own (ICU through Qt on Linux, the system's tables under Wine) and the standard one (the page's,
+// and the only one of the web build). Where the two systems' tables differ, each table's
+// expectation is written out; the standard codec follows Windows's. Bytes are written as escapes,
+// so the encoding of this source file does not matter for them.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "codepage/cp932.h"
+#ifndef __EMSCRIPTEN__
 #include "support/system_ports.h"
+#endif
 
 namespace revo {
 namespace {
 
-using testing::kWindows;
-using testing::SystemCodec;
+// A codec of the build, and whether it follows Windows's table where Linux's differs.
+struct StandardCodec {
+    codepage::Cp932Codec codec;
+    static constexpr bool kWindowsTable = true;
+};
+#ifndef __EMSCRIPTEN__
+struct SystemCodec {
+    testing::SystemCodec codec;
+    static constexpr bool kWindowsTable = testing::kWindows;
+};
+using Codecs = ::testing::Types<SystemCodec, StandardCodec>;
+#else
+using Codecs = ::testing::Types<StandardCodec>;
+#endif
 
-struct CodecCase {
-    const char* what;
-    std::string utf8;
-    std::string cp932;
+template <typename Tested>
+class Cp932 : public ::testing::Test {
+  protected:
+    Tested tested_;
+    TextCodec& codec = tested_.codec;
+    static constexpr bool kWindowsTable = Tested::kWindowsTable;
 };
 
-// Both ways: the text's bytes, and the bytes' text.
-class Cp932RoundTrip : public ::testing::TestWithParam<CodecCase> {};
+class CodecNames {
+  public:
+    template <typename T>
+    static std::string GetName(int) {
+        return std::is_same_v<T, StandardCodec> ? "Standard" : "System";
+    }
+};
+TYPED_TEST_SUITE(Cp932, Codecs, CodecNames);
 
-TEST_P(Cp932RoundTrip, EncodesAndDecodesTheSameBytes) {
-    SystemCodec codec;
-    EXPECT_EQ(codec.encode(GetParam().utf8), GetParam().cp932);
-    EXPECT_EQ(codec.decode(GetParam().cp932), GetParam().utf8);
+// Both ways: the text's bytes, and the bytes' text.
+TYPED_TEST(Cp932, EncodesAndDecodesTheSameBytes) {
+    struct Case {
+        const char* what;
+        std::string utf8, cp932;
+    };
+    const std::vector<Case> cases = {
+        {"ascii", "1985,5,3,14,30,\"A\"\r\n", "1985,5,3,14,30,\"A\"\r\n"},
+        // The backslash and the tilde stay themselves (no yen sign, no overline).
+        {"backslash_tilde", "\\~", "\\~"},
+        {"japanese", "今日の星回り", "\x8D\xA1\x93\xFA\x82\xCC\x90\xAF\x89\xF1\x82\xE8"},
+        {"halfwidth_kana", "ｱｲｳﾟ", "\xB1\xB2\xB3\xDF"},
+        // NEC row 13 and the IBM extensions: not in plain Shift_JIS.
+        {"nec_ibm", "①㈱髙", "\x87\x40\x87\x8A\xFB\xFC"},
+        {"nec_row13", "Ⅰ№℡∵", "\x87\x54\x87\x82\x87\x84\x81\xE6"},
+        {"ibm_extension", "ⅰ纊黑￤", "\xFA\x40\xFA\x5C\xFC\x4B\xFA\x55"},
+        // Code page 932's own mappings, where it differs from JIS X 0208 Shift_JIS.
+        {"wave_dash_minus", "～－", "\x81\x60\x81\x7C"},
+        {"parallel_not_bar", "∥￢―", "\x81\x61\x81\xCA\x81\x5C"},
+        {"cent_pound", "￠￡", "\x81\x91\x81\x92"},
+        // The user-defined area is Unicode's private use area.
+        {"user_defined", "\uE000\uE757", "\xF0\x40\xF9\xFC"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(this->codec.encode(c.utf8), c.cp932);
+        EXPECT_EQ(this->codec.decode(c.cp932), c.utf8);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Cp932RoundTrip,
-    ::testing::Values(CodecCase{"ascii", "1985,5,3,14,30,\"A\"\r\n", "1985,5,3,14,30,\"A\"\r\n"},
-                      // The backslash and the tilde stay themselves (no yen sign, no overline).
-                      CodecCase{"backslash_tilde", "\\~", "\\~"},
-                      CodecCase{"japanese", "今日の星回り",
-                                "\x8D\xA1\x93\xFA\x82\xCC\x90\xAF\x89\xF1\x82\xE8"},
-                      CodecCase{"halfwidth_kana", "ｱｲｳﾟ", "\xB1\xB2\xB3\xDF"},
-                      // NEC row 13 and the IBM extensions: not in plain Shift_JIS.
-                      CodecCase{"nec_ibm", "①㈱髙", "\x87\x40\x87\x8A\xFB\xFC"},
-                      CodecCase{"nec_row13", "Ⅰ№℡∵", "\x87\x54\x87\x82\x87\x84\x81\xE6"},
-                      CodecCase{"ibm_extension", "ⅰ纊黑￤", "\xFA\x40\xFA\x5C\xFC\x4B\xFA\x55"},
-                      // Code page 932's own mappings, where it differs from JIS X 0208 Shift_JIS.
-                      CodecCase{"wave_dash_minus", "～－", "\x81\x60\x81\x7C"},
-                      CodecCase{"parallel_not_bar", "∥￢―", "\x81\x61\x81\xCA\x81\x5C"},
-                      CodecCase{"cent_pound", "￠￡", "\x81\x91\x81\x92"},
-                      // The user-defined area is Unicode's private use area.
-                      CodecCase{"user_defined", "\uE000\uE757", "\xF0\x40\xF9\xFC"},
-                      CodecCase{"empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.what); });
-
-// A character with two places in the table (NEC's and IBM's) reads as one character, which is
-// written back in one form: the NEC row 13 form for the symbols, the IBM one for the kanji.
-TEST(Cp932, ReadsEitherFormOfADuplicateAndWritesOne) {
-    SystemCodec codec;
+TYPED_TEST(Cp932, ReadsEitherFormOfADuplicateAndWritesOne) {
+    TextCodec& codec = this->codec;
     struct Case {
         const char* what;
         std::string read, utf8, written;
@@ -75,8 +102,8 @@ TEST(Cp932, ReadsEitherFormOfADuplicateAndWritesOne) {
     }
 }
 
-TEST(Cp932, WritesCharactersItCannotHoldAsReferences) {
-    SystemCodec codec;
+TYPED_TEST(Cp932, WritesCharactersItCannotHoldAsReferences) {
+    TextCodec& codec = this->codec;
     struct Case {
         std::string utf8, cp932;
     };
@@ -102,8 +129,8 @@ TEST(Cp932, WritesCharactersItCannotHoldAsReferences) {
 // Bytes that are no character: a lead byte with a byte that may follow it is one U+FFFD; a
 // byte that stands alone (a lead byte before a byte that cannot follow it, or at the end) is
 // U+001A, and what follows it is read on its own.
-TEST(Cp932, DecodesBadBytesAsReplacementCharacters) {
-    SystemCodec codec;
+TYPED_TEST(Cp932, DecodesBadBytesAsReplacementCharacters) {
+    TextCodec& codec = this->codec;
     struct Case {
         const char* what;
         std::string cp932, utf8;
@@ -129,9 +156,10 @@ TEST(Cp932, DecodesBadBytesAsReplacementCharacters) {
 
 // Where the two systems' tables differ. ICU's table for code page 932 (the Linux build's) swaps
 // three control codes as IBM's code pages do and has no character for the byte 0x80; Windows
-// reads 0x1A, 0x7F and 0x80 as U+001A, U+007F and U+0080. Each build reads back what it wrote.
-TEST(Cp932, ControlCodesAndByte80FollowTheSystemsTable) {
-    SystemCodec codec;
+// (and the standard codec) reads 0x1A, 0x7F and 0x80 as U+001A, U+007F and U+0080. Each codec
+// reads back what it wrote.
+TYPED_TEST(Cp932, ControlCodesAndByte80FollowTheSystemsTable) {
+    TextCodec& codec = this->codec;
     struct Case {
         const char* what;
         std::string cp932, linuxUtf8, windowsUtf8;
@@ -145,17 +173,18 @@ TEST(Cp932, ControlCodesAndByte80FollowTheSystemsTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string& utf8 = kWindows ? c.windowsUtf8 : c.linuxUtf8;
+        const std::string& utf8 = this->kWindowsTable ? c.windowsUtf8 : c.linuxUtf8;
         EXPECT_EQ(codec.decode(c.cp932), utf8);
     }
     for (const char* control : {"\x1A", "\x1C", "\x7F"})
         EXPECT_EQ(codec.decode(codec.encode(control)), control);
-    EXPECT_EQ(codec.encode("\xC2\x80"), kWindows ? std::string("\x80") : std::string("&#128;"));
-    EXPECT_EQ(codec.canEncode(0x80), kWindows);
+    EXPECT_EQ(codec.encode("\xC2\x80"),
+              this->kWindowsTable ? std::string("\x80") : std::string("&#128;"));
+    EXPECT_EQ(codec.canEncode(0x80), this->kWindowsTable);
 }
 
-TEST(Cp932, CanEncode) {
-    SystemCodec codec;
+TYPED_TEST(Cp932, CanEncode) {
+    TextCodec& codec = this->codec;
     EXPECT_TRUE(codec.canEncode(U'A'));
     EXPECT_TRUE(codec.canEncode(U'あ'));
     EXPECT_TRUE(codec.canEncode(U'①'));

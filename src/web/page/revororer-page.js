@@ -1,7 +1,7 @@
 // Revororer♪ in the browser: the page's side of the program (revororer.wasm). The C++ session
 // holds the window's behaviour and every text; this script makes the elements it asks for, hands
 // their events to it one at a time, and carries out the ports: the canvas, the files of the
-// program folder, the code page, the documents' tabs and the dialogs.
+// program folder, the documents' tabs and the dialogs.
 "use strict";
 
 const Revo = (() => {
@@ -205,61 +205,6 @@ const Revo = (() => {
             const [dir, name] = this.split(path);
             const file = await (await dir.getFileHandle(name)).getFile();
             return new Uint8Array(await file.arrayBuffer());
-        },
-    };
-
-    // ---- code page 932 ----
-    // Decoded by the browser's own Shift_JIS decoder; encoded by the table of its pairs read
-    // back from that decoder, each character at its first pair, the NEC-selected IBM rows (lead
-    // bytes ED and EE) after every other, as Windows writes them.
-    const codec = {
-        decoder: new TextDecoder("shift_jis"),
-        table: null,
-        bytes: new Uint8Array(0),
-        load() {
-            if (this.table) return;
-            this.table = new Map();
-            const one = (bytes) => {
-                const text = this.decoder.decode(bytes);
-                const cp = text.codePointAt(0);
-                if (text.length === 0 || cp === 0xFFFD || text.length > (cp > 0xFFFF ? 2 : 1))
-                    return;
-                if (!this.table.has(cp)) this.table.set(cp, bytes);
-            };
-            for (let b = 0x80; b <= 0xFF; ++b) if (b < 0x81 || (b >= 0xA1 && b <= 0xDF))
-                one(Uint8Array.of(b));
-            const leads = [];
-            for (let l = 0x81; l <= 0xFC; ++l)
-                if ((l <= 0x9F || l >= 0xE0) && l !== 0xED && l !== 0xEE) leads.push(l);
-            leads.push(0xED, 0xEE);
-            for (const l of leads)
-                for (let t = 0x40; t <= 0xFC; ++t) if (t !== 0x7F) one(Uint8Array.of(l, t));
-        },
-        decode(bytes) {
-            return this.decoder.decode(bytes);
-        },
-        canEncode(cp) {
-            this.load();
-            return cp < 0x80 || this.table.has(cp) ? 1 : 0;
-        },
-        encode(text) {
-            this.load();
-            const out = [];
-            for (const ch of text) {
-                const cp = ch.codePointAt(0);
-                if (cp < 0x80) {
-                    out.push(cp);
-                } else if (this.table.has(cp)) {
-                    out.push(...this.table.get(cp));
-                } else {
-                    for (const c of "&#" + cp + ";") out.push(c.charCodeAt(0));
-                }
-            }
-            this.bytes = Uint8Array.from(out);
-            return this.bytes.length;
-        },
-        taken() {
-            return this.bytes;
         },
     };
 
@@ -657,7 +602,7 @@ const Revo = (() => {
         return at;
     }
 
-    return {canvas, files, codec, page, openDocument, chooseFolder, boot, documentsOpened, call,
+    return {canvas, files, page, openDocument, chooseFolder, boot, documentsOpened, call,
             newString};
 })();
 

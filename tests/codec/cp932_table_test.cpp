@@ -1,0 +1,95 @@
+// The standard codec (the page's) against the system's own for the whole of code page 932: every
+// code point written, every byte and every pair of bytes read. Under Wine this holds its tables,
+// made from Python's codec, to the Windows program's; on Linux to ICU's, but for the few places
+// where ICU's table is not Microsoft's.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "codepage/cp932.h"
+#include "support/system_ports.h"
+
+namespace revo {
+namespace {
+
+using testing::kWindows;
+
+std::string Utf8Of(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// ICU's table (the Linux build's) swaps the control codes 0x1A, 0x1C and 0x7F and has no
+// character for the byte 0x80; Windows's, and the standard codec's, read them as themselves.
+const std::set<char32_t> kIcuControlCodes = {0x1A, 0x1C, 0x7F, 0x80};
+bool IcuDiffers(unsigned byte) {
+    return !kWindows && kIcuControlCodes.count(byte) != 0;
+}
+
+TEST(Cp932Table, WritesEveryCharacterAsTheSystemDoes) {
+    testing::SystemCodec system;
+    codepage::Cp932Codec standard;
+    int held = 0;
+    int differences = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;  // no character
+        if (IcuDiffers(c)) continue;
+        const bool can = standard.canEncode(c);
+        held += can ? 1 : 0;
+        if (can != system.canEncode(c)) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned long>(c) << ": "
+                          << (can ? "held" : "not held") << " by the standard codec only";
+            if (++differences > 20) return;
+        }
+        // Beyond the basic plane no character is held: its references need no further test.
+        if (c >= 0x10000) continue;
+        // Qt's conversion from UTF-8 drops a byte order mark at the start of a text, which the
+        // others write as its reference: one behind a letter shows the same.
+        const std::string text = (!kWindows && c == 0xFEFF ? "a" : "") + Utf8Of(c);
+        if (standard.encode(text) != system.encode(text)) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned long>(c)
+                          << " is written otherwise";
+            if (++differences > 20) return;
+        }
+    }
+    EXPECT_GT(held, 9000);  // the table is there at all
+}
+
+TEST(Cp932Table, ReadsEveryByteAndPairAsTheSystemDoes) {
+    testing::SystemCodec system;
+    codepage::Cp932Codec standard;
+    int differences = 0;
+    for (unsigned first = 0; first < 0x100; ++first) {
+        if (IcuDiffers(first)) continue;
+        const std::string one(1, static_cast<char>(first));
+        EXPECT_EQ(standard.decode(one), system.decode(one)) << std::hex << first;
+        for (unsigned second = 0; second < 0x100; ++second) {
+            if (IcuDiffers(second)) continue;
+            const std::string two{static_cast<char>(first), static_cast<char>(second)};
+            if (standard.decode(two) != system.decode(two)) {
+                ADD_FAILURE() << "the bytes " << std::hex << first << " " << second
+                              << " are read otherwise";
+                if (++differences > 20) return;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace revo
