@@ -77,6 +77,13 @@ std::string NoBrowserMessage(const std::string& path);
 // blocked pop-up); the notice's link (kOpenDocumentText) opens it.
 std::string PopUpBlockedMessage(const std::string& path);
 inline constexpr const char* kOpenDocumentText = "htm文書を開く";
+// The page's フォルダーを開く where the browser lets it choose no folder: the records stay in the
+// browser's own folder, and the record file can be exported and imported.
+extern const char* const kRecordsInBrowserText;
+inline constexpr const char* kExportRecordsText = "astrodata.datを書き出す";
+inline constexpr const char* kImportRecordsText = "astrodata.datを読み込む";
+// A file imported as the record file that could not be written there.
+std::string ImportFailedMessage(const WriteFailure& failure);
 // No file manager could show the program folder.
 std::string NoFileManagerMessage(const std::string& folder);
 

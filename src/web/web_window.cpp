@@ -45,6 +45,7 @@ EM_JS(void, revo_page_describe, (const char* name, const char* description), {
     Revo.page.describe(UTF8ToString(name), UTF8ToString(description));
 });
 EM_JS(void, revo_page_ended, (), { Revo.page.ended(); });
+EM_JS(void, revo_page_restart, (), { Revo.page.restart(); });
 EM_ASYNC_JS(int, revo_page_download_canvas, (const char* name), {
     return await Revo.page.downloadCanvas(UTF8ToString(name));
 });
@@ -120,6 +121,9 @@ void GiveTexts() {
     revo_page_text("pngType", session::kPngFileType);
     revo_page_text("svgType", session::kSvgFileType);
     revo_page_text("cancel", session::kCancelText);
+    revo_page_text("recordsInBrowser", session::kRecordsInBrowserText);
+    revo_page_text("exportRecords", session::kExportRecordsText);
+    revo_page_text("importRecords", session::kImportRecordsText);
     for (const session::ChartAction& action : session::ChartActions())
         revo_page_text(action.name, action.text);
 }
@@ -246,6 +250,30 @@ EMSCRIPTEN_KEEPALIVE void revo_copy_chart() {
     const std::string reason = failed ? failed : "";
     std::free(failed);  // NOLINT(cppcoreguidelines-no-malloc): the page's string, made by malloc
     if (!reason.empty()) program->view.showNotice(revo::session::ChartNotCopiedMessage(reason));
+}
+
+// astrodata.datを読み込む: the chosen file's bytes become the record file, the one there kept
+// first as astrodata.dat.bak, and the page starts again on it.
+EMSCRIPTEN_KEEPALIVE void revo_import_records(char* bytes, double length) {
+    const std::string imported(bytes, static_cast<std::size_t>(length));
+    std::free(bytes);  // NOLINT(cppcoreguidelines-no-malloc): the page's copy, made by malloc
+    if (!revo::web::Running()) return;
+    const revo::ProgramFolder& folder = program->session->folder();
+    if (folder.find(revo::store::kRecordFileName).kind == revo::EntryKind::File) {
+        const revo::WriteOutcome kept =
+            folder.keepCopy(revo::store::kRecordFileName, revo::store::kKeptFileName);
+        if (!kept) {
+            program->view.showNotice(revo::session::ImportFailedMessage(kept.failure()));
+            return;
+        }
+    }
+    const revo::WriteOutcome written = folder.writeBytes(revo::store::kRecordFileName, imported);
+    if (!written) {
+        program->view.showNotice(revo::session::ImportFailedMessage(written.failure()));
+        return;
+    }
+    program->session->close();
+    revo_page_restart();
 }
 
 }  // extern "C"

@@ -319,6 +319,17 @@ TEST(Messages, NoFileManagerSaysWhereTheFilesAre) {
               "「/home/u/.local/share/revororer」にあります。");
 }
 
+// The page: the records in the browser's own folder, and an import that could not replace them.
+TEST(Messages, RecordsInTheBrowser) {
+    EXPECT_EQ(std::string(kRecordsInBrowserText),
+              "記録とhtm文書は、このブラウザーの中のフォルダー「Revororer」にあります。"
+              "ほかの場所に残すときはastrodata.datを書き出し、別の記録を使うときはastrodata.datを"
+              "読み込んでください。読み込むと、今の記録はastrodata.dat.bakとして残ります。");
+    EXPECT_EQ(ImportFailedMessage(Write(WriteCode::WriteFailed, 0, "The quota was exceeded.")),
+              "astrodata.datを読み込めませんでした。\n理由：書き込みに失敗しました。"
+              "\n今の記録はそのままです。もう一度試してください。");
+}
+
 TEST(Messages, DocumentNotWritten) {
     using report::ReportCode;
     const struct {

@@ -73,18 +73,19 @@ export function fail(text) {
     process.exit(1);
 }
 
-// Puts files into the page's program folder (OPFS Revororer), from a page of its origin.
-export async function plantFiles(page, origin, planted) {
+// Puts files into the page's program folder (OPFS Revororer, or another folder of OPFS), from a
+// page of its origin.
+export async function plantFiles(page, origin, planted, folder = "Revororer") {
     await page.goto(`${origin}/blank.html`);
-    await page.evaluate(async (entries) => {
+    await page.evaluate(async (entries, folder) => {
         const root = await navigator.storage.getDirectory();
-        const dir = await root.getDirectoryHandle("Revororer", {create: true});
+        const dir = await root.getDirectoryHandle(folder, {create: true});
         for (const [name, bytes] of entries) {
             const stream = await (await dir.getFileHandle(name, {create: true})).createWritable();
             await stream.write(Uint8Array.from(bytes));
             await stream.close();
         }
-    }, Object.entries(planted).map(([name, buffer]) => [name, [...buffer]]));
+    }, Object.entries(planted).map(([name, buffer]) => [name, [...buffer]]), folder);
 }
 
 // The program folder's files: name → bytes.

@@ -378,6 +378,10 @@ const Revo = (() => {
         },
         ended() {
             state.ended = "1";
+            if (restartWhenEnded) location.reload();
+        },
+        restart() {
+            location.reload();
         },
         // ---- keeping the chart ----
         // A file offered as a download under its name.
@@ -526,16 +530,130 @@ const Revo = (() => {
     }
 
     // ---- フォルダーを開く ----
+    // The folder the user chose is remembered in the page's IndexedDB (its handle), and the
+    // page starts again on it.
+    const remembered = {
+        open() {
+            return new Promise((resolve, reject) => {
+                const request = indexedDB.open("revororer", 1);
+                request.onupgradeneeded = () => request.result.createObjectStore("folder");
+                request.onsuccess = () => resolve(request.result);
+                request.onerror = () => reject(request.error);
+            });
+        },
+        async get() {
+            const db = await this.open();
+            return new Promise((resolve) => {
+                const request = db.transaction("folder").objectStore("folder").get("chosen");
+                request.onsuccess = () => resolve(request.result);
+                request.onerror = () => resolve(undefined);
+            });
+        },
+        async set(handle) {
+            const db = await this.open();
+            return new Promise((resolve, reject) => {
+                const transaction = db.transaction("folder", "readwrite");
+                transaction.objectStore("folder").put(handle, "chosen");
+                transaction.oncomplete = () => resolve();
+                transaction.onerror = () => reject(transaction.error);
+            });
+        },
+    };
+
+    // Starts the page again once the program has saved what was edited (or the user agreed to
+    // go without it).
+    let restartWhenEnded = false;
+    function restart() {
+        restartWhenEnded = true;
+        call("revo_leave");
+    }
+
     async function chooseFolder() {
-        return 0;
+        if (window.showDirectoryPicker) {
+            let handle;
+            try {
+                handle = await window.showDirectoryPicker({id: "revororer", mode: "readwrite"});
+            } catch (error) {
+                return 1;  // the user closed the picker: nothing changes
+            }
+            await remembered.set(handle);
+            restart();
+            return 1;
+        }
+        await exportOrImport();
+        return 1;
+    }
+
+    // Where the browser chooses no folder: astrodata.dat exported as a download, or another
+    // one imported in its place.
+    async function exportOrImport() {
+        const d = page.dialogElement;
+        d.querySelector(".caption").textContent = page.texts.caption;
+        d.querySelector(".text").textContent = page.texts.recordsInBrowser;
+        d.querySelector(".extra").replaceChildren();
+        const buttons = d.querySelector(".buttons");
+        buttons.replaceChildren();
+        for (const [label, value] of [[page.texts.exportRecords, "export"],
+                                      [page.texts.importRecords, "import"],
+                                      [page.texts.cancel, "cancel"]]) {
+            const b = document.createElement("button");
+            b.type = "submit";
+            b.value = value;
+            b.textContent = label;
+            buttons.appendChild(b);
+        }
+        d.returnValue = "";
+        state.dialog = "records";
+        const chosen = await new Promise((resolve) => {
+            d.addEventListener("close", () => resolve(d.returnValue), {once: true});
+            d.showModal();
+            buttons.lastChild.focus();
+        });
+        state.dialog = "";
+        if (chosen === "export") {
+            try {
+                page.offer("astrodata.dat", new Blob([await files.whole(folderPath + "/astrodata.dat")]));
+            } catch (error) {
+                // no record file yet: nothing to export
+            }
+        } else if (chosen === "import") {
+            const input = document.getElementById("importRecords");
+            input.value = "";
+            state.importing = "1";
+            const file = await new Promise((resolve) => {
+                input.onchange = () => resolve(input.files[0]);
+                input.oncancel = () => resolve(undefined);
+                input.click();
+            });
+            state.importing = "0";
+            if (!file) return;
+            const bytes = new Uint8Array(await file.arrayBuffer());
+            const at = Module._malloc(Math.max(bytes.length, 1));
+            Module.HEAPU8.set(bytes, at);
+            // The program takes the bytes once this call has returned; it frees them.
+            call("revo_import_records", ["number", "number"], [at, bytes.length]);
+        }
     }
 
     // ---- start-up ----
+    let folderPath = "";
     async function programFolder() {
+        // A folder the user chose before, while the browser still lets the page write there.
+        try {
+            const chosen = await remembered.get();
+            if (chosen && (await chosen.queryPermission({mode: "readwrite"})) === "granted") {
+                folderPath = "/" + chosen.name;
+                files.folders[folderPath] = chosen;
+                return {path: folderPath, own: false};
+            }
+        } catch (error) {
+            // no remembered folder
+        }
         const root = await navigator.storage.getDirectory();
         const dir = await root.getDirectoryHandle("Revororer", {create: true});
-        files.folders["/Revororer"] = dir;
-        return {path: "/Revororer", own: true};
+        folderPath = "/Revororer";
+        files.folders[folderPath] = dir;
+        return {path: folderPath, own: true};
     }
 
     // Holds the folder's lock for as long as the tab lives; false when another tab has it.
