@@ -17,6 +17,11 @@ const kTypes = {
 export async function serve(folder) {
     const server = createServer((request, response) => {
         const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
+        if (path === "/favicon.ico") {  // the blank page's: none
+            response.writeHead(204);
+            response.end();
+            return;
+        }
         if (path === "/blank.html") {
             response.writeHead(200, {"content-type": kTypes[".html"]});
             response.end("<!DOCTYPE html><title>blank</title>");
