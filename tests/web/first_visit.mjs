@@ -4,7 +4,7 @@
 //   node first_visit.mjs BUILD_FOLDER DATA_FOLDER
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
-import {dialogText, fail, folderFiles, launch, newPage, openProgram, serve, settled,
+import {dialogText, dismissDialog, fail, folderFiles, launch, newPage, openProgram, serve, settled,
         waitForState} from "./harness.mjs";
 
 const [build, data] = process.argv.slice(2);
@@ -31,12 +31,32 @@ for (const [box, text] of Object.entries(typed)) {
     await page.keyboard.press("Backspace");
     await page.type(`#${box}`, text);
 }
+// The browser blocks the document's new tab here: a notice links to it.
+await page.evaluate(() => {
+    window.open = () => null;
+});
 await page.click("#recordButton3");
 await page.click("#reportButton");
 await waitForState(page, "documents", "1", "record 3's reading");
-await settled(page, "record 3's reading");
+const notice = await dialogText(page, "the blocked tab");
+if (notice !== "htm文書を「/Revororer/星子の運勢.htm」に書き出しましたが、ブラウザーが新しいタブを" +
+    "止めました。下のリンクから開いてください。")
+    fail(`the blocked tab's notice says '${notice}'`);
+const link = await page.$eval("#dialog .extra a", (a) => [a.textContent, a.href, a.target]);
+if (link[0] !== "htm文書を開く" || !link[1].startsWith("blob:") || link[2] !== "_blank")
+    fail(`the notice's link is ${JSON.stringify(link)}`);
+const [tab] = await Promise.all([
+    new Promise((resolve) => browser.once("targetcreated", (target) => resolve(target.page()))),
+    page.click("#dialog .extra a"),
+]);
+await tab.waitForFunction(() => document.readyState === "complete");
+if ((await tab.evaluate(() => document.characterSet)) !== "Shift_JIS")
+    fail("the linked document is not read as Shift_JIS");
 await page.bringToFront();
+await dismissDialog(page);
+await settled(page, "record 3's reading");
 if (await page.$("#dialog[open]")) fail(`a message after the reading: ${await dialogText(page, "reading")}`);
+console.log("a blocked document's tab was offered as a link in a notice");
 // The numbers come back as the grid shows a record file's: with the sign's place, a blank
 // (the full-width day committed as ASCII digits when the focus left its box).
 const shownAgain = {labelBox3: "星子", yearBox3: " 1990", monthBox3: " 4", dayBox3: " 12",
