@@ -210,7 +210,15 @@ EMSCRIPTEN_KEEPALIVE void revo_resized(double widthCss, double heightCss) {
     program->session->resized(program->surface.widthTwips(), program->surface.heightTwips());
 }
 
-// The tab is going away: the records edited since the last save are saved, as at a close.
+// The tab is hidden, which it is before it is closed: the records edited since the last save
+// are saved as at a close (the browser closes a tab without asking the page), and the page goes
+// on.
+EMSCRIPTEN_KEEPALIVE void revo_keep_records() {
+    if (revo::web::Running()) program->session->keepRecordsBeforeLeaving();
+}
+
+// The page starts again (on another folder): the records edited since the last save are saved,
+// as at a close.
 EMSCRIPTEN_KEEPALIVE void revo_leave() {
     if (!revo::web::Running()) return;
     if (program->session->closeRequested()) revo_page_ended();

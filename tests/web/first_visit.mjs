@@ -73,5 +73,19 @@ const record = (await folderFiles(page)).get("astrodata.dat");
 const line = new TextDecoder("shift_jis").decode(record).split("\r\n")[2];
 if (line !== '1990,4,12,6,5,"星子"') fail(`record 3 was saved as '${line}'`);
 console.log("record 3 was saved and shown again after the reload");
+
+// A year typed into record 4 is saved when the tab is hidden (as it is before it is closed).
+await page.click("#yearBox4", {clickCount: 3});
+await page.keyboard.press("Backspace");
+await page.type("#yearBox4", "1977");
+await settled(page, "the typed year");
+const other = await browser.newPage();
+await other.goto(`${origin}/blank.html`);
+await other.bringToFront();
+await waitForState(page, "kept", "1", "the hidden tab's save");
+const saved = new TextDecoder("shift_jis").decode((await folderFiles(other)).get("astrodata.dat"));
+if (saved.split("\r\n")[3] !== '1977,0,0,0,0,""')
+    fail(`record 4 was saved as '${saved.split("\r\n")[3]}' when the tab was hidden`);
+console.log("the typed record was saved when the tab was hidden");
 await close();
 server.close();

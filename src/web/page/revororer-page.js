@@ -696,6 +696,14 @@ const Revo = (() => {
                    [w, h, folder.path, folder.own ? 1 : 0, japanese ? 1 : 0]);
         await call("revo_activate");
         state.started = "1";
+        // The browser closes a tab without asking the page: what was typed is saved whenever
+        // the tab is hidden, which it is before it closes.
+        document.addEventListener("visibilitychange", () => {
+            if (document.visibilityState !== "hidden") return;
+            call("revo_keep_records").then(() => {
+                state.kept = String(Number(state.kept || 0) + 1);
+            });
+        });
         let resizing = false;
         window.addEventListener("resize", () => {
             if (resizing) return;
