@@ -26,6 +26,24 @@ const lit = await page.evaluate(() => {
 if (lit < 1000) fail("the start screen's picture is gone");
 console.log(`the start screen twinkled for ${frames} animation frames and ended`);
 
+// A new size at twice the pixel ratio: the canvas takes the device's pixels and the picture is
+// drawn again for it.
+await page.setViewport({width: 800, height: 600, deviceScaleFactor: 2});
+await page.waitForFunction(() => document.getElementById("drawing").width === 1600 &&
+                                 document.getElementById("drawing").height === 1200,
+                           {timeout: 60000, polling: "mutation"})
+    .catch(() => fail("the canvas did not take the new size at the device's pixel ratio"));
+await settled(page, "the new size");
+const redrawn = await page.evaluate(() => {
+    const c = document.getElementById("drawing");
+    const pixels = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < pixels.length; i += 4) if (pixels[i + 2] > 40) ++n;
+    return n;
+});
+if (redrawn < 1000) fail("the picture was not drawn again at the new size");
+console.log("the picture was drawn again at a new size, at twice the pixel ratio");
+
 // A notice: 相性診断 with a first partner that is no number.
 await page.click("#firstPartner", {clickCount: 3});
 await page.keyboard.press("Backspace");
