@@ -16,6 +16,7 @@
 #include "session/layout.h"
 #include "session/messages.h"
 #include "session/session.h"
+#include "session/settings_form.h"
 #include "web/web_ports.h"
 
 // clang-format off
@@ -46,6 +47,11 @@ EM_JS(void, revo_page_describe, (const char* name, const char* description), {
 });
 EM_JS(void, revo_page_ended, (), { Revo.page.ended(); });
 EM_JS(void, revo_page_restart, (), { Revo.page.restart(); });
+EM_ASYNC_JS(int, revo_page_settings, (int japanese, int west, int hours, int minutes, int precise,
+                                      int preciseEnabled, const char* preciseReason), {
+    return await Revo.page.settings(japanese !== 0, west !== 0, hours, minutes, precise !== 0,
+                                    preciseEnabled !== 0, UTF8ToString(preciseReason));
+});
 EM_ASYNC_JS(int, revo_page_download_canvas, (const char* name), {
     return await Revo.page.downloadCanvas(UTF8ToString(name));
 });
@@ -122,6 +128,16 @@ void GiveTexts() {
     revo_page_text("svgType", session::kSvgFileType);
     revo_page_text("cancel", session::kCancelText);
     revo_page_text("recordsInBrowser", session::kRecordsInBrowserText);
+    revo_page_text("settingsTitle", session::kSettingsTitle);
+    revo_page_text("namesGroup", session::kNamesGroupText);
+    revo_page_text("japaneseNames", session::kJapaneseNamesText);
+    revo_page_text("englishNames", session::kEnglishNamesText);
+    revo_page_text("zoneGroup", session::kZoneGroupText);
+    revo_page_text("zoneSign", session::kZoneSignName);
+    revo_page_text("zoneHours", session::kZoneHoursName);
+    revo_page_text("zoneMinutes", session::kZoneMinutesName);
+    revo_page_text("preciseSky", session::kPreciseSkyText);
+    revo_page_text("settingsNote", session::kSettingsNote);
     revo_page_text("exportRecords", session::kExportRecordsText);
     revo_page_text("importRecords", session::kImportRecordsText);
     for (const session::ChartAction& action : session::ChartActions())
@@ -258,6 +274,27 @@ EMSCRIPTEN_KEEPALIVE void revo_copy_chart() {
     const std::string reason = failed ? failed : "";
     std::free(failed);  // NOLINT(cppcoreguidelines-no-malloc): the page's string, made by malloc
     if (!reason.empty()) program->view.showNotice(revo::session::ChartNotCopiedMessage(reason));
+}
+
+// 設定…: the dialog shows the settings of the next reading; its OK writes the choice into
+// rovovira.dat (or a message says why not), キャンセル and Escape change nothing.
+EMSCRIPTEN_KEEPALIVE void revo_open_settings() {
+    if (!revo::web::Running()) return;
+    const revo::session::SettingsForm form =
+        revo::session::FormOf(revo::reading::ChoiceOf(program->session->settings()),
+                              revo::session::ThisProgramsPreciseSky());
+    // The answer: -1 for none, else the choices' bits and the zone's hours and minutes.
+    const int answer = revo_page_settings(
+        form.japanese ? 1 : 0, form.west ? 1 : 0, form.hours, form.minutes, form.preciseSky ? 1 : 0,
+        form.preciseSkyEnabled ? 1 : 0, form.preciseSkyReason.c_str());
+    if (answer < 0 || !revo::web::Running()) return;
+    revo::session::SettingsForm chosen = form;
+    chosen.japanese = (answer & 1) != 0;
+    chosen.west = (answer & 2) != 0;
+    chosen.preciseSky = (answer & 4) != 0;
+    chosen.hours = (answer >> 3) & 31;
+    chosen.minutes = (answer >> 8) & 63;
+    program->session->applySettings(revo::session::ChoiceOf(chosen));
 }
 
 // astrodata.datを読み込む: the chosen file's bytes become the record file, the one there kept

@@ -17,7 +17,7 @@ const {server, origin} = await serve(build);
 async function openFolderFromMenu(page) {
     await page.click("#drawing", {button: "right", offset: {x: 700, y: 500}});
     await waitForState(page, "menu", "1", "the drawing's menu");
-    await page.click("#menu button:last-of-type");
+    await page.click("#menu button[data-name=openFolder]");
 }
 
 async function expectLabel(page, text, what) {

@@ -96,7 +96,7 @@ await page.bringToFront();
 for (const [type, count] of [["png", 1], ["svg", 2]]) {
     await page.click("#drawing", {button: "right", offset: {x: 700, y: 500}});
     await waitForState(page, "menu", "1", "the drawing's menu");
-    await page.click("#menu button:first-child");
+    await page.click("#menu button[data-name=saveChart]");
     await waitForState(page, "dialog", "save", "図を保存…");
     await page.click(`#dialog button[value="${type}"]`);
     await waitForState(page, "downloads", String(count), `the ${type} download`);

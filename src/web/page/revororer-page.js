@@ -383,6 +383,109 @@ const Revo = (() => {
         restart() {
             location.reload();
         },
+        // 設定…: resolves with -1 (キャンセル, Escape) or the choice: 1 日本語, 2 west, 4 the precise
+        // sky, the hours from bit 3 and the minutes from bit 8.
+        settings(japanese, west, hours, minutes, precise, preciseEnabled, preciseReason) {
+            const t = this.texts;
+            const d = this.dialogElement;
+            d.querySelector(".caption").textContent = t.settingsTitle;
+            d.querySelector(".text").textContent = "";
+            const form = document.createElement("div");
+            form.className = "settings";
+            const group = (legend) => {
+                const f = document.createElement("fieldset");
+                const l = document.createElement("legend");
+                l.textContent = legend;
+                f.appendChild(l);
+                form.appendChild(f);
+                return f;
+            };
+            const labelled = (parent, input, text) => {
+                const label = document.createElement("label");
+                label.appendChild(input);
+                label.appendChild(document.createTextNode(text));
+                parent.appendChild(label);
+            };
+            const names = group(t.namesGroup);
+            const radio = (value, checked) => {
+                const r = document.createElement("input");
+                r.type = "radio";
+                r.name = "names";
+                r.value = value;
+                r.checked = checked;
+                return r;
+            };
+            const japaneseRadio = radio("japanese", japanese);
+            labelled(names, japaneseRadio, t.japaneseNames);
+            labelled(names, radio("english", !japanese), t.englishNames);
+            const zone = group(t.zoneGroup);
+            zone.appendChild(document.createTextNode("GMT "));
+            const sign = document.createElement("select");
+            sign.id = "zoneSign";
+            sign.setAttribute("aria-label", t.zoneSign);
+            sign.append(new Option("+", "+"), new Option("-", "-"));
+            sign.value = west ? "-" : "+";
+            const number = (id, value, most, label, twoDigits) => {
+                const n = document.createElement("input");
+                n.type = "number";
+                n.id = id;
+                n.min = "0";
+                n.max = String(most);
+                n.value = twoDigits ? String(value).padStart(2, "0") : String(value);
+                n.setAttribute("aria-label", label);
+                return n;
+            };
+            const hoursBox = number("zoneHours", hours, 23, t.zoneHours, false);
+            const minutesBox = number("zoneMinutes", minutes, 59, t.zoneMinutes, true);
+            zone.append(sign, " ", hoursBox, " : ", minutesBox);
+            const preciseBox = document.createElement("input");
+            preciseBox.type = "checkbox";
+            preciseBox.id = "preciseSky";
+            preciseBox.checked = precise;
+            preciseBox.disabled = !preciseEnabled;
+            const preciseLine = document.createElement("div");
+            labelled(preciseLine, preciseBox, t.preciseSky);
+            form.appendChild(preciseLine);
+            if (preciseReason) {
+                const reason = document.createElement("div");
+                reason.className = "reason";
+                reason.textContent = preciseReason;
+                form.appendChild(reason);
+            }
+            const note = document.createElement("p");
+            note.textContent = t.settingsNote;
+            form.appendChild(note);
+            d.querySelector(".extra").replaceChildren(form);
+            const buttons = d.querySelector(".buttons");
+            buttons.replaceChildren();
+            for (const [label, value] of [[t.ok, "ok"], [t.cancel, "cancel"]]) {
+                const b = document.createElement("button");
+                b.type = "submit";
+                b.value = value;
+                b.textContent = label;
+                buttons.appendChild(b);
+            }
+            d.returnValue = "";
+            state.dialog = "settings";
+            return new Promise((resolve) => {
+                d.addEventListener("close", () => {
+                    state.dialog = "";
+                    d.querySelector(".extra").replaceChildren();
+                    if (d.returnValue !== "ok") {
+                        resolve(-1);
+                        return;
+                    }
+                    // Out of range or no number: kept within the range, as the other dialogs do.
+                    const within = (box, most) =>
+                        Math.min(most, Math.max(0, Math.trunc(Number(box.value)) || 0));
+                    resolve((japaneseRadio.checked ? 1 : 0) | (sign.value === "-" ? 2 : 0) |
+                            (preciseBox.checked && preciseEnabled ? 4 : 0) |
+                            (within(hoursBox, 23) << 3) | (within(minutesBox, 59) << 8));
+                }, {once: true});
+                d.showModal();
+                (japanese ? japaneseRadio : names.querySelectorAll("input")[1]).focus();
+            });
+        },
         // ---- keeping the chart ----
         // A file offered as a download under its name.
         offer(name, blob) {
@@ -457,9 +560,10 @@ const Revo = (() => {
         showMenu(x, y) {
             const menu = this.menuElement;
             menu.replaceChildren();
-            const item = (label, enabled, run) => {
+            const item = (name, label, enabled, run) => {
                 const b = document.createElement("button");
                 b.type = "button";
+                b.dataset.name = name;
                 b.setAttribute("role", "menuitem");
                 b.textContent = label;
                 b.disabled = !enabled;
@@ -471,10 +575,12 @@ const Revo = (() => {
                 return b;
             };
             for (const [name, key] of [["saveChart", "S"], ["printChart", "P"], ["copyChart", "C"]])
-                item(this.texts[name] + "\u2003Ctrl+" + key, this.chartActionsOn,
+                item(name, this.texts[name] + "\u2003Ctrl+" + key, this.chartActionsOn,
                      () => this.chartAction(name));
             menu.appendChild(document.createElement("hr"));
-            item(this.texts.openFolder, true, () => call("revo_open_folder"));
+            item("openFolder", this.texts.openFolder, true, () => call("revo_open_folder"));
+            item("settings", this.texts.settings + "\u2003Ctrl+,", true,
+                 () => call("revo_open_settings"));
             menu.style.display = "block";
             const w = menu.offsetWidth, h = menu.offsetHeight;
             menu.style.left = Math.max(0, Math.min(x, innerWidth - w)) + "px";
@@ -500,6 +606,11 @@ const Revo = (() => {
     document.addEventListener("keydown", (event) => {
         if (event.key === "Escape") page.hideMenu();
         if (!event.ctrlKey || event.altKey || event.repeat || page.dialogElement.open) return;
+        if (event.key === ",") {
+            event.preventDefault();
+            call("revo_open_settings");
+            return;
+        }
         const inText = document.activeElement && document.activeElement.tagName === "INPUT";
         const name = {s: "saveChart", p: "printChart", c: "copyChart"}[event.key.toLowerCase()];
         if (!name || (name === "copyChart" && inText)) return;
