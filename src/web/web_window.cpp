@@ -42,6 +42,7 @@ EM_ASYNC_JS(int, revo_page_dialog, (const char* text, int question), {
 });
 EM_JS(void, revo_page_frames, (int on), { Revo.page.frames(on !== 0); });
 EM_JS(void, revo_page_chart_actions, (), { Revo.page.chartActions(); });
+EM_JS(void, revo_page_repainted, (), { Revo.page.repainted(); });
 EM_JS(void, revo_page_describe, (const char* name, const char* description), {
     Revo.page.describe(UTF8ToString(name), UTF8ToString(description));
 });
@@ -81,7 +82,7 @@ class PageView : public session::View {
         return revo_page_dialog(text.c_str(), 1) != 0;
     }
     // The canvas shows what is drawn on it as soon as the script gives the browser its turn.
-    void repaint(const session::TwipsRect& /*area*/) override {}
+    void repaint(const session::TwipsRect& /*area*/) override { revo_page_repainted(); }
     void startFrameTimer() override { revo_page_frames(1); }
     void stopFrameTimer() override { revo_page_frames(0); }
     void enableChartActions() override { revo_page_chart_actions(); }

@@ -360,6 +360,10 @@ const Revo = (() => {
                     waiting = true;
                     call("revo_frame").then(() => {
                         waiting = false;
+                        if (this.framesShown === 0)
+                            requestAnimationFrame(() => {
+                                this.times.startScreen = performance.now();
+                            });
                         this.framesShown += 1;
                         state.frames = String(this.framesShown);
                     });
@@ -367,6 +371,14 @@ const Revo = (() => {
                 requestAnimationFrame(next);
             };
             requestAnimationFrame(next);
+        },
+        // The moments a benchmark reads (performance.now()): the start screen's first frame on
+        // the screen, and the last picture the program asked to show now, once on the screen.
+        times: {startScreen: 0, shown: 0},
+        repainted() {
+            requestAnimationFrame(() => {
+                this.times.shown = performance.now();
+            });
         },
         chartActions() {
             this.chartActionsOn = true;
