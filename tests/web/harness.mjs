@@ -49,6 +49,9 @@ export async function launch() {
     const browser = await puppeteer.launch({
         executablePath: process.env.REVO_CHROMIUM || "/usr/bin/chromium",
         headless: true, args, defaultViewport: {width: 1280, height: 960},
+        // A busy machine may take long to start a browser: its start is waited for, however
+        // long it takes within the test's own time limit.
+        timeout: 0, protocolTimeout: 180000,
         // A UTF-8 locale, so the downloads keep their Japanese names.
         env: {...process.env, LANGUAGE: "ja", LANG: "C.UTF-8", LC_ALL: "C.UTF-8"},
     });

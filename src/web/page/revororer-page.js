@@ -612,6 +612,27 @@ const Revo = (() => {
         event.preventDefault();
         page.showMenu(event.clientX, event.clientY);
     });
+    // A browser that gives a long press no context menu (Safari on a touch screen): a finger
+    // held still on the drawing for 600 ms opens it.
+    let pressed = null;
+    canvas.element.addEventListener("pointerdown", (event) => {
+        if (event.pointerType !== "touch") return;
+        const at = [event.clientX, event.clientY];
+        pressed = {at, timer: setTimeout(() => {
+            pressed = null;
+            page.showMenu(at[0], at[1]);
+        }, 600)};
+    });
+    const release = (event) => {
+        if (!pressed) return;
+        const stillThere = event.type === "pointermove" &&
+            Math.hypot(event.clientX - pressed.at[0], event.clientY - pressed.at[1]) < 10;
+        if (stillThere) return;
+        clearTimeout(pressed.timer);
+        pressed = null;
+    };
+    for (const type of ["pointerup", "pointercancel", "pointermove", "contextmenu"])
+        canvas.element.addEventListener(type, release);
     document.addEventListener("pointerdown", (event) => {
         if (!page.menuElement.contains(event.target)) page.hideMenu();
     });
