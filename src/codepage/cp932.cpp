@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 namespace revo::codepage {
 
 namespace {
 
+#include "codepage/cp932_table.inc"
+
+// A character and its bytes (one byte, or the lead byte times 256 plus the trail byte).
 struct EncodedCharacter {
     char16_t codePoint;
     std::uint16_t bytes;
 };
-
-#include "codepage/cp932_table.inc"
 
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kSubstitute = 0x1A;  // a byte that stands alone and is no character
@@ -25,10 +27,13 @@ constexpr bool IsTrailByte(unsigned char b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
+constexpr int kLeadsBeforeE0 = 0x9F - 0x81 + 1;
+constexpr int kTrailsBelow80 = 0x7E - 0x40 + 1;
+
 // The character of a lead byte and a trail byte; 0 when the pair is none.
 char32_t PairCharacter(unsigned char lead, unsigned char trail) {
-    const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
-    const int column = trail <= 0x7E ? trail - 0x40 : trail - 0x80 + (0x7E - 0x40 + 1);
+    const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + kLeadsBeforeE0;
+    const int column = trail <= 0x7E ? trail - 0x40 : trail - 0x80 + kTrailsBelow80;
     return kPairCharacters[row][column];
 }
 
@@ -37,6 +42,53 @@ char32_t SingleByteCharacter(unsigned char b) {
     if (b <= 0x80) return b;
     if (b >= 0xA1 && b <= 0xDF) return 0xFF61 + (b - 0xA1);
     return 0;
+}
+
+// Which of a character's places is written, lowest first, as Windows chooses: JIS X 0208's (and
+// the user-defined area's, and a single byte), then NEC's row 13, then the IBM extensions, then
+// NEC's selection of the IBM extensions (lead bytes 0xED and 0xEE).
+int Preference(unsigned bytes) {
+    const unsigned lead = bytes >> 8;
+    if (lead == 0x87) return 1;
+    if (lead >= 0xFA && lead <= 0xFC) return 2;
+    if (lead == 0xED || lead == 0xEE) return 3;
+    return 0;
+}
+
+// Every character above U+007F that code page 932 holds, by code point, with the bytes it is
+// written as: made once from the table of the pairs.
+const std::vector<EncodedCharacter>& EncodedCharacters() {
+    static const std::vector<EncodedCharacter> table = [] {
+        std::vector<EncodedCharacter> all;
+        all.push_back({0x80, 0x80});
+        for (unsigned b = 0xA1; b <= 0xDF; ++b)
+            all.push_back(
+                {static_cast<char16_t>(SingleByteCharacter(static_cast<unsigned char>(b))),
+                 static_cast<std::uint16_t>(b)});
+        for (int row = 0; row < static_cast<int>(std::size(kPairCharacters)); ++row) {
+            const unsigned lead = row < kLeadsBeforeE0 ? 0x81 + row : 0xE0 + row - kLeadsBeforeE0;
+            for (int column = 0; column < static_cast<int>(std::size(kPairCharacters[row]));
+                 ++column) {
+                const unsigned trail =
+                    column < kTrailsBelow80 ? 0x40 + column : 0x80 + column - kTrailsBelow80;
+                if (const char16_t c = kPairCharacters[row][column]; c != 0)
+                    all.push_back({c, static_cast<std::uint16_t>(lead << 8 | trail)});
+            }
+        }
+        std::sort(all.begin(), all.end(), [](const EncodedCharacter& a, const EncodedCharacter& b) {
+            if (a.codePoint != b.codePoint) return a.codePoint < b.codePoint;
+            const int pa = Preference(a.bytes), pb = Preference(b.bytes);
+            return pa != pb ? pa < pb : a.bytes < b.bytes;
+        });
+        // One place for each character: the first of its places.
+        all.erase(std::unique(all.begin(), all.end(),
+                              [](const EncodedCharacter& a, const EncodedCharacter& b) {
+                                  return a.codePoint == b.codePoint;
+                              }),
+                  all.end());
+        return all;
+    }();
+    return table;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -97,11 +149,11 @@ char32_t NextCharacter(std::string_view text, std::size_t& at) {
 std::optional<unsigned> Cp932BytesOf(char32_t codePoint) {
     if (codePoint < 0x80) return static_cast<unsigned>(codePoint);
     if (codePoint > 0xFFFF) return std::nullopt;
-    const auto* end = std::end(kEncodedCharacters);
-    const auto* found =
-        std::lower_bound(std::begin(kEncodedCharacters), end, codePoint,
+    const std::vector<EncodedCharacter>& table = EncodedCharacters();
+    const auto found =
+        std::lower_bound(table.begin(), table.end(), codePoint,
                          [](const EncodedCharacter& e, char32_t c) { return e.codePoint < c; });
-    if (found == end || found->codePoint != codePoint) return std::nullopt;
+    if (found == table.end() || found->codePoint != codePoint) return std::nullopt;
     return found->bytes;
 }
 

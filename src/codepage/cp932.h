@@ -10,11 +10,11 @@
 
 namespace revo::codepage {
 
-// Code page 932 (Shift_JIS with the NEC and IBM extensions and the user-defined area) from
-// tables made of Microsoft's (make_cp932_table.py). A character with two places (NEC's and
-// IBM's) is read from either and written in the one Windows writes. Bytes that are no character
-// are read as the other builds read them: a lead byte with a byte that may follow it as one
-// U+FFFD, any other byte alone as U+001A. A character CP932 cannot hold is written as "&#N;" (N
+// Code page 932 (Shift_JIS with the NEC and IBM extensions and the user-defined area) from a
+// table of its byte pairs made of Microsoft's (make_cp932_table.py). A character with two places
+// (NEC's and IBM's) is read from either and written in the one Windows writes. Bytes that are no
+// character are read as the other builds read them: a lead byte with a byte that may follow it as
+// one U+FFFD, any other byte alone as U+001A. A character CP932 cannot hold is written as "&#N;" (N
 // the decimal code point).
 class Cp932Codec final : public TextCodec {
   public:
