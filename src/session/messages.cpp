@@ -396,6 +396,22 @@ std::string NoBrowserMessage(const std::string& path) {
            "このファイルをブラウザーで開いてください。";
 }
 
+std::string PopUpBlockedMessage(const std::string& path) {
+    return "htm文書を「" + ShownPath(path) +
+           "」に書き出しましたが、ブラウザーが新しいタブを止めました。"
+           "下のリンクから開いてください。";
+}
+
+const char* const kRecordsInBrowserText =
+    "記録とhtm文書は、このブラウザーの中のフォルダー「Revororer」にあります。"
+    "ほかの場所に残すときはastrodata.datを書き出し、別の記録を使うときはastrodata.datを読み込んで"
+    "ください。読み込むと、今の記録はastrodata.dat.bakとして残ります。";
+
+std::string ImportFailedMessage(const WriteFailure& failure) {
+    return "astrodata.datを読み込めませんでした。" + ReasonLine(WriteFailureReason(failure)) +
+           "\n今の記録はそのままです。もう一度試してください。";
+}
+
 std::string NoFileManagerMessage(const std::string& folder) {
     return "ファイルマネージャーを開けませんでした。"
            "記録とhtm文書は、フォルダー「" +

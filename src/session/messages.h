@@ -73,6 +73,17 @@ std::string ReportFailedMessage(const std::string& path, const report::ReportFai
 std::vector<std::string> ReportNotices(const report::ReportWritten& written);
 // No browser could show the document written at this path.
 std::string NoBrowserMessage(const std::string& path);
+// The page: the browser kept the document written at this path from opening in a new tab (a
+// blocked pop-up); the notice's link (kOpenDocumentText) opens it.
+std::string PopUpBlockedMessage(const std::string& path);
+inline constexpr const char* kOpenDocumentText = "htm文書を開く";
+// The page's フォルダーを開く where the browser lets it choose no folder: the records stay in the
+// browser's own folder, and the record file can be exported and imported.
+extern const char* const kRecordsInBrowserText;
+inline constexpr const char* kExportRecordsText = "astrodata.datを書き出す";
+inline constexpr const char* kImportRecordsText = "astrodata.datを読み込む";
+// A file imported as the record file that could not be written there.
+std::string ImportFailedMessage(const WriteFailure& failure);
 // No file manager could show the program folder.
 std::string NoFileManagerMessage(const std::string& folder);
 
@@ -134,6 +145,9 @@ inline constexpr const char* kPreciseSkyNotInThisProgramText =
 #endif
 // The settings dialog's buttons where the window names them itself.
 inline constexpr const char* kOkText = "OK";
+// A question's buttons where the window names them itself (the page).
+inline constexpr const char* kYesText = "はい";
+inline constexpr const char* kNoText = "いいえ";
 inline constexpr const char* kCancelText = "キャンセル";
 
 }  // namespace revo::session

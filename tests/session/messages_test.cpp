@@ -298,6 +298,10 @@ TEST(Messages, DocumentWritten) {
     EXPECT_EQ(NoBrowserMessage("/prog/a.htm"),
               "htm文書を「/prog/a.htm」に書き出しましたが、ブラウザーで開けませんでした。"
               "このファイルをブラウザーで開いてください。");
+    EXPECT_EQ(
+        PopUpBlockedMessage("/Revororer/a.htm"),
+        "htm文書を「/Revororer/a.htm」に書き出しましたが、ブラウザーが新しいタブを止めました。"
+        "下のリンクから開いてください。");
 
     // A document written with nothing to tell.
     report::ReportWritten quiet;
@@ -318,6 +322,17 @@ TEST(Messages, NoFileManagerSaysWhereTheFilesAre) {
     EXPECT_EQ(NoFileManagerMessage("/home/u/.local/share/revororer"),
               "ファイルマネージャーを開けませんでした。記録とhtm文書は、フォルダー"
               "「/home/u/.local/share/revororer」にあります。");
+}
+
+// The page: the records in the browser's own folder, and an import that could not replace them.
+TEST(Messages, RecordsInTheBrowser) {
+    EXPECT_EQ(std::string(kRecordsInBrowserText),
+              "記録とhtm文書は、このブラウザーの中のフォルダー「Revororer」にあります。"
+              "ほかの場所に残すときはastrodata.datを書き出し、別の記録を使うときはastrodata.datを"
+              "読み込んでください。読み込むと、今の記録はastrodata.dat.bakとして残ります。");
+    EXPECT_EQ(ImportFailedMessage(Write(WriteCode::WriteFailed, 0, "The quota was exceeded.")),
+              "astrodata.datを読み込めませんでした。\n理由：書き込みに失敗しました。"
+              "\n今の記録はそのままです。もう一度試してください。");
 }
 
 TEST(Messages, DocumentNotWritten) {
