@@ -407,6 +407,10 @@ const char* const kRecordsInBrowserText =
     "ほかの場所に残すときはastrodata.datを書き出し、別の記録を使うときはastrodata.datを読み込んで"
     "ください。読み込むと、今の記録はastrodata.dat.bakとして残ります。";
 
+const char* const kNoBrowserFolderText =
+    "このブラウザーはページにフォルダーを使わせないため、記録を読むことも残すこともできません。"
+    "プライベートウィンドウでない、新しいChrome、Edge、Firefox、Safariで開いてください。";
+
 std::string ImportFailedMessage(const WriteFailure& failure) {
     return "astrodata.datを読み込めませんでした。" + ReasonLine(WriteFailureReason(failure)) +
            "\n今の記録はそのままです。もう一度試してください。";

@@ -80,6 +80,9 @@ inline constexpr const char* kOpenDocumentText = "htm文書を開く";
 // The page's フォルダーを開く where the browser lets it choose no folder: the records stay in the
 // browser's own folder, and the record file can be exported and imported.
 extern const char* const kRecordsInBrowserText;
+// The browser gives the page no folder of its own (no origin-private file system, or it is
+// refused, as in some private windows): nothing can be read or kept, so the page does not start.
+extern const char* const kNoBrowserFolderText;
 inline constexpr const char* kExportRecordsText = "astrodata.datを書き出す";
 inline constexpr const char* kImportRecordsText = "astrodata.datを読み込む";
 // A file imported as the record file that could not be written there.

@@ -188,6 +188,12 @@ EMSCRIPTEN_KEEPALIVE void revo_folder_in_use(const char* folder) {
     view.showNotice(revo::session::FolderInUseMessage(folder));
 }
 
+// The browser gave the page no folder: told once, and nothing starts.
+EMSCRIPTEN_KEEPALIVE void revo_no_folder() {
+    revo::web::PageView view;
+    view.showNotice(revo::session::kNoBrowserFolderText);
+}
+
 EMSCRIPTEN_KEEPALIVE void revo_record_button(int record) {
     if (revo::web::Running()) program->session->recordButtonPressed(record);
 }

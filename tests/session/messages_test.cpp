@@ -333,6 +333,10 @@ TEST(Messages, RecordsInTheBrowser) {
     EXPECT_EQ(ImportFailedMessage(Write(WriteCode::WriteFailed, 0, "The quota was exceeded.")),
               "astrodata.datを読み込めませんでした。\n理由：書き込みに失敗しました。"
               "\n今の記録はそのままです。もう一度試してください。");
+    EXPECT_EQ(std::string(kNoBrowserFolderText),
+              "このブラウザーはページにフォルダーを使わせないため、記録を読むことも残すことも"
+              "できません。プライベートウィンドウでない、新しいChrome、Edge、Firefox、Safariで"
+              "開いてください。");
 }
 
 TEST(Messages, DocumentNotWritten) {

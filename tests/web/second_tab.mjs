@@ -1,5 +1,6 @@
 // One tab per program folder: a second tab on the same folder says so, as a second program
-// does, and starts nothing; the first one goes on working.
+// does, and starts nothing; the first one goes on working. A browser that gives the page no
+// folder at all says so too, and starts nothing.
 //   node second_tab.mjs BUILD_FOLDER
 import {dialogText, dismissDialog, fail, launch, newPage, openProgram, serve, settled,
         waitForState} from "./harness.mjs";
@@ -38,5 +39,20 @@ await openProgram(third, origin);
 if (await third.evaluate(() => document.body.dataset.started) !== "1")
     fail("a tab after the first one closed did not start");
 console.log("a tab after the first one closed started on the folder");
+
+// A browser without a folder for the page (as some private windows refuse it).
+const refused = await newPage(browser);
+await refused.evaluateOnNewDocument(() => {
+    navigator.storage.getDirectory = () =>
+        Promise.reject(new DOMException("refused", "SecurityError"));
+});
+await openProgram(refused, origin);
+const refusal = await dialogText(refused, "a browser without a folder");
+if (!refusal.startsWith("このブラウザーはページにフォルダーを使わせないため"))
+    fail(`a browser without a folder says '${refusal}'`);
+await dismissDialog(refused);
+if (await refused.evaluate(() => document.body.dataset.started))
+    fail("the page started without a folder");
+console.log("a browser without a folder for the page was told so");
 await close();
 server.close();

@@ -793,8 +793,13 @@ const Revo = (() => {
         } catch (error) {
             // no remembered folder
         }
-        const root = await navigator.storage.getDirectory();
-        const dir = await root.getDirectoryHandle("Revororer", {create: true});
+        let dir;
+        try {
+            const root = await navigator.storage.getDirectory();
+            dir = await root.getDirectoryHandle("Revororer", {create: true});
+        } catch (error) {
+            return null;  // no folder of the page's own (none there, or refused)
+        }
         folderPath = "/Revororer";
         files.folders[folderPath] = dir;
         return {path: folderPath, own: true};
@@ -829,6 +834,11 @@ const Revo = (() => {
         const folder = await programFolder();
         const [w, h] = viewport();
         canvas.size(w, h);
+        if (!folder) {
+            state.refused = "1";
+            await call("revo_no_folder");
+            return;
+        }
         if (!(await lockFolder(folder.path))) {
             state.refused = "1";
             await call("revo_folder_in_use", ["string"], [folder.path]);
