@@ -15,7 +15,7 @@
 #include "session/layout.h"
 #include "session/session.h"
 #include "session/view.h"
-#include "win32/dib_surface.h"
+#include "win32/gdi_surface.h"
 
 namespace revo::app_win32 {
 
@@ -51,9 +51,12 @@ class MainWindow final : private session::View {
     // One message of the loop: the window's own keys (Ctrl+S, Ctrl+P, Ctrl+C, Ctrl+, Enter on a
     // button), the dialog keys (Tab), then the window procedure.
     void dispatch(MSG& message);
-    // While the start screen twinkles, the loop calls frame() whenever no message waits.
+    // While the start screen twinkles, the frame timer calls frame() once a screen refresh.
     bool framing() const { return framing_; }
     void frame();
+    // The window's paints (WM_PAINT) while the start screen twinkled: the frames that reached
+    // the screen.
+    int paintsWhileFraming() const { return paintsWhileFraming_; }
 
     const session::Session& session() const { return *session_; }
 
@@ -77,6 +80,8 @@ class MainWindow final : private session::View {
     void followClientArea();
     void command(int id, int code, HWND control);
     void paint();
+    void showStrokes();
+    void paintPicture(HDC dc, POINT origin);
     void drawHeader(const DRAWITEMSTRUCT& item);
     void showChartMenu(LPARAM at);
     void runChartAction(int command);
@@ -111,11 +116,16 @@ class MainWindow final : private session::View {
     RECT lastRing_{};
     HWND focusBeforeLeaving_ = nullptr;  // given back when the window is active again
 
-    std::unique_ptr<win32::DibSurface> surface_;
+    // What the session draws, kept until the next paint puts it on the window; and the
+    // surface a repaint draws the whole picture on (session::Session::drawPicture).
+    std::unique_ptr<win32::GdiSurface> surface_;
+    std::unique_ptr<win32::GdiSurface> pictureSurface_;
+    RECT strokesShown_{};  // the part of the client area invalidated for the strokes
     std::unique_ptr<session::Session> session_;
     bool settingText_ = false;  // a box's text is the program's, not the user's
     bool framing_ = false;
     bool inFrame_ = false;
+    int paintsWhileFraming_ = 0;
     bool chartActionsEnabled_ = false;
 };
 
