@@ -550,7 +550,6 @@ void MainWindow::paint() {
     const bool onlyStrokes =
         surface_ && surface_->strokes() > 0 && EqualRect(&both, &strokesShown_);
     strokesShown_ = {};
-    if (framing_) ++paintsWhileFraming_;
 
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window_, &ps);

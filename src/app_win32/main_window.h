@@ -54,9 +54,6 @@ class MainWindow final : private session::View {
     // While the start screen twinkles, the frame timer calls frame() once a screen refresh.
     bool framing() const { return framing_; }
     void frame();
-    // The window's paints (WM_PAINT) while the start screen twinkled: the frames that reached
-    // the screen.
-    int paintsWhileFraming() const { return paintsWhileFraming_; }
 
     const session::Session& session() const { return *session_; }
 
@@ -125,7 +122,6 @@ class MainWindow final : private session::View {
     bool settingText_ = false;  // a box's text is the program's, not the user's
     bool framing_ = false;
     bool inFrame_ = false;
-    int paintsWhileFraming_ = 0;
     bool chartActionsEnabled_ = false;
 };
 
