@@ -22,7 +22,7 @@ namespace revo::app_win32 {
 // The chart as the window holds it after a reading.
 struct ChartOfWindow {
     HWND owner;                        // the window, owner of every dialog
-    const win32::DibSurface& picture;  // the window's drawing, in its pixels
+    const win32::DibSurface& picture;  // the window's drawing, in pixels drawn for the action
     const reading::ReadingPlan& plan;  // the reading that drew it (the file's name)
     const reading::Settings& settings;
     const ProgramFolder& folder;     // where the file is proposed, and the safe write
