@@ -14,7 +14,6 @@
 #include "app_win32/ui_font.h"
 #include "session/messages.h"
 #include "win32/carried_pointer.h"
-#include "win32/dib_surface.h"
 #include "win32/wide_text.h"
 
 namespace revo::app_win32 {
@@ -674,12 +673,11 @@ void MainWindow::showChartMenu(LPARAM at) {
 
 void MainWindow::runChartAction(int command) {
     if (!chartActionsEnabled_ || !session_ || !session_->lastReading()) return;
-    // The picture in pixels, made for this action alone.
-    win32::DibSurface picture(surface_->widthPixels(), surface_->heightPixels(), surface_->dpi(),
-                              fontFamily_);
-    session_->drawPicture(picture);
     const ChartOfWindow chart{window_,
-                              picture,
+                              surface_->widthPixels(),
+                              surface_->heightPixels(),
+                              surface_->dpi(),
+                              [this](Surface& picture) { session_->drawPicture(picture); },
                               *session_->lastReading(),
                               session_->lastReadingSettings(),
                               session_->folder(),

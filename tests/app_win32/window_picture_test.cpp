@@ -1,7 +1,8 @@
 // What the Win32 window shows of its drawing, read back from the window itself: the same pixels
 // as the session's drawing on a DIB picture of the client area, step by step, for the twinkling
 // start screen, its last frame and a compatibility wheel, after the frames' own paints and after
-// a repaint of the whole window or a part of it, at one and at two pixels a point.
+// a repaint of the whole window or a part of it, at one and at two pixels a point; and the
+// wheel copied as a chart is that picture too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -258,6 +259,38 @@ TEST_P(WindowPictureTest, ACompatibilityWheelShowsThePixelsOfThePicture) {
     ASSERT_EQ(browser_.paths.size(), 1u);
     EXPECT_EQ(FirstDifference(), "") << "the wheel as the reading painted it";
     RepaintWholeAndPart();
+
+    // Ctrl+C: the chart on the clipboard is the same picture, drawn for the copy.
+    SetFocus(GetDlgItem(window, kReportButtonId));
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG copy{window, WM_KEYDOWN, 'C', 1, 0, {}};
+    window_->dispatch(copy);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    ASSERT_TRUE(OpenClipboard(window));
+    HANDLE copied = GetClipboardData(CF_DIB);
+    ASSERT_NE(copied, nullptr);
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(copied));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->biWidth, width_);
+    EXPECT_EQ(header->biHeight, height_);  // bottom-up rows of 24-bit pixels
+    const auto* rows = reinterpret_cast<const unsigned char*>(header + 1);
+    const std::size_t rowBytes = (static_cast<std::size_t>(width_) * 3 + 3) / 4 * 4;
+    const auto* drawn = static_cast<const std::uint32_t*>(picture_->surface.bits());
+    int differing = 0;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const unsigned char* p =
+                rows + static_cast<std::size_t>(height_ - 1 - y) * rowBytes + x * 3;
+            const std::uint32_t pixel = p[0] | (p[1] << 8) | (p[2] << 16);
+            if (pixel != (drawn[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF)) ++differing;
+        }
+    GlobalUnlock(copied);
+    CloseClipboard();
+    EXPECT_EQ(differing, 0) << "pixels of the copied chart";
 }
 
 INSTANTIATE_TEST_SUITE_P(OneAndTwoPixelsAPoint, WindowPictureTest, ::testing::Values(96, 192),
