@@ -40,9 +40,6 @@ constexpr UINT kActivate = WM_APP + 10;  // the first show has reached the scree
 constexpr UINT_PTR kFrameTimer = 1;
 // The refresh rate taken when the screen does not tell its own.
 constexpr DWORD kUsualRefreshHertz = 60;
-// More strokes than a whole start screen draws: a window that gets no paint (minimised) paints
-// its whole picture once it is shown again instead.
-constexpr std::size_t kMostStrokes = 20000;
 // The focus ring's width in pixels at 96 dots per inch; the colour stands out on the dark
 // drawing, where the system's own focus mark, inside the control, is hard to find.
 constexpr int kRingWidth = 2;
@@ -152,7 +149,7 @@ bool MainWindow::create(HINSTANCE instance) {
                        services_.files, services_.codec, services_.folder, *surface_,
                        services_.ownDataFolder, services_.japaneseUser},
         view, surface_->widthTwips(), surface_->heightTwips());
-    showStrokes();
+    drawStrokes();
     return true;
 }
 
@@ -303,7 +300,7 @@ void MainWindow::dispatch(MSG& message) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    showStrokes();
+    drawStrokes();
     followFocus();
 }
 
@@ -312,8 +309,8 @@ void MainWindow::frame() {
     if (inFrame_ || !session_) return;
     inFrame_ = true;
     session_->frame();
-    // One invalidation for all the frame has drawn; the paint puts it on the screen.
-    showStrokes();
+    // All the frame has drawn goes onto the window at once.
+    drawStrokes();
     inFrame_ = false;
 }
 
@@ -487,42 +484,28 @@ void MainWindow::followClientArea() {
     session_->resized(surface_->widthTwips(), surface_->heightTwips());
     // The whole area is painted anew from the picture.
     surface_->forget();
-    strokesShown_ = {};
     InvalidateRect(window_, nullptr, FALSE);
     InvalidateRect(header_, nullptr, FALSE);
 }
 
 // ---- painting ----
 
-void MainWindow::invalidateDrawing(const RECT& r) {
-    // Once the window is gone (closed in the middle of a reading) there is nothing to show; a
-    // null window would mean every window of the desktop.
-    if (!window_) return;
-    InvalidateRect(window_, &r, FALSE);
+// The strokes the session has drawn since they were last put on the window, straight onto it:
+// over what the window shows, which is the picture as it stood before them. Where the window
+// waits for a paint (uncovered meanwhile), the paint draws the whole picture there afterwards;
+// the part under the header is the header's to paint.
+void MainWindow::drawStrokes() {
+    if (!window_ || !surface_ || surface_->strokes() == 0) return;
+    const RECT changed = surface_->changed();
+    if (HDC dc = GetDC(window_)) {
+        surface_->paint(dc);
+        ReleaseDC(window_, dc);
+    }
+    surface_->forget();
     RECT header{}, both{};
     GetWindowRect(header_, &header);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&header), 2);
-    if (IntersectRect(&both, &header, &r)) InvalidateRect(header_, nullptr, FALSE);
-}
-
-// The strokes the session has drawn since the last paint, once in the window's invalid part:
-// the next paint puts them on the screen. Strokes that pile up while no paint comes (the window
-// minimised) are dropped for a paint of the whole picture later.
-void MainWindow::showStrokes() {
-    if (!window_ || !surface_ || surface_->strokes() == 0) return;
-    if (surface_->strokes() > kMostStrokes) {
-        surface_->forget();
-        strokesShown_ = {};
-        InvalidateRect(window_, nullptr, FALSE);
-        InvalidateRect(header_, nullptr, FALSE);
-        return;
-    }
-    const RECT& changed = surface_->changed();
-    RECT both{};
-    UnionRect(&both, &strokesShown_, &changed);
-    if (EqualRect(&both, &strokesShown_)) return;
-    strokesShown_ = both;
-    invalidateDrawing(changed);
+    if (IntersectRect(&both, &header, &changed)) InvalidateRect(header_, nullptr, FALSE);
 }
 
 // The whole picture as it stands, in the device context's clipping, the client area's pixel
@@ -538,26 +521,13 @@ void MainWindow::paintPicture(HDC dc, POINT origin) {
     pictureSurface_->paint(dc, origin);
 }
 
-// A paint that only the session's strokes asked for draws them over what the window shows; any
-// other (uncovered, restored, resized, a control gone) draws the whole picture in its part.
+// What the window must show again (uncovered, restored, resized, a control gone) is drawn from
+// the whole picture, in that part only.
 void MainWindow::paint() {
-    showStrokes();
-    RECT update{};
-    GetUpdateRect(window_, &update, FALSE);
-    RECT both{};
-    UnionRect(&both, &strokesShown_, &update);
-    const bool onlyStrokes =
-        surface_ && surface_->strokes() > 0 && EqualRect(&both, &strokesShown_);
-    strokesShown_ = {};
-
+    drawStrokes();
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window_, &ps);
-    if (onlyStrokes) {
-        surface_->paint(dc);
-    } else {
-        if (surface_) surface_->forget();
-        paintPicture(dc, {0, 0});
-    }
+    paintPicture(dc, {0, 0});
     // A size the drawing has not followed yet shows black beyond it.
     const RECT& r = ps.rcPaint;
     const int w = surface_ ? surface_->widthPixels() : 0;
@@ -746,16 +716,18 @@ bool MainWindow::askYesNo(const std::string& text) {
 // reading.
 void MainWindow::repaint(const session::TwipsRect& area) {
     if (!window_ || !surface_) return;
-    showStrokes();
+    // The strokes are on the window as they come; what waits is a paint the window owes (the
+    // header over the area, a part uncovered meanwhile).
+    drawStrokes();
     const double t = surface_->twipsPerPixel();
     const RECT r{static_cast<LONG>(std::floor(area.left / t)),
                  static_cast<LONG>(std::floor(area.top / t)),
                  static_cast<LONG>(std::ceil((area.left + area.width) / t)),
                  static_cast<LONG>(std::ceil((area.top + area.height) / t))};
-    RECT both{};
-    UnionRect(&both, &strokesShown_, &r);
-    strokesShown_ = both;
-    invalidateDrawing(r);
+    RECT header{}, both{};
+    GetWindowRect(header_, &header);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&header), 2);
+    if (IntersectRect(&both, &header, &r)) InvalidateRect(header_, nullptr, FALSE);
     UpdateWindow(window_);
     UpdateWindow(header_);
 }

@@ -77,7 +77,7 @@ class MainWindow final : private session::View {
     void followClientArea();
     void command(int id, int code, HWND control);
     void paint();
-    void showStrokes();
+    void drawStrokes();
     void paintPicture(HDC dc, POINT origin);
     void drawHeader(const DRAWITEMSTRUCT& item);
     void showChartMenu(LPARAM at);
@@ -85,7 +85,6 @@ class MainWindow final : private session::View {
     void openSettings();
     bool pressFocusedButton();
     void followFocus();
-    void invalidateDrawing(const RECT& pixels);
     RECT ringOf(HWND control) const;
     HWND controlOf(HWND focused) const;
     int pixels(double twips) const;
@@ -113,11 +112,11 @@ class MainWindow final : private session::View {
     RECT lastRing_{};
     HWND focusBeforeLeaving_ = nullptr;  // given back when the window is active again
 
-    // What the session draws, kept until the next paint puts it on the window; and the
-    // surface a repaint draws the whole picture on (session::Session::drawPicture).
+    // What the session draws, kept until the window's events have run (a frame, a click) and
+    // then drawn onto the window; and the surface a paint draws the whole picture on
+    // (session::Session::drawPicture).
     std::unique_ptr<win32::GdiSurface> surface_;
     std::unique_ptr<win32::GdiSurface> pictureSurface_;
-    RECT strokesShown_{};  // the part of the client area invalidated for the strokes
     std::unique_ptr<session::Session> session_;
     bool settingText_ = false;  // a box's text is the program's, not the user's
     bool framing_ = false;

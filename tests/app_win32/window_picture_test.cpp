@@ -234,6 +234,17 @@ TEST_P(WindowPictureTest, TheStartScreenShowsThePixelsOfThePicture) {
         Frame(1.0 / 60);
         EXPECT_EQ(FirstDifference(), "") << "frame " << i;
     }
+    // A part the window must show again (a window over it went away) just before a frame
+    // changes stars all over the window.
+    HWND window = window_->handle();
+    const RECT part{width_ / 2, height_ / 2, width_ / 2 + 40, height_ / 2 + 30};
+    if (HDC dc = GetDC(window)) {
+        FillRect(dc, &part, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ReleaseDC(window, dc);
+    }
+    InvalidateRect(window, &part, FALSE);
+    Frame(1.0 / 60);
+    EXPECT_EQ(FirstDifference(), "") << "a part uncovered, then a frame";
     RepaintWholeAndPart();
     // The five seconds are over: every star again and the title once more.
     Frame(5);
