@@ -1,8 +1,9 @@
 // The window's drawing on Windows without a picture of its own: what is drawn is kept as a short
-// list of strokes in the window's pixels (boxes, texts, the gradient), which the window paints
-// onto its own device context when it repaints, or onto any other one. Pixels and texts come out
-// as a DibSurface draws them: boxes and points on exact pixels, texts through GDI in the window's
-// font, the gradient as one column of pixels stretched across.
+// list of strokes in the window's pixels (boxes, texts, the gradient) until it is painted onto a
+// device context: the window's own once the event that drew them has run, or a paint's, onto
+// which the whole picture is drawn again. Pixels and texts come out as a DibSurface draws them:
+// boxes and points on exact pixels, texts through GDI in the window's font, the gradient as one
+// column of pixels stretched across.
 #pragma once
 
 #include <windows.h>
