@@ -294,8 +294,8 @@ TEST_P(WindowPictureTest, ACompatibilityWheelShowsThePixelsOfThePicture) {
     int differing = 0;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
-            const unsigned char* p =
-                rows + static_cast<std::size_t>(height_ - 1 - y) * rowBytes + x * 3;
+            const unsigned char* p = rows + static_cast<std::size_t>(height_ - 1 - y) * rowBytes +
+                                     static_cast<std::size_t>(x) * 3;
             const std::uint32_t pixel = p[0] | (p[1] << 8) | (p[2] << 16);
             if (pixel != (drawn[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF)) ++differing;
         }
