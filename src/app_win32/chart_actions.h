@@ -7,22 +7,23 @@
 #include <windows.h>
 #undef MessageBox  // the program's own MessageBox port, not the Win32 macro
 
+#include <functional>
 #include <string>
 
 #include "platform/ports.h"
 #include "reading/reading.h"
 #include "reading/settings.h"
 
-namespace revo::win32 {
-class DibSurface;
-}
-
 namespace revo::app_win32 {
 
 // The chart as the window holds it after a reading.
 struct ChartOfWindow {
-    HWND owner;                        // the window, owner of every dialog
-    const win32::DibSurface& picture;  // the window's drawing, in its pixels
+    HWND owner;  // the window, owner of every dialog
+    // The client area in pixels at its resolution, and the window's whole picture drawn onto a
+    // surface of that size (session::Session::drawPicture): drawn in pixels only when an action
+    // needs them.
+    int widthPixels, heightPixels, dpi;
+    std::function<void(Surface&)> drawPicture;
     const reading::ReadingPlan& plan;  // the reading that drew it (the file's name)
     const reading::Settings& settings;
     const ProgramFolder& folder;     // where the file is proposed, and the safe write

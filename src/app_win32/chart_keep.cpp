@@ -134,18 +134,20 @@ class WindowChart final : public session::ChartQuestions, public session::ChartM
             {}};
     }
 
-    std::string png() override { return PngOf(chart_.picture); }
+    std::string png() override { return PngOf(picture()); }
     std::string svg() override { return chart_.svg ? chart_.svg() : std::string(); }
     bool print() override {
-        return printer_.dc() != nullptr && PrintOn(printer_.dc(), chart_.picture,
-                                                   win32::WideOf(report::ChartTitle(chart_.plan)));
+        return printer_.dc() != nullptr &&
+               PrintOn(printer_.dc(), picture(), win32::WideOf(report::ChartTitle(chart_.plan)));
     }
     std::string pdf() override { return {}; }
     bool copy(std::string& reason) override {
-        return PutOnClipboard(chart_.owner, chart_.picture, &reason);
+        return PutOnClipboard(chart_.owner, picture(), &reason);
     }
 
   private:
+    ChartPixels picture() const { return chart_.picture ? chart_.picture() : ChartPixels{}; }
+
     const ChartToKeep& chart_;
     app_win32::ChartQuestions& dialogs_;
     ChosenPrinter printer_;

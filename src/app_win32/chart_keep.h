@@ -19,7 +19,9 @@ namespace revo::app_win32 {
 // The last reading's chart as the actions use it.
 struct ChartToKeep {
     HWND owner = nullptr;
-    ChartPixels picture;
+    // The picture in pixels, drawn the first time an action needs it (a PNG, a print, a copy)
+    // and valid for as long as the chart.
+    std::function<ChartPixels()> picture;
     const reading::ReadingPlan& plan;
     const ProgramFolder& folder;
     MessageBox& messages;

@@ -38,6 +38,8 @@ int CommandOf(session::ChartAction::Kind kind) {
 constexpr wchar_t kRingClass[] = L"RevororerFocusRing";
 constexpr UINT kActivate = WM_APP + 10;  // the first show has reached the screen
 constexpr UINT_PTR kFrameTimer = 1;
+// The refresh rate taken when the screen does not tell its own.
+constexpr DWORD kUsualRefreshHertz = 60;
 // The focus ring's width in pixels at 96 dots per inch; the colour stands out on the dark
 // drawing, where the system's own focus mark, inside the control, is hard to find.
 constexpr int kRingWidth = 2;
@@ -65,6 +67,20 @@ LRESULT CALLBACK RingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+// Milliseconds between two refreshes of the screen the window is on.
+UINT FramePeriodOf(HWND window) {
+    MONITORINFOEXW monitor{};
+    monitor.cbSize = sizeof(monitor);
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    DWORD hertz = kUsualRefreshHertz;
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor) &&
+        EnumDisplaySettingsW(monitor.szDevice, ENUM_CURRENT_SETTINGS, &mode) &&
+        mode.dmDisplayFrequency > 1)  // 0 and 1 stand for the hardware's default
+        hertz = mode.dmDisplayFrequency;
+    return std::max<UINT>(USER_TIMER_MINIMUM, 1000 / hertz);
 }
 
 std::wstring ClassOf(HWND window) {
@@ -123,8 +139,9 @@ bool MainWindow::create(HINSTANCE instance) {
 
     RECT client{};
     GetClientRect(window_, &client);
-    surface_ = std::make_unique<win32::DibSurface>(client.right, client.bottom, dpi_, fontFamily_);
-    surface_->setChangedCallback([this](const RECT& r) { invalidateDrawing(r); });
+    surface_ = std::make_unique<win32::GdiSurface>(client.right, client.bottom, dpi_, fontFamily_);
+    pictureSurface_ =
+        std::make_unique<win32::GdiSurface>(client.right, client.bottom, dpi_, fontFamily_);
 
     session::View& view = *this;
     session_ = std::make_unique<session::Session>(
@@ -132,7 +149,7 @@ bool MainWindow::create(HINSTANCE instance) {
                        services_.files, services_.codec, services_.folder, *surface_,
                        services_.ownDataFolder, services_.japaneseUser},
         view, surface_->widthTwips(), surface_->heightTwips());
-    surface_->flushChanges();
+    drawStrokes();
     return true;
 }
 
@@ -283,7 +300,7 @@ void MainWindow::dispatch(MSG& message) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (surface_) surface_->flushChanges();
+    drawStrokes();
     followFocus();
 }
 
@@ -292,28 +309,14 @@ void MainWindow::frame() {
     if (inFrame_ || !session_) return;
     inFrame_ = true;
     session_->frame();
-    surface_->flushChanges();
+    // All the frame has drawn goes onto the window at once.
+    drawStrokes();
     inFrame_ = false;
 }
 
 int RunMessageLoop(MainWindow& window) {
     MSG message{};
     for (;;) {
-        if (window.framing()) {
-            // The start screen twinkles without a pause: every waiting message first, then a
-            // frame.
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
-                // The frame timer is for the loops of a message box or of moving the window;
-                // here the loop's own frame follows.
-                if (message.message == WM_TIMER && message.wParam == kFrameTimer &&
-                    message.hwnd == window.handle())
-                    continue;
-                window.dispatch(message);
-            }
-            window.frame();
-            continue;
-        }
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) return static_cast<int>(message.wParam);
         if (got < 0) return 1;
@@ -354,7 +357,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             command(LOWORD(wParam), HIWORD(wParam), win32::CarriedPointer<HWND>(lParam));
             return 0;
         case WM_TIMER:
-            // The frames go on in the loops of a message box or of moving the window.
+            // The start screen's frames, once a refresh of the screen; they go on in the loops
+            // of a message box or of moving the window too.
             if (wParam == kFrameTimer && framing_) frame();
             return 0;
         case WM_ERASEBKGND:
@@ -475,35 +479,57 @@ void MainWindow::followClientArea() {
     if (client.right == surface_->widthPixels() && client.bottom == surface_->heightPixels() &&
         dpi_ == surface_->dpi())
         return;
-    if (!surface_->resize(client.right, client.bottom, dpi_)) return;
+    surface_->resize(client.right, client.bottom, dpi_);
+    pictureSurface_->resize(client.right, client.bottom, dpi_);
     session_->resized(surface_->widthTwips(), surface_->heightTwips());
-    surface_->flushChanges();
+    // The whole area is painted anew from the picture.
+    surface_->forget();
     InvalidateRect(window_, nullptr, FALSE);
     InvalidateRect(header_, nullptr, FALSE);
 }
 
 // ---- painting ----
 
-void MainWindow::invalidateDrawing(const RECT& r) {
-    // Once the window is gone (closed in the middle of a reading) there is nothing to show; a
-    // null window would mean every window of the desktop.
-    if (!window_) return;
-    InvalidateRect(window_, &r, FALSE);
+// The strokes the session has drawn since they were last put on the window, straight onto it:
+// over what the window shows, which is the picture as it stood before them. Where the window
+// waits for a paint (uncovered meanwhile), the paint draws the whole picture there afterwards;
+// the part under the header is the header's to paint.
+void MainWindow::drawStrokes() {
+    if (!window_ || !surface_ || surface_->strokes() == 0) return;
+    const RECT changed = surface_->changed();
+    if (HDC dc = GetDC(window_)) {
+        surface_->paint(dc);
+        ReleaseDC(window_, dc);
+    }
+    surface_->forget();
     RECT header{}, both{};
     GetWindowRect(header_, &header);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&header), 2);
-    if (IntersectRect(&both, &header, &r)) InvalidateRect(header_, nullptr, FALSE);
+    if (IntersectRect(&both, &header, &changed)) InvalidateRect(header_, nullptr, FALSE);
 }
 
+// The whole picture as it stands, in the device context's clipping, the client area's pixel
+// (x, y) at the device context's (x - origin.x, y - origin.y).
+void MainWindow::paintPicture(HDC dc, POINT origin) {
+    if (!session_ || !pictureSurface_) {
+        RECT all{};
+        GetClipBox(dc, &all);
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        return;
+    }
+    session_->drawPicture(*pictureSurface_);
+    pictureSurface_->paint(dc, origin);
+}
+
+// What the window must show again (uncovered, restored, resized, a control gone) is drawn from
+// the whole picture, in that part only.
 void MainWindow::paint() {
+    drawStrokes();
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window_, &ps);
-    const RECT& r = ps.rcPaint;
-    if (surface_ && surface_->dc()) {
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, surface_->dc(), r.left, r.top,
-               SRCCOPY);
-    }
+    paintPicture(dc, {0, 0});
     // A size the drawing has not followed yet shows black beyond it.
+    const RECT& r = ps.rcPaint;
     const int w = surface_ ? surface_->widthPixels() : 0;
     const int h = surface_ ? surface_->heightPixels() : 0;
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -524,9 +550,7 @@ void MainWindow::drawHeader(const DRAWITEMSTRUCT& item) {
     const RECT& r = item.rcItem;
     POINT origin{0, 0};
     MapWindowPoints(header_, window_, &origin, 1);
-    if (surface_ && surface_->dc())
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, surface_->dc(),
-               origin.x + r.left, origin.y + r.top, SRCCOPY);
+    paintPicture(dc, origin);
     const std::wstring text = win32::WideOf(session::kGridHeaderText);
     HGDIOBJ before = SelectObject(dc, headerFont_ ? headerFont_ : controlFont_);
     SetBkMode(dc, TRANSPARENT);
@@ -619,9 +643,11 @@ void MainWindow::showChartMenu(LPARAM at) {
 
 void MainWindow::runChartAction(int command) {
     if (!chartActionsEnabled_ || !session_ || !session_->lastReading()) return;
-    surface_->flushChanges();
     const ChartOfWindow chart{window_,
-                              *surface_,
+                              surface_->widthPixels(),
+                              surface_->heightPixels(),
+                              surface_->dpi(),
+                              [this](Surface& picture) { session_->drawPicture(picture); },
                               *session_->lastReading(),
                               session_->lastReadingSettings(),
                               session_->folder(),
@@ -690,20 +716,26 @@ bool MainWindow::askYesNo(const std::string& text) {
 // reading.
 void MainWindow::repaint(const session::TwipsRect& area) {
     if (!window_ || !surface_) return;
-    surface_->flushChanges();
+    // The strokes are on the window as they come; what waits is a paint the window owes (the
+    // header over the area, a part uncovered meanwhile).
+    drawStrokes();
     const double t = surface_->twipsPerPixel();
     const RECT r{static_cast<LONG>(std::floor(area.left / t)),
                  static_cast<LONG>(std::floor(area.top / t)),
                  static_cast<LONG>(std::ceil((area.left + area.width) / t)),
                  static_cast<LONG>(std::ceil((area.top + area.height) / t))};
-    invalidateDrawing(r);
+    RECT header{}, both{};
+    GetWindowRect(header_, &header);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&header), 2);
+    if (IntersectRect(&both, &header, &r)) InvalidateRect(header_, nullptr, FALSE);
     UpdateWindow(window_);
     UpdateWindow(header_);
 }
 
+// A frame once a refresh of the window's screen.
 void MainWindow::startFrameTimer() {
     framing_ = true;
-    if (window_) SetTimer(window_, kFrameTimer, USER_TIMER_MINIMUM, nullptr);
+    if (window_) SetTimer(window_, kFrameTimer, FramePeriodOf(window_), nullptr);
 }
 
 void MainWindow::stopFrameTimer() {

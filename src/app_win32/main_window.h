@@ -15,7 +15,7 @@
 #include "session/layout.h"
 #include "session/session.h"
 #include "session/view.h"
-#include "win32/dib_surface.h"
+#include "win32/gdi_surface.h"
 
 namespace revo::app_win32 {
 
@@ -51,7 +51,7 @@ class MainWindow final : private session::View {
     // One message of the loop: the window's own keys (Ctrl+S, Ctrl+P, Ctrl+C, Ctrl+, Enter on a
     // button), the dialog keys (Tab), then the window procedure.
     void dispatch(MSG& message);
-    // While the start screen twinkles, the loop calls frame() whenever no message waits.
+    // While the start screen twinkles, the frame timer calls frame() once a screen refresh.
     bool framing() const { return framing_; }
     void frame();
 
@@ -77,13 +77,14 @@ class MainWindow final : private session::View {
     void followClientArea();
     void command(int id, int code, HWND control);
     void paint();
+    void drawStrokes();
+    void paintPicture(HDC dc, POINT origin);
     void drawHeader(const DRAWITEMSTRUCT& item);
     void showChartMenu(LPARAM at);
     void runChartAction(int command);
     void openSettings();
     bool pressFocusedButton();
     void followFocus();
-    void invalidateDrawing(const RECT& pixels);
     RECT ringOf(HWND control) const;
     HWND controlOf(HWND focused) const;
     int pixels(double twips) const;
@@ -111,7 +112,11 @@ class MainWindow final : private session::View {
     RECT lastRing_{};
     HWND focusBeforeLeaving_ = nullptr;  // given back when the window is active again
 
-    std::unique_ptr<win32::DibSurface> surface_;
+    // What the session draws, kept until the window's events have run (a frame, a click) and
+    // then drawn onto the window; and the surface a paint draws the whole picture on
+    // (session::Session::drawPicture).
+    std::unique_ptr<win32::GdiSurface> surface_;
+    std::unique_ptr<win32::GdiSurface> pictureSurface_;
     std::unique_ptr<session::Session> session_;
     bool settingText_ = false;  // a box's text is the program's, not the user's
     bool framing_ = false;

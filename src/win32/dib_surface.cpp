@@ -17,9 +17,6 @@ constexpr double kDefaultFontPoints = 9;
 constexpr int kMaxPen = 100000;
 // Far outside any surface, yet safe to compute with.
 constexpr double kFarPixels = 1e7;
-// Changes this many pixels apart or closer are reported as one rectangle: the points of a star
-// and the bands of the gradient come one by one.
-constexpr long kMergeGap = 4;
 
 // A colour as the pixels hold it: blue in the lowest byte, then green, then red.
 std::uint32_t PixelOf(Rgb c) {
@@ -33,11 +30,6 @@ COLORREF ColorRefOf(std::uint32_t pixel) {
 
 bool UsableFontPoints(double points) {
     return points > 0 && std::isfinite(points);
-}
-
-bool Near(const RECT& a, const RECT& b) {
-    return b.left <= a.right + kMergeGap && a.left <= b.right + kMergeGap &&
-           b.top <= a.bottom + kMergeGap && a.top <= b.bottom + kMergeGap;
 }
 
 }  // namespace
@@ -118,7 +110,6 @@ bool DibSurface::resize(int widthPixels, int heightPixels, int dpi) {
     pixels_ = pixels;
     width_ = widthPixels;
     height_ = heightPixels;
-    hasPending_ = false;
     if (dpi != dpi_) {
         dpi_ = dpi;
         selectFont();  // the same points are other pixels now
@@ -130,29 +121,6 @@ const void* DibSurface::bits() const {
     if (gdiPending_) GdiFlush();
     gdiPending_ = false;
     return pixels_;
-}
-
-void DibSurface::setChangedCallback(std::function<void(const RECT&)> changed) {
-    changed_ = std::move(changed);
-}
-
-void DibSurface::flushChanges() {
-    if (hasPending_ && changed_) changed_(pending_);
-    hasPending_ = false;
-}
-
-void DibSurface::changed(const RECT& r) {
-    if (r.left >= r.right || r.top >= r.bottom) return;
-    if (hasPending_ && Near(pending_, r)) {
-        pending_.left = std::min(pending_.left, r.left);
-        pending_.top = std::min(pending_.top, r.top);
-        pending_.right = std::max(pending_.right, r.right);
-        pending_.bottom = std::max(pending_.bottom, r.bottom);
-        return;
-    }
-    flushChanges();
-    pending_ = r;
-    hasPending_ = true;
 }
 
 double DibSurface::widthTwips() const {
@@ -239,7 +207,6 @@ void DibSurface::fillPixels(long x0, long y0, long x1, long y1, std::uint32_t co
         std::uint32_t* row = pixels_ + static_cast<std::size_t>(y) * width_;
         std::fill(row + x0, row + x1, colour);
     }
-    changed({x0, y0, x1, y1});
 }
 
 void DibSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
@@ -286,15 +253,6 @@ void DibSurface::drawText(std::string_view utf8, bool lineEnd) {
         SetTextColor(dc_, ColorRefOf(fore_));
         TextOutW(dc_, left, top, shown.c_str(), static_cast<int>(shown.size()));
         gdiPending_ = true;
-        // The ink lies within the text's cell and well within one line height around it (a
-        // glyph may stand out of its cell a little).
-        const long line = std::max(lineHeight_, 1);
-        RECT ink{left - line, top - line / 2, left + advance_ + line, top + line + line / 2};
-        ink.left = std::max(ink.left, 0L);
-        ink.top = std::max(ink.top, 0L);
-        ink.right = std::min(ink.right, static_cast<long>(width_));
-        ink.bottom = std::min(ink.bottom, static_cast<long>(height_));
-        changed(ink);
     }
 
     if (lineEnd) {

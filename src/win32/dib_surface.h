@@ -1,13 +1,13 @@
-// The window's persistent drawing on Windows: a 32-bit DIB section of the client area's size,
-// selected into a memory DC. Boxes and points are written straight into its pixels; texts go
-// through GDI in the window's font. The window copies the changed part of it to the screen.
+// The window's drawing as a picture on Windows: a 32-bit DIB section of the client area's size,
+// selected into a memory DC, made for a moment (the chart saved, printed or copied) and drawn
+// from the session. Boxes and points are written straight into its pixels; texts go through GDI
+// in the window's font.
 #pragma once
 
 #include <windows.h>
 #undef MessageBox  // the program's own MessageBox port, not the Win32 macro
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,11 +40,6 @@ class DibSurface final : public Surface {
     // widthPixels() * 4 bytes. Every drawing operation so far is in them.
     const void* bits() const;
 
-    // Told every changed rectangle of pixels (already cut to the picture). Changes next to each
-    // other come as one rectangle, once flushChanges() is called or a change far from them comes.
-    void setChangedCallback(std::function<void(const RECT&)> changed);
-    void flushChanges();
-
     double widthTwips() const override;
     double heightTwips() const override;
 
@@ -63,9 +58,8 @@ class DibSurface final : public Surface {
 
   private:
     bool allocate(int widthPixels, int heightPixels, HBITMAP& bitmap, std::uint32_t*& pixels);
-    // Fills the pixels [x0, x1) x [y0, y1), cut to the picture, and reports them.
+    // Fills the pixels [x0, x1) x [y0, y1), cut to the picture.
     void fillPixels(long x0, long y0, long x1, long y1, std::uint32_t colour);
-    void changed(const RECT& r);
     HFONT fontOf(int pixelHeight);
     void selectFont();
     double toPixel(double twips) const;
@@ -91,10 +85,6 @@ class DibSurface final : public Surface {
     std::wstring advanceText_;
     int advance_ = 0;
     bool advanceKnown_ = false;
-
-    std::function<void(const RECT&)> changed_;
-    RECT pending_{};
-    bool hasPending_ = false;
 };
 
 }  // namespace revo::win32

@@ -210,7 +210,8 @@ class ChartSaveTest : public ChartImageTest {
         plan.firstLabel = "花子";
     }
     ChartToKeep chart() {
-        return {nullptr, picture.view(), plan, folder, box, [this] { return svg; }};
+        return {
+            nullptr, [this] { return picture.view(); }, plan, folder, box, [this] { return svg; }};
     }
     bool isPng(const std::string& path) const {
         const auto found = files.files.find(path);

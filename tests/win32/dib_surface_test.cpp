@@ -1,7 +1,6 @@
 // The window's drawing on Windows: positions in twips at the window's resolution, boxes and
 // points on exact pixels with the colours as drawn, texts that move the drawing position by
-// their width or one line, a new size that keeps the picture, and the changed parts reported
-// together.
+// their width or one line, and a new size that keeps the picture.
 #include "win32/dib_surface.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 namespace revo::win32 {
 namespace {
@@ -167,30 +165,6 @@ TEST(Win32DibSurface, ANewSizeKeepsThePictureAndTheNewAreaTakesTheBackground) {
     EXPECT_EQ(PixelAt(s, 5, 5), 0xFF0000u);
     ASSERT_TRUE(s.resize(3, 3, 192));
     EXPECT_EQ(PixelAt(s, 2, 2), kBlack);
-}
-
-TEST(Win32DibSurface, ChangesNextToEachOtherAreReportedTogether) {
-    DibSurface s(200, 100, 96, kFont);
-    std::vector<RECT> reported;
-    s.setChangedCallback([&](const RECT& r) { reported.push_back(r); });
-    // A star: a block of points 6 twips apart.
-    for (int j = 0; j < 5; ++j)
-        for (int k = 0; k < 5; ++k) s.point(1500 + 6 * k, 750 + 6 * j, {255, 255, 255});
-    // A point far away.
-    s.point(190 * 15, 90 * 15, {255, 255, 255});
-    s.flushChanges();
-    ASSERT_EQ(reported.size(), 2u);
-    EXPECT_EQ(reported[0].left, 100);
-    EXPECT_EQ(reported[0].top, 50);
-    EXPECT_EQ(reported[0].right, 103);
-    EXPECT_EQ(reported[0].bottom, 53);
-    EXPECT_EQ(reported[1].left, 190);
-    EXPECT_EQ(reported[1].bottom, 91);
-    // Nothing outside the picture is reported.
-    reported.clear();
-    s.point(-100, -100, {0, 0, 0});
-    s.flushChanges();
-    EXPECT_TRUE(reported.empty());
 }
 
 }  // namespace

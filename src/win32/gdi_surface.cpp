@@ -1,0 +1,413 @@
+#include "win32/gdi_surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "win32/wide_text.h"
+
+namespace revo::win32 {
+
+namespace {
+
+// The font size of a surface until the program sets one.
+constexpr double kDefaultFontPoints = 9;
+// The widest pen a surface draws with.
+constexpr int kMaxPen = 100000;
+// Far outside any surface, yet safe to compute with.
+constexpr double kFarPixels = 1e7;
+// The gradients kept: the window's size and the sizes just before it.
+constexpr std::size_t kColumnsKept = 4;
+
+// A colour as a 32-bit pixel holds it: blue in the lowest byte, then green, then red.
+std::uint32_t PixelOf(Rgb c) {
+    const auto part = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+    return (part(c.r) << 16) | (part(c.g) << 8) | part(c.b);
+}
+
+COLORREF ColorRefOf(std::uint32_t pixel) {
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+bool UsableFontPoints(double points) {
+    return points > 0 && std::isfinite(points);
+}
+
+bool Empty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool Meet(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether the two boxes together are one box: side by side on the same rows, one above the
+// other on the same columns, or one inside the other.
+bool FormOneBox(const RECT& a, const RECT& b) {
+    if (a.top == b.top && a.bottom == b.bottom) return b.left <= a.right && a.left <= b.right;
+    if (a.left == b.left && a.right == b.right) return b.top <= a.bottom && a.top <= b.bottom;
+    const RECT u = Union(a, b);
+    return EqualRect(&u, &a) || EqualRect(&u, &b);
+}
+
+bool SameBands(const std::vector<Band>& kept, std::span<const Band> bands) {
+    return std::equal(kept.begin(), kept.end(), bands.begin(), bands.end(),
+                      [](const Band& a, const Band& b) {
+                          return a.top == b.top && a.bottom == b.bottom && a.colour == b.colour;
+                      });
+}
+
+}  // namespace
+
+GdiSurface::GdiSurface(int widthPixels, int heightPixels, int dpi, std::wstring fontFamily)
+    : width_(std::max(widthPixels, 0)),
+      height_(std::max(heightPixels, 0)),
+      dpi_(dpi > 0 ? dpi : 96),
+      family_(std::move(fontFamily)),
+      measure_(CreateCompatibleDC(nullptr)),
+      back_(PixelOf({255, 255, 255})),
+      fore_(PixelOf({0, 0, 0})),
+      points_(kDefaultFontPoints) {
+    selectFont();
+}
+
+GdiSurface::~GdiSurface() {
+    if (measure_) {
+        if (originalFont_) SelectObject(measure_, originalFont_);
+        DeleteDC(measure_);
+    }
+    for (auto& [height, font] : fonts_) DeleteObject(font);
+}
+
+void GdiSurface::resize(int widthPixels, int heightPixels, int dpi) {
+    width_ = std::max(widthPixels, 0);
+    height_ = std::max(heightPixels, 0);
+    forget();
+    if (dpi > 0 && dpi != dpi_) {
+        dpi_ = dpi;
+        selectFont();  // the same points are other pixels now
+    }
+}
+
+void GdiSurface::forget() {
+    strokes_.clear();
+    changed_ = {};
+}
+
+double GdiSurface::widthTwips() const {
+    return width_ * twipsPerPixel();
+}
+double GdiSurface::heightTwips() const {
+    return height_ * twipsPerPixel();
+}
+
+// A position in twips as pixels (fractional), kept within a range far outside any surface yet
+// safe to compute with; NaN lands far to the left or top.
+double GdiSurface::toPixel(double twips) const {
+    double v = twips / twipsPerPixel();
+    if (!(v > -kFarPixels)) v = -kFarPixels;  // also NaN
+    if (v > kFarPixels) v = kFarPixels;
+    return v;
+}
+
+// The pixel that holds a position (the nearest one).
+long GdiSurface::nearestPixel(double twips) const {
+    return static_cast<long>(std::floor(toPixel(twips) + 0.5));
+}
+
+void GdiSurface::clear() {
+    fill(0, 0, width_, height_, back_);
+}
+
+void GdiSurface::setBackColor(Rgb c) {
+    back_ = PixelOf(c);
+}
+
+void GdiSurface::setForeColor(Rgb c) {
+    fore_ = PixelOf(c);
+}
+
+void GdiSurface::setFontSize(double points) {
+    if (!UsableFontPoints(points)) return;
+    points_ = points;
+    selectFont();
+}
+
+void GdiSurface::setPenWidth(int pixels) {
+    pen_ = std::clamp(pixels, 1, kMaxPen);
+}
+
+HFONT GdiSurface::fontOf(int pixelHeight) {
+    if (const auto it = fonts_.find(pixelHeight); it != fonts_.end()) return it->second;
+    // A negative height is the character's own height, as a point size means it.
+    HFONT font = CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, family_.c_str());
+    if (font) fonts_.emplace(pixelHeight, font);
+    return font;
+}
+
+int GdiSurface::fontHeight() const {
+    const double pixels = std::min(points_ * dpi_ / 72.0, 100000.0);
+    return std::max(1, static_cast<int>(std::lround(pixels)));
+}
+
+// The font of the current size at the surface's resolution; a size the system cannot make
+// keeps the font before it.
+void GdiSurface::selectFont() {
+    if (!measure_) return;
+    const int height = fontHeight();
+    HFONT font = fontOf(height);
+    if (!font) return;
+    HGDIOBJ before = SelectObject(measure_, font);
+    if (!originalFont_) originalFont_ = before;
+    TEXTMETRICW metrics{};
+    if (GetTextMetricsW(measure_, &metrics)) {
+        lineHeight_ = metrics.tmHeight + metrics.tmExternalLeading;
+    } else {
+        lineHeight_ = height;
+    }
+    advanceKnown_ = false;
+}
+
+void GdiSurface::add(Stroke stroke) {
+    changed_ = Union(changed_, stroke.box);
+    strokes_.push_back(std::move(stroke));
+}
+
+// A star's points come one by one, side by side in rows of the same colour: each joins the box
+// before it while the two are one box, so a star is painted as one box.
+void GdiSurface::fill(long x0, long y0, long x1, long y1, std::uint32_t colour) {
+    x0 = std::max(x0, 0L);
+    y0 = std::max(y0, 0L);
+    x1 = std::min(x1, static_cast<long>(width_));
+    y1 = std::min(y1, static_cast<long>(height_));
+    if (x0 >= x1 || y0 >= y1) return;
+    const RECT box{x0, y0, x1, y1};
+    changed_ = Union(changed_, box);
+    const auto joins = [colour](const Stroke& s, const RECT& r) {
+        return s.kind == Stroke::Kind::Fill && s.colour == colour && FormOneBox(s.box, r);
+    };
+    if (!strokes_.empty() && joins(strokes_.back(), box)) {
+        strokes_.back().box = Union(strokes_.back().box, box);
+        // The row just finished may now join the row before it.
+        while (strokes_.size() >= 2 && joins(strokes_[strokes_.size() - 2], strokes_.back().box)) {
+            RECT& before = strokes_[strokes_.size() - 2].box;
+            before = Union(before, strokes_.back().box);
+            strokes_.pop_back();
+        }
+        return;
+    }
+    Stroke stroke;
+    stroke.box = box;
+    stroke.colour = colour;
+    strokes_.push_back(std::move(stroke));
+}
+
+void GdiSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
+    // The corners are both inside the box; the outline is centred on its edge, so it sticks out
+    // half the pen width on every side.
+    const long px1 = nearestPixel(x1), py1 = nearestPixel(y1);
+    const long px2 = nearestPixel(x2), py2 = nearestPixel(y2);
+    const long half = pen_ / 2;
+    fill(std::min(px1, px2) - half, std::min(py1, py2) - half, std::max(px1, px2) + half + 1,
+         std::max(py1, py2) + half + 1, PixelOf(c));
+}
+
+// The bands as one column of pixels, when each of them spans the whole width and together they
+// leave no row between them untouched; nothing when they do not (they are drawn box by box).
+std::shared_ptr<const GdiSurface::Column> GdiSurface::columnOf(double widthTwips,
+                                                               std::span<const Band> bands) {
+    for (const auto& kept : columns_)
+        if (kept->width == width_ && kept->height == height_ && kept->pen == pen_ &&
+            SameBands(kept->bands, bands))
+            return kept;
+    const long half = pen_ / 2;
+    const long left = std::min(nearestPixel(0), nearestPixel(widthTwips)) - half;
+    const long right = std::max(nearestPixel(0), nearestPixel(widthTwips)) + half + 1;
+    if (left > 0 || right < width_ || height_ <= 0) return nullptr;
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(height_));
+    std::vector<bool> painted(static_cast<std::size_t>(height_), false);
+    long top = height_, bottom = 0;
+    for (const Band& band : bands) {
+        const long y0 =
+            std::max(std::min(nearestPixel(band.top), nearestPixel(band.bottom)) - half, 0L);
+        const long y1 =
+            std::min(std::max(nearestPixel(band.top), nearestPixel(band.bottom)) + half + 1,
+                     static_cast<long>(height_));
+        if (y0 >= y1) continue;
+        std::fill(rows.begin() + y0, rows.begin() + y1, PixelOf(band.colour));
+        std::fill(painted.begin() + y0, painted.begin() + y1, true);
+        top = std::min(top, y0);
+        bottom = std::max(bottom, y1);
+    }
+    if (top >= bottom) return nullptr;
+    if (!std::all_of(painted.begin() + top, painted.begin() + bottom, [](bool p) { return p; }))
+        return nullptr;
+    auto column = std::make_shared<Column>();
+    column->width = width_;
+    column->height = height_;
+    column->pen = pen_;
+    column->bands.assign(bands.begin(), bands.end());
+    column->top = static_cast<int>(top);
+    column->pixels.assign(rows.begin() + top, rows.begin() + bottom);
+    if (columns_.size() >= kColumnsKept) columns_.erase(columns_.begin());
+    columns_.push_back(column);
+    return column;
+}
+
+void GdiSurface::fillBands(double widthTwips, std::span<const Band> bands) {
+    std::shared_ptr<const Column> column = columnOf(widthTwips, bands);
+    if (!column) {
+        for (const Band& band : bands) fillBox(0, band.top, widthTwips, band.bottom, band.colour);
+        return;
+    }
+    Stroke stroke;
+    stroke.kind = Stroke::Kind::Gradient;
+    stroke.box = {0, column->top, width_, column->top + static_cast<LONG>(column->pixels.size())};
+    stroke.column = std::move(column);
+    add(std::move(stroke));
+}
+
+void GdiSurface::point(double x, double y, Rgb c) {
+    const long px = nearestPixel(x), py = nearestPixel(y);
+    const long x0 = px - pen_ / 2, y0 = py - pen_ / 2;
+    fill(x0, y0, x0 + pen_, y0 + pen_, PixelOf(c));
+}
+
+void GdiSurface::setPosition(double x, double y) {
+    posX_ = x;
+    posY_ = y;
+}
+
+void GdiSurface::drawText(std::string_view utf8, bool lineEnd) {
+    const double x = toPixel(posX_), y = toPixel(posY_);
+    std::wstring text = WideOf(utf8);
+    // The wheel draws the same short text hundreds of times in a row (the dots of its rays);
+    // its width is measured once.
+    if (text != advanceText_ || !advanceKnown_) {
+        SIZE size{};
+        advance_ = !text.empty() && measure_ &&
+                           GetTextExtentPoint32W(measure_, text.c_str(),
+                                                 static_cast<int>(text.size()), &size)
+                       ? size.cx
+                       : 0;
+        advanceText_ = std::move(text);
+        advanceKnown_ = true;
+    }
+
+    if (!advanceText_.empty() && width_ > 0 && height_ > 0) {
+        const int left = static_cast<int>(std::lround(x));
+        const int top = static_cast<int>(std::lround(y));
+        // The ink lies within the text's cell and well within one line height around it (a
+        // glyph may stand out of its cell a little).
+        const long line = std::max(lineHeight_, 1);
+        RECT ink{left - line, top - line / 2, left + advance_ + line, top + line + line / 2};
+        ink.left = std::max(ink.left, 0L);
+        ink.top = std::max(ink.top, 0L);
+        ink.right = std::min(ink.right, static_cast<long>(width_));
+        ink.bottom = std::min(ink.bottom, static_cast<long>(height_));
+        if (!Empty(ink)) {
+            Stroke stroke;
+            stroke.kind = Stroke::Kind::Text;
+            stroke.box = ink;
+            stroke.colour = fore_;
+            // The font the measures came from: the last one the system could make.
+            HFONT current =
+                measure_ ? static_cast<HFONT>(GetCurrentObject(measure_, OBJ_FONT)) : nullptr;
+            stroke.fontHeight = fontHeight();
+            for (const auto& [height, font] : fonts_)
+                if (font == current) stroke.fontHeight = height;
+            stroke.x = left;
+            stroke.y = top;
+            stroke.text = advanceText_;
+            add(std::move(stroke));
+        }
+    }
+
+    if (lineEnd) {
+        posX_ = 0;
+        posY_ += lineHeight_ * twipsPerPixel();
+    } else {
+        posX_ += advance_ * twipsPerPixel();
+    }
+}
+
+void GdiSurface::paint(HDC dc, POINT origin) {
+    if (!dc || strokes_.empty()) {
+        forget();
+        return;
+    }
+    // Strokes wholly outside what the device context lets through cost no call at all.
+    RECT clip{};
+    const bool clipped = GetClipBox(dc, &clip) != ERROR;
+    OffsetRect(&clip, origin.x, origin.y);
+
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    const UINT align = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    const COLORREF textColour = GetTextColor(dc);
+    const COLORREF brushColour = GetDCBrushColor(dc);
+    const int stretchMode = SetStretchBltMode(dc, COLORONCOLOR);
+    HGDIOBJ brush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
+    std::uint32_t brushNow = 0xFFFFFFFF, textNow = 0xFFFFFFFF;
+    int fontNow = -1;
+
+    for (const Stroke& s : strokes_) {
+        if (clipped && !Meet(s.box, clip)) continue;
+        switch (s.kind) {
+            case Stroke::Kind::Fill:
+                if (s.colour != brushNow) {
+                    SetDCBrushColor(dc, ColorRefOf(s.colour));
+                    brushNow = s.colour;
+                }
+                PatBlt(dc, s.box.left - origin.x, s.box.top - origin.y, s.box.right - s.box.left,
+                       s.box.bottom - s.box.top, PATCOPY);
+                break;
+            case Stroke::Kind::Text:
+                if (s.fontHeight != fontNow) {
+                    if (HFONT f = fontOf(s.fontHeight)) SelectObject(dc, f);
+                    fontNow = s.fontHeight;
+                }
+                if (s.colour != textNow) {
+                    SetTextColor(dc, ColorRefOf(s.colour));
+                    textNow = s.colour;
+                }
+                TextOutW(dc, s.x - origin.x, s.y - origin.y, s.text.c_str(),
+                         static_cast<int>(s.text.size()));
+                break;
+            case Stroke::Kind::Gradient: {
+                const auto rows = static_cast<int>(s.column->pixels.size());
+                BITMAPINFO info{};
+                info.bmiHeader.biSize = sizeof(info.bmiHeader);
+                info.bmiHeader.biWidth = 1;
+                info.bmiHeader.biHeight = -rows;  // top-down rows
+                info.bmiHeader.biPlanes = 1;
+                info.bmiHeader.biBitCount = 32;
+                info.bmiHeader.biCompression = BI_RGB;
+                StretchDIBits(dc, s.box.left - origin.x, s.box.top - origin.y,
+                              s.box.right - s.box.left, rows, 0, 0, 1, rows,
+                              s.column->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                break;
+            }
+        }
+    }
+
+    SelectObject(dc, font);
+    SelectObject(dc, brush);
+    SetStretchBltMode(dc, stretchMode);
+    SetDCBrushColor(dc, brushColour);
+    SetTextColor(dc, textColour);
+    SetTextAlign(dc, align);
+    SetBkMode(dc, mode);
+    forget();
+}
+
+}  // namespace revo::win32
