@@ -204,7 +204,7 @@ class WindowChart final : public session::ChartQuestions, public session::ChartM
         return {session::PrintTarget::Kind::File, shown_->real(file)};
     }
 
-    std::string png() override { return PngBytes(chart_.image); }
+    std::string png() override { return PngBytes(chart_.picture()); }
     std::string svg() override { return ChartSvg(chart_); }
     bool print() override { return printer_ && PrintChartOn(*printer_, chart_); }
 
@@ -226,7 +226,7 @@ class WindowChart final : public session::ChartQuestions, public session::ChartM
     bool copy(std::string& /*reason*/) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard == nullptr) return false;
-        clipboard->setImage(chart_.image);
+        clipboard->setImage(chart_.picture());
         return true;
     }
 
