@@ -355,12 +355,15 @@ void WindowSurface::changed(long x0, long y0, long x1, long y1) {
 }
 
 QRegion WindowSurface::regionOf(const std::vector<bool>& tiles) const {
-    // Each row of tiles as its runs, sorted by y and then x, none touching the next: a region
-    // in the form QRegion keeps.
+    // Each row of tiles as its runs, a row with the same runs as the one above joined to it:
+    // bands sorted by y and then x, none touching its neighbour in its band, the form QRegion
+    // keeps.
     std::vector<QRect> rects;
+    std::size_t bandStart = 0;  // the first rectangle of the band above
+    std::vector<std::pair<int, int>> runs, above;
     for (int r = 0; r < rows_; ++r) {
         const auto row = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_);
-        const int top = r * kTile, height = std::min(kTile, logical_.height() - top);
+        runs.clear();
         for (int c = 0; c < columns_;) {
             if (!tiles[row + static_cast<std::size_t>(c)]) {
                 ++c;
@@ -368,10 +371,20 @@ QRegion WindowSurface::regionOf(const std::vector<bool>& tiles) const {
             }
             int end = c;
             while (end < columns_ && tiles[row + static_cast<std::size_t>(end)]) ++end;
-            const int left = c * kTile, right = std::min(end * kTile, logical_.width());
-            rects.emplace_back(left, top, right - left, height);
+            runs.emplace_back(c * kTile, std::min(end * kTile, logical_.width()));
             c = end;
         }
+        const int top = r * kTile, height = std::min(kTile, logical_.height() - top);
+        if (!runs.empty() && runs == above && bandStart < rects.size() &&
+            rects[bandStart].bottom() + 1 == top) {
+            for (std::size_t i = bandStart; i < rects.size(); ++i)
+                rects[i].setBottom(top + height - 1);
+        } else {
+            bandStart = rects.size();
+            for (const auto& [left, right] : runs)
+                rects.emplace_back(left, top, right - left, height);
+        }
+        above.swap(runs);
     }
     QRegion region;
     if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));

@@ -141,7 +141,7 @@ class WindowSurface : public Surface {
     // The changed area is kept in tiles of this many logical pixels.
     static constexpr int kTile = 16;
     // At most this many operations wait for a paint; the area of any more is drawn afresh.
-    static constexpr std::size_t kMaxPending = 200000;
+    static constexpr std::size_t kMaxPending = 20000;
 
     explicit WindowSurface(QSize logical);
 
