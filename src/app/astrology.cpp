@@ -571,17 +571,21 @@ void Astrology::showEvent(QShowEvent* event) {
     }
 }
 
-// The controls that paint over the drawing. The drawing area stands for the drawing and paints
-// nothing.
-QRegion Astrology::underControls() const {
-    QRegion under;
-    for (QObject* object : children()) {
-        if (!object->isWidgetType() || object == drawingArea_) continue;
-        const auto* child = static_cast<const QWidget*>(object);
-        if (child->isWindow() || !child->isVisible()) continue;
-        under += child->geometry();
+// The controls that paint over the drawing, as they are placed now (the event filter forgets
+// it when one of them moves, changes its size, shows or hides). The drawing area stands for the
+// drawing and paints nothing.
+const QRegion& Astrology::underControls() {
+    if (!underControlsKnown_) {
+        underControls_ = QRegion();
+        for (QObject* object : children()) {
+            if (!object->isWidgetType() || object == drawingArea_) continue;
+            const auto* child = static_cast<const QWidget*>(object);
+            if (child->isWindow() || child->isHidden()) continue;
+            underControls_ += child->geometry();
+        }
+        underControlsKnown_ = true;
     }
-    return under & rect();
+    return underControls_;
 }
 
 // The whole picture as the session draws it, where the painter's clip lets it.
@@ -612,7 +616,7 @@ void Astrology::paintEvent(QPaintEvent* event) {
         paintedSize_ = size();
         paintedRatio_ = devicePixelRatioF();
     }
-    const QRegion under = underControls();
+    const QRegion under = underControls() & rect();
     const QRegion pending = surface_->pendingArea();
     QRegion fresh = region - (heldPicture_ - under);
     if (!surface_->pendingKept()) fresh += region & pending;
@@ -685,12 +689,23 @@ void Astrology::fitRestoredFrame() {
 void Astrology::childEvent(QChildEvent* event) {
     QWidget::childEvent(event);
     if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+    underControlsKnown_ = false;
 }
 
 bool Astrology::eventFilter(QObject* watched, QEvent* event) {
     if (watched->isWidgetType() && watched != drawingArea_ && watched->parent() == this) {
         const auto* child = static_cast<const QWidget*>(watched);
         if (!child->isWindow()) {
+            switch (event->type()) {
+                case QEvent::Move:
+                case QEvent::Resize:
+                case QEvent::Show:
+                case QEvent::Hide:
+                    underControlsKnown_ = false;
+                    break;
+                default:
+                    break;
+            }
             switch (event->type()) {
                 case QEvent::Move:
                     heldPicture_ -= QRect(static_cast<QMoveEvent*>(event)->oldPos(), child->size());

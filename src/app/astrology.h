@@ -121,7 +121,7 @@ class Astrology : public QWidget, private session::View {
     void describeDrawing(const std::string& name, const std::string& description) override;
 
     void putChangesOnScreen();
-    QRegion underControls() const;
+    const QRegion& underControls();
     void drawPicture(QPainter& painter, const QRegion& region);
 
     void createDrawingArea();
@@ -165,6 +165,8 @@ class Astrology : public QWidget, private session::View {
     // The part of the backing store that holds the picture as it was at the last paint: not
     // under a control, and not pending from before it. Empty for a new backing store.
     QRegion heldPicture_;
+    QRegion underControls_;
+    bool underControlsKnown_ = false;
     QSize paintedSize_;
     qreal paintedRatio_ = 0;
     std::unique_ptr<session::Session> session_;

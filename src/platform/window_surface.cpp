@@ -297,8 +297,8 @@ void WindowSurface::resize(QSize logical) {
     columns_ = (logical_.width() + kTile - 1) / kTile;
     rows_ = (logical_.height() + kTile - 1) / kTile;
     const auto tiles = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-    pendingTiles_.assign(tiles, false);
-    changedTiles_.assign(tiles, false);
+    pendingTiles_.assign(tiles, 0);
+    changedTiles_.assign(tiles, 0);
     anyChanged_ = false;
     paintDone();
 }
@@ -347,14 +347,14 @@ void WindowSurface::changed(long x0, long y0, long x1, long y1) {
     for (long r = r0; r <= r1; ++r) {
         const auto row = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_);
         for (long c = c0; c <= c1; ++c) {
-            pendingTiles_[row + static_cast<std::size_t>(c)] = true;
-            changedTiles_[row + static_cast<std::size_t>(c)] = true;
+            pendingTiles_[row + static_cast<std::size_t>(c)] = 1;
+            changedTiles_[row + static_cast<std::size_t>(c)] = 1;
         }
     }
     if (first && firstChange_) firstChange_();
 }
 
-QRegion WindowSurface::regionOf(const std::vector<bool>& tiles) const {
+QRegion WindowSurface::regionOf(const std::vector<std::uint8_t>& tiles) const {
     // Each row of tiles as its runs, a row with the same runs as the one above joined to it:
     // bands sorted by y and then x, none touching its neighbour in its band, the form QRegion
     // keeps.
@@ -394,7 +394,7 @@ QRegion WindowSurface::regionOf(const std::vector<bool>& tiles) const {
 QRegion WindowSurface::takeChanged() {
     if (!anyChanged_) return {};
     QRegion region = regionOf(changedTiles_);
-    std::fill(changedTiles_.begin(), changedTiles_.end(), false);
+    std::fill(changedTiles_.begin(), changedTiles_.end(), std::uint8_t{0});
     anyChanged_ = false;
     return region;
 }
@@ -411,7 +411,7 @@ void WindowSurface::paintDone() {
     bands_.clear();
     overflowed_ = false;
     anyPending_ = false;
-    std::fill(pendingTiles_.begin(), pendingTiles_.end(), false);
+    std::fill(pendingTiles_.begin(), pendingTiles_.end(), std::uint8_t{0});
 }
 
 void WindowSurface::replayPending(Surface& target) const {

@@ -213,7 +213,7 @@ class WindowSurface : public Surface {
     // Marks the logical rectangle, cut to the client area, as changed.
     void changed(long x0, long y0, long x1, long y1);
     void startPending();
-    QRegion regionOf(const std::vector<bool>& tiles) const;
+    QRegion regionOf(const std::vector<std::uint8_t>& tiles) const;
 
     QSize logical_;
     int columns_ = 0, rows_ = 0;  // of tiles
@@ -226,8 +226,8 @@ class WindowSurface : public Surface {
     std::vector<std::vector<Band>> bands_;
     bool overflowed_ = false;
     bool anyPending_ = false;
-    std::vector<bool> pendingTiles_;
-    std::vector<bool> changedTiles_;
+    std::vector<std::uint8_t> pendingTiles_;  // 1: changed, one for each tile
+    std::vector<std::uint8_t> changedTiles_;
     bool anyChanged_ = false;
 
     SurfaceText text_;
