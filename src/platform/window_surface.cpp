@@ -152,7 +152,6 @@ ExactPainterSurface::ExactPainterSurface(QPainter& painter, QSize logical, qreal
       back_(qRgb(255, 255, 255)),
       fore_(qRgb(0, 0, 0)) {
     device_ = QSize(DeviceLength(logical_.width(), dpr_), DeviceLength(logical_.height(), dpr_));
-    updateTextFont();
 }
 
 ExactPainterSurface::~ExactPainterSurface() {
@@ -169,20 +168,6 @@ void ExactPainterSurface::inLogicalPixels() {
     if (!devicePixels_) return;
     devicePixels_ = false;
     if (dpr_ != 1.0) painter_.setWorldTransform(start_);
-}
-
-// The painter's device resolves point sizes at its own resolution: the size is given so that
-// the text has the pixel size it has at 96 dots per inch, as on an ImageSurface.
-void ExactPainterSurface::updateTextFont() {
-    drawnFont_ = text_.font();
-    const QPaintDevice* device = painter_.device();
-    const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
-    if (dpi != static_cast<int>(kLogicalDpi)) {
-        drawnFont_.setPointSizeF(text_.points() * kLogicalDpi / dpi);
-        // Kept apart from the window's own fonts of that pixel size (see PainterSurface).
-        drawnFont_.setStyleStrategy(
-            static_cast<QFont::StyleStrategy>(drawnFont_.styleStrategy() | QFont::PreferOutline));
-    }
 }
 
 double ExactPainterSurface::widthTwips() const {
@@ -232,7 +217,6 @@ void ExactPainterSurface::setForeColor(Rgb c) {
 void ExactPainterSurface::setFontSize(double points) {
     if (!UsableFontPoints(points)) return;
     text_.setPoints(points);
-    updateTextFont();
 }
 
 void ExactPainterSurface::setPenWidth(int pixels) {
@@ -279,7 +263,9 @@ void ExactPainterSurface::drawText(std::string_view utf8, bool lineEnd) {
         TextInk(text_.metrics(), x, y, advance).intersects(shown_)) {
         inLogicalPixels();
         painter_.setRenderHint(QPainter::TextAntialiasing);
-        painter_.setFont(drawnFont_);
+        // A widget's fonts resolve at 96 dots per inch whatever the screen (Qt scales the
+        // device pixel ratio instead), as an ImageSurface's do.
+        painter_.setFont(text_.font());
         painter_.setPen(QColor(fore_));
         painter_.drawText(TextBaseline(text_.metrics(), x, y), text);
     }

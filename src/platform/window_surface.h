@@ -81,9 +81,10 @@ class GradientColumns {
 
 // A surface over an active QPainter whose device is `logical` pixels at `dpr` device pixels to
 // a pixel (a widget in its paint event, an image), with an ImageSurface's pixels: boxes and
-// points as whole device pixels, texts through the painter in the window's font at 96 dots per
-// inch. Only what falls within `shown` (logical pixels) is drawn; the painter's clip cuts the
-// rest. The painter's transform is as it found it when the surface goes.
+// points as whole device pixels, texts through the painter in the window's font (a widget's
+// and an ImageSurface's both resolve at 96 dots per inch). Only what falls within `shown` (logical
+// pixels) is drawn; the painter's clip cuts the rest. The painter's transform is as it found it
+// when the surface goes.
 class ExactPainterSurface : public Surface {
   public:
     ExactPainterSurface(QPainter& painter, QSize logical, qreal dpr, const QRect& shown,
@@ -113,7 +114,6 @@ class ExactPainterSurface : public Surface {
     void fillDevice(const QRect& device, QRgb colour);
     void inDevicePixels();
     void inLogicalPixels();
-    void updateTextFont();
 
     QPainter& painter_;
     QSize logical_;
@@ -128,7 +128,6 @@ class ExactPainterSurface : public Surface {
     QRgb fore_;
     int pen_ = 1;
     SurfaceText text_;
-    QFont drawnFont_;  // the font as the painter's device draws it at 96 dots per inch
     double posX_ = 0, posY_ = 0;
 };
 
