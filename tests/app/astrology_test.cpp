@@ -827,8 +827,8 @@ TEST_F(AstrologyTest, NewSizeDrawsTheLastWheelAfresh) {
         // Both captions, and the corner far from the controls holds the gradient.
         EXPECT_GT(ColourCount(window->picture(), 3900, 202, 8000, 200, QColor(255, 56, 156)), 20);
         EXPECT_GT(ColourCount(window->picture(), 3900, 402, 8000, 200, QColor(156, 255, 56)), 20);
-        const QColor corner =
-            window->picture().pixelColor(window->picture().width() - 2, window->picture().height() - 2);
+        const QColor corner = window->picture().pixelColor(window->picture().width() - 2,
+                                                           window->picture().height() - 2);
         EXPECT_EQ(corner.red(), 0);
         EXPECT_GT(corner.blue(), 100);
     }
