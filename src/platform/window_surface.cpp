@@ -1,5 +1,6 @@
 #include "platform/window_surface.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -73,12 +74,43 @@ void SurfaceText::setPoints(double points) {
     advanceKnown_ = false;
 }
 
+namespace {
+
+// The widths of the texts measured so far, for each font: the program's surface, the window's
+// paint replaying it and the picture drawn afresh all lay out the same texts in the same fonts,
+// and a layout is the dearest part of a text. A few fonts and texts are all a drawing has; a
+// long run of others starts the list afresh.
+struct Widths {
+    QFont font;
+    QHash<QString, double> ofText;
+};
+std::vector<Widths>& KnownWidths() {
+    static std::vector<Widths> known;
+    return known;
+}
+constexpr std::size_t kMaxFonts = 16;
+constexpr qsizetype kMaxTexts = 4096;
+
+}  // namespace
+
 double SurfaceText::advance(const QString& text) {
-    if (text != advanceText_ || !advanceKnown_) {
-        advanceText_ = text;
-        advance_ = text.isEmpty() ? 0.0 : metrics_.horizontalAdvance(text);
-        advanceKnown_ = true;
+    if (text == advanceText_ && advanceKnown_) return advance_;
+    advanceText_ = text;
+    advanceKnown_ = true;
+    if (text.isEmpty()) return advance_ = 0.0;
+    std::vector<Widths>& known = KnownWidths();
+    auto widths =
+        std::find_if(known.begin(), known.end(), [&](const Widths& w) { return w.font == font_; });
+    if (widths == known.end()) {
+        if (known.size() >= kMaxFonts) known.clear();
+        known.push_back({font_, {}});
+        widths = known.end() - 1;
     }
+    const auto found = widths->ofText.constFind(text);
+    if (found != widths->ofText.constEnd()) return advance_ = found.value();
+    advance_ = metrics_.horizontalAdvance(text);
+    if (widths->ofText.size() >= kMaxTexts) widths->ofText.clear();
+    widths->ofText.insert(text, advance_);
     return advance_;
 }
 
