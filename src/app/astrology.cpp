@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontInfo>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -32,6 +35,7 @@
 
 #include "app/settings_dialog.h"
 #include "platform/image_surface.h"
+#include "platform/window_surface.h"
 #include "session/layout.h"
 #include "sky/precise.h"
 
@@ -158,8 +162,8 @@ Astrology::Astrology(const Services& services, QWidget* parent)
     setWindowTitle(Q(kCaption));
     // The icon of the desktop entry, built in.
     setWindowIcon(ProgramIcon());
-    // The drawing is the window's own background: the image covers the whole client area, so
-    // nothing needs erasing before it is copied.
+    // The drawing is the window's own background: it covers the whole client area, so nothing
+    // needs erasing before it is painted.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     // The size of the window as designed, until it is made to cover the screen.
@@ -300,8 +304,9 @@ void Astrology::createReadingControls() {
         if (++restoreLooks_ >= 20) restoreWatch_->stop();
     });
 
+    // The twinkling's frames, one a screen refresh (startFrameTimer).
     frameTimer_ = new QTimer(this);
-    frameTimer_->setInterval(0);
+    frameTimer_->setTimerType(Qt::PreciseTimer);
     connect(frameTimer_, &QTimer::timeout, this, [this] { session_->frame(); });
 
     focusRing_ = new FocusRing(this);
@@ -405,8 +410,8 @@ void Astrology::createChartActions() {
 void Astrology::runChartAction(session::ChartAction::Kind kind) {
     const auto& plan = session_->lastReading();
     if (!plan) return;
-    const KeptChart chart{*plan, session_->lastReadingSettings(), surface_->image(),
-                          surface_->logicalSize()};
+    const KeptChart chart{*plan, session_->lastReadingSettings(), [this] { return picture(); },
+                          size()};
     switch (kind) {
         case session::ChartAction::Kind::Save:
             SaveChart(this, chart, session_->folder(), *chartDialogs_, services_.messageBox);
@@ -449,8 +454,14 @@ void Astrology::coverTheScreen() {
         move(screen->geometry().topLeft());
     }
     setWindowState(windowState() | Qt::WindowMaximized);
-    surface_ = std::make_unique<platform::ImageSurface>(size(), devicePixelRatioF());
-    surface_->setChangedCallback([this](const QRect& rect) { update(rect); });
+    surface_ = std::make_unique<platform::WindowSurface>(size());
+    gradients_ = std::make_unique<platform::GradientColumns>();
+    // What one turn of the event loop draws (a frame of the twinkling, the activation's start
+    // screen) goes to the screen in one paint.
+    surface_->setFirstChangeCallback([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { putChangesOnScreen(); }, Qt::QueuedConnection);
+    });
 }
 
 QLineEdit* Astrology::box(session::Box b) const {
@@ -463,8 +474,15 @@ QComboBox* Astrology::selector(session::Partner partner) const {
     return partner == session::Partner::First ? firstPartner_ : secondPartner_;
 }
 
-const QImage& Astrology::image() const {
-    return surface_->image();
+QImage Astrology::picture() const {
+    platform::ImageSurface surface(size(), devicePixelRatioF());
+    session_->drawPicture(surface);
+    return surface.image();
+}
+
+void Astrology::putChangesOnScreen() {
+    const QRegion changed = surface_->takeChanged();
+    if (!changed.isEmpty()) update(changed);
 }
 
 // ---- what the session asks of the window ----
@@ -508,11 +526,18 @@ void Astrology::repaint(const session::TwipsRect& area) {
     const int top = static_cast<int>(std::floor(px(area.top)));
     const int right = static_cast<int>(std::ceil(px(area.left + area.width)));
     const int bottom = static_cast<int>(std::ceil(px(area.top + area.height)));
+    putChangesOnScreen();
     QWidget::repaint(QRect(left, top, right - left, bottom - top));
 }
 
+// A frame for each picture the screen shows: the interval of its refresh, rounded up, so that
+// no two frames fall into one refresh.
 void Astrology::startFrameTimer() {
-    frameTimer_->start();
+    constexpr double kUsualRefresh = 60;
+    const QScreen* on = screen();
+    double hertz = on ? on->refreshRate() : kUsualRefresh;
+    if (!(hertz >= 20 && hertz <= 500)) hertz = kUsualRefresh;
+    frameTimer_->start(static_cast<int>(std::ceil(1000 / hertz)));
 }
 
 void Astrology::stopFrameTimer() {
@@ -539,9 +564,69 @@ void Astrology::showEvent(QShowEvent* event) {
     }
 }
 
+// The controls that paint over the drawing, as they are placed now (the event filter forgets
+// it when one of them moves, changes its size, shows or hides). The drawing area stands for the
+// drawing and paints nothing.
+const QRegion& Astrology::underControls() {
+    if (!underControlsKnown_) {
+        underControls_ = QRegion();
+        for (QObject* object : children()) {
+            if (!object->isWidgetType() || object == drawingArea_) continue;
+            const auto* child = static_cast<const QWidget*>(object);
+            if (child->isWindow() || child->isHidden()) continue;
+            underControls_ += child->geometry();
+        }
+        underControlsKnown_ = true;
+    }
+    return underControls_;
+}
+
+// The whole picture as the session draws it, where the painter's clip lets it.
+void Astrology::drawPicture(QPainter& painter, const QRegion& region) {
+    platform::ExactPainterSurface surface(painter, size(), devicePixelRatioF(),
+                                          region.boundingRect(), gradients_.get());
+    session_->drawPicture(surface);
+}
+
+// The backing store keeps what the window painted last. Where it holds the picture, what the
+// session drew since then is drawn over it; where it cannot hold it, the whole picture is drawn
+// for the region: a new backing store (the first show, a new size or device pixel ratio), and
+// under the controls, whose pixels are there (the window is painted under them again whenever
+// one of them is, as none of them is opaque). An expose of the window only copies the backing
+// store to the screen. A grab or render paints on another device: the whole picture.
 void Astrology::paintEvent(QPaintEvent* event) {
+    if (!session_) return;
     QPainter painter(this);
-    surface_->paint(painter, event->rect());
+    const QRegion region = event->region() & rect();
+    QBackingStore* store = backingStore();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!store || !engine || engine->paintDevice() != store->paintDevice()) {
+        drawPicture(painter, region);
+        return;
+    }
+    if (size() != paintedSize_ || devicePixelRatioF() != paintedRatio_) {
+        heldPicture_ = QRegion();
+        paintedSize_ = size();
+        paintedRatio_ = devicePixelRatioF();
+    }
+    const QRegion under = underControls() & rect();
+    const QRegion pending = surface_->pendingArea();
+    QRegion fresh = region - (heldPicture_ - under);
+    if (!surface_->pendingKept()) fresh += region & pending;
+    if (surface_->hasPending() && surface_->pendingKept() && (region - fresh).intersects(pending)) {
+        platform::ExactPainterSurface target(painter, size(), devicePixelRatioF(),
+                                             (region & pending).boundingRect(), gradients_.get());
+        surface_->replayPending(target);
+    }
+    if (!fresh.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(fresh, Qt::IntersectClip);
+        drawPicture(painter, fresh);
+        painter.restore();
+    }
+    // What is pending outside this region is drawn afresh when its own paint comes.
+    heldPicture_ = ((heldPicture_ | region) - under) - (pending - region);
+    surface_->paintDone();
 }
 
 // The drawing area is the client area: a new size (maximised, restored, another screen) gets a
@@ -551,10 +636,9 @@ void Astrology::resizeEvent(QResizeEvent* event) {
     if (drawingArea_) drawingArea_->setGeometry(rect());
     if (restoreWatch_ && restoreWatch_->isActive()) fitRestoredFrame();
     if (!session_) return;  // the designed size, before start-up
-    if (surface_->logicalSize() == event->size() &&
-        surface_->devicePixelRatio() == devicePixelRatioF())
-        return;
-    surface_->resize(event->size(), devicePixelRatioF());
+    if (surface_->logicalSize() == event->size()) return;
+    surface_->resize(event->size());
+    heldPicture_ = QRegion();
     session_->resized(width() * platform::kTwipsPerPixel, height() * platform::kTwipsPerPixel);
 }
 
@@ -591,6 +675,50 @@ void Astrology::fitRestoredFrame() {
     if (fitted == frame) return;
     // The frame's own width and height stay; the client area takes what is left.
     setGeometry(fitted.marginsRemoved(margins));
+}
+
+// The controls are watched for a new place, size or visibility: the backing store there holds
+// their pixels, not the picture, until the picture is drawn there afresh.
+void Astrology::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+    underControlsKnown_ = false;
+}
+
+bool Astrology::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->isWidgetType() && watched != drawingArea_ && watched->parent() == this) {
+        const auto* child = static_cast<const QWidget*>(watched);
+        if (!child->isWindow()) {
+            switch (event->type()) {
+                case QEvent::Move:
+                case QEvent::Resize:
+                case QEvent::Show:
+                case QEvent::Hide:
+                    underControlsKnown_ = false;
+                    break;
+                default:
+                    break;
+            }
+            switch (event->type()) {
+                case QEvent::Move:
+                    heldPicture_ -= QRect(static_cast<QMoveEvent*>(event)->oldPos(), child->size());
+                    heldPicture_ -= child->geometry();
+                    break;
+                case QEvent::Resize:
+                    heldPicture_ -=
+                        QRect(child->pos(), static_cast<QResizeEvent*>(event)->oldSize());
+                    heldPicture_ -= child->geometry();
+                    break;
+                case QEvent::Show:
+                case QEvent::Hide:
+                    heldPicture_ -= child->geometry();
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The close box, the window manager's close, or the end of the desktop's session: edited

@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -21,6 +22,8 @@
 #include "session/view.h"
 
 class QAction;
+class QChildEvent;
+class QPainter;
 class QComboBox;
 class QImage;
 class QLabel;
@@ -30,8 +33,9 @@ class QSessionManager;
 class QTimer;
 
 namespace revo::platform {
-class ImageSurface;
-}
+class GradientColumns;
+class WindowSurface;
+}  // namespace revo::platform
 
 namespace revo::app {
 
@@ -83,7 +87,8 @@ class Astrology : public QWidget, private session::View {
 
     // The window's behaviour and its state.
     const session::Session& session() const { return *session_; }
-    const QImage& image() const;
+    // The whole picture the window shows, drawn afresh at its size and device pixel ratio.
+    QImage picture() const;
     // Who asks where to save the chart and which printer to use: the standard dialogs until
     // set. The window keeps the reference.
     void setChartDialogs(ChartDialogs& dialogs) { chartDialogs_ = &dialogs; }
@@ -95,6 +100,8 @@ class Astrology : public QWidget, private session::View {
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // ---- session::View ----
@@ -107,6 +114,10 @@ class Astrology : public QWidget, private session::View {
     void stopFrameTimer() override;
     void enableChartActions() override;
     void describeDrawing(const std::string& name, const std::string& description) override;
+
+    void putChangesOnScreen();
+    const QRegion& underControls();
+    void drawPicture(QPainter& painter, const QRegion& region);
 
     void createDrawingArea();
     void createHeader();
@@ -143,7 +154,16 @@ class Astrology : public QWidget, private session::View {
     QTimer* restoreWatch_ = nullptr;  // runs for a moment after the window leaves maximised
     int restoreLooks_ = 0;
 
-    std::unique_ptr<platform::ImageSurface> surface_;
+    // What the session draws, kept until the next paint puts it on the backing store.
+    std::unique_ptr<platform::WindowSurface> surface_;
+    std::unique_ptr<platform::GradientColumns> gradients_;
+    // The part of the backing store that holds the picture as it was at the last paint: not
+    // under a control, and not pending from before it. Empty for a new backing store.
+    QRegion heldPicture_;
+    QRegion underControls_;
+    bool underControlsKnown_ = false;
+    QSize paintedSize_;
+    qreal paintedRatio_ = 0;
     std::unique_ptr<session::Session> session_;
     bool activationPosted_ = false;
     // The desktop's session manager while it asks the program to save (log-off, shutdown): a

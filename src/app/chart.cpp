@@ -168,7 +168,7 @@ class WindowChart final : public session::ChartQuestions, public session::ChartM
         return print_->ask(parent_, dialogs_, proposedPdf);
     }
 
-    std::string png() override { return PngBytes(chart_.image); }
+    std::string png() override { return PngBytes(chart_.picture()); }
     std::string svg() override {
         ChartOutput* module = LoadChartOutput().output;
         return module != nullptr ? module->svg(chart_) : std::string();
@@ -179,7 +179,7 @@ class WindowChart final : public session::ChartQuestions, public session::ChartM
     bool copy(std::string& /*reason*/) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard == nullptr) return false;
-        clipboard->setImage(chart_.image);
+        clipboard->setImage(chart_.picture());
         return true;
     }
 

@@ -2,7 +2,9 @@
 // PDF through the print dialog) and copied to the clipboard.
 #pragma once
 
+#include <QImage>
 #include <QSize>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,7 +14,6 @@
 #include "report/chart_file.h"
 #include "session/messages.h"
 
-class QImage;
 class QPrinter;
 class QWidget;
 
@@ -52,8 +53,9 @@ class StandardChartDialogs : public ChartDialogs {
 struct KeptChart {
     const reading::ReadingPlan& plan;
     const reading::Settings& settings;
-    const QImage& image;  // the window's drawing, in device pixels
-    QSize logical;        // the drawing area in logical pixels
+    std::function<QImage()> picture;  // the window's whole picture, drawn when asked, in device
+                                      // pixels
+    QSize logical;                    // the drawing area in logical pixels
 };
 
 class ChartOutput;

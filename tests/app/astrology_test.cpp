@@ -251,7 +251,7 @@ TEST_F(AstrologyTest, StartUpCoversTheScreenAndShowsThePresentMinuteInRecordZero
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(state().clientWidthTwips(), screen.width() * 15.0);
     EXPECT_EQ(state().clientHeightTwips(), screen.height() * 15.0);
-    EXPECT_EQ(window->image().size(), screen.size() * window->devicePixelRatioF());
+    EXPECT_EQ(window->picture().size(), screen.size() * window->devicePixelRatioF());
 
     const std::vector<QString> now = {"2009", "1", "20", "9", "5"};
     for (int f = kYear; f <= kMinute; ++f) EXPECT_EQ(numberBox(0, Field(f))->text(), now[f - 1]);
@@ -582,15 +582,15 @@ TEST_F(AstrologyTest, RefusedReadingShowsItsMessage) {
 TEST_F(AstrologyTest, ReadingDuringTheTwinklingEndsItAndTheWheelStays) {
     showActivated();
     ASSERT_TRUE(state().startScreen().twinkling());
-    const QImage starField = window->image().copy();
+    const QImage starField = window->picture().copy();
     clickRecord(0);
     EXPECT_TRUE(state().startScreen().twinkling());  // a record button changes nothing
     clickReport();
-    const QImage wheel = window->image().copy();
+    const QImage wheel = window->picture().copy();
     EXPECT_NE(wheel, starField);
     EXPECT_TRUE(QTest::qWaitFor([&] { return phase() == Phase::Ended; }));
     QTest::qWait(30);
-    EXPECT_EQ(window->image(), wheel);
+    EXPECT_EQ(window->picture(), wheel);
 }
 
 TEST_F(AstrologyTest, TwinklingEndsAfterFiveSeconds) {
@@ -599,9 +599,9 @@ TEST_F(AstrologyTest, TwinklingEndsAfterFiveSeconds) {
     EXPECT_TRUE(state().startScreen().twinkling());
     clock.advance(5.5);
     EXPECT_TRUE(QTest::qWaitFor([&] { return phase() == Phase::Ended; }));
-    const QImage finished = window->image().copy();
+    const QImage finished = window->picture().copy();
     QTest::qWait(30);
-    EXPECT_EQ(window->image(), finished);
+    EXPECT_EQ(window->picture(), finished);
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
@@ -610,9 +610,9 @@ TEST_F(AstrologyTest, ClosingDuringTheStartScreenEndsAtOnceAndWritesNothing) {
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(state().closed());
-    const QImage atClose = window->image().copy();
+    const QImage atClose = window->picture().copy();
     QTest::qWait(30);
-    EXPECT_EQ(window->image(), atClose);  // no more frames
+    EXPECT_EQ(window->picture(), atClose);  // no more frames
     EXPECT_TRUE(filesInFolder().isEmpty());
     EXPECT_TRUE(browser.paths.empty());
 }
@@ -734,7 +734,7 @@ TEST_F(AstrologyTest, WindowShowsItsDrawingUnderTheControlsAndKeepsItOnResize) {
     showActivated();
     clickRecord(0);
     clickReport();  // the wheel, which stays
-    const QImage drawn = window->image().copy();
+    const QImage drawn = window->picture().copy();
     const qreal dpr = window->devicePixelRatioF();
     // A point below the controls, where only the drawing is.
     const QPoint p(window->width() / 2, window->height() - 20);
@@ -743,11 +743,11 @@ TEST_F(AstrologyTest, WindowShowsItsDrawingUnderTheControlsAndKeepsItOnResize) {
 
     const QSize full = window->size();
     window->resize(full / 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->image().size() == (full / 2) * dpr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->picture().size() == (full / 2) * dpr; }));
     window->resize(full);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->image().size() == drawn.size(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->picture().size() == drawn.size(); }));
     const QPoint kept(window->width() / 4, window->height() / 4);
-    EXPECT_EQ(window->image().pixel(kept * dpr), drawn.pixel(kept * dpr));
+    EXPECT_EQ(window->picture().pixel(kept * dpr), drawn.pixel(kept * dpr));
 }
 
 // Shown, the whole frame lies on the screen's available area, and the drawing area is the
@@ -758,7 +758,7 @@ TEST_F(AstrologyTest, ShownMaximisedWithItsFrameOnTheScreen) {
     EXPECT_TRUE(available.contains(window->frameGeometry())) << window->frameGeometry().x();
     EXPECT_EQ(state().clientWidthTwips(), window->width() * 15.0);
     EXPECT_EQ(state().clientHeightTwips(), window->height() * 15.0);
-    EXPECT_EQ(window->image().size(), window->size() * window->devicePixelRatioF());
+    EXPECT_EQ(window->picture().size(), window->size() * window->devicePixelRatioF());
 }
 
 // A restored window's frame is made to lie within the screen's available area (here a screen
@@ -825,12 +825,12 @@ TEST_F(AstrologyTest, NewSizeDrawsTheLastWheelAfresh) {
         platform::ImageSurface fresh(size, window->devicePixelRatioF());
         drawing::DrawWheel(fresh, 1, *state().lastReading(), state().settings());
         drawing::DrawWheel(fresh, 2, *state().lastReading(), state().settings());
-        EXPECT_EQ(window->image(), fresh.image());
+        EXPECT_EQ(window->picture(), fresh.image());
         // Both captions, and the corner far from the controls holds the gradient.
-        EXPECT_GT(ColourCount(window->image(), 3900, 202, 8000, 200, QColor(255, 56, 156)), 20);
-        EXPECT_GT(ColourCount(window->image(), 3900, 402, 8000, 200, QColor(156, 255, 56)), 20);
-        const QColor corner =
-            window->image().pixelColor(window->image().width() - 2, window->image().height() - 2);
+        EXPECT_GT(ColourCount(window->picture(), 3900, 202, 8000, 200, QColor(255, 56, 156)), 20);
+        EXPECT_GT(ColourCount(window->picture(), 3900, 402, 8000, 200, QColor(156, 255, 56)), 20);
+        const QColor corner = window->picture().pixelColor(window->picture().width() - 2,
+                                                           window->picture().height() - 2);
         EXPECT_EQ(corner.red(), 0);
         EXPECT_GT(corner.blue(), 100);
     }
@@ -870,7 +870,7 @@ TEST_F(AstrologyTest, NewSizeDuringTheStartScreenRedrawsItsPicture) {
     ASSERT_TRUE(state().startScreen().twinkling());
     const QSize size(800, 600);
     window->resize(size);
-    const QImage& image = window->image();
+    const QImage& image = window->picture();
     ASSERT_EQ(image.size(), size * window->devicePixelRatioF());
     // The yellow title at grid (200, 600) of the new size.
     EXPECT_GT(ColourCount(image, 200, 600, 11000, 700, QColor(255, 255, 0)), 100);

@@ -621,7 +621,7 @@ TEST_F(ChartTest, SavedPngIsTheWindowsDrawing) {
     QImage saved;
     ASSERT_TRUE(saved.load(QString::fromStdString(path("chart.png")), "PNG"));
     EXPECT_EQ(saved.size(), window->size() * window->devicePixelRatioF());
-    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window->image());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window->picture());
     // The reading's pink (passed as 256, 56, 156) and green (156, 256, 56).
     EXPECT_GT(CountOf(saved, kPinkDrawn), 50);
     EXPECT_GT(CountOf(saved, kGreenDrawn), 50);
@@ -689,14 +689,14 @@ TEST_F(ChartTest, CopyPutsTheDrawingOnTheClipboard) {
     QGuiApplication::clipboard()->clear();
     press(Qt::Key_C);
     const QImage copied = QGuiApplication::clipboard()->image();
-    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), window->image());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), window->picture());
 }
 
 TEST_F(ChartTest, SaveThatCannotBeWrittenSaysSoAndChangesNothing) {
     show();
     compatibilityReadingOfAAndB();
     writeFile("a file", "x");
-    const QImage drawn = window->image().copy();
+    const QImage drawn = window->picture().copy();
     struct Case {
         const char* what;
         std::string file;
@@ -719,7 +719,7 @@ TEST_F(ChartTest, SaveThatCannotBeWrittenSaysSoAndChangesNothing) {
         EXPECT_EQ(box.messages[0].second, "Revororer♪");
         EXPECT_FALSE(QFile::exists(QString::fromStdString(c.file)));
         // The wheel and the actions stay.
-        EXPECT_EQ(window->image(), drawn);
+        EXPECT_EQ(window->picture(), drawn);
         EXPECT_TRUE(action("saveChart")->isEnabled());
     }
 }
