@@ -23,7 +23,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR commandLin
     kind.lpfnWndProc = &FloorProc;
     kind.hInstance = instance;
     kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    kind.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
     kind.lpszClassName = L"RevororerFloor";
     if (!RegisterClassW(&kind)) return 1;
     RECT work{};

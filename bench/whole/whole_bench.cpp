@@ -502,7 +502,14 @@ class Bench {
             return !Running(pid) ||
                    (program ? CountSamples(x_, IsGradient) >= 4 : CountSamples(x_, IsLight) == 5);
         });
-        if (!Running(pid)) return fail(pid, folder, "ended by itself");
+        if (!Running(pid)) {
+            siginfo_t info{};
+            waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+            return fail(pid, folder,
+                        info.si_code == CLD_EXITED && info.si_status == 127
+                            ? "could not be started (not found or not a program)"
+                            : "ended by itself");
+        }
         if (!shown) return fail(pid, folder, "showed no first frame within 60 s");
         f[kStart] = *shown;
         const auto frameAt = Steady::now();
@@ -544,7 +551,8 @@ class Bench {
 
   private:
     bool readings(pid_t pid, Window w, const Folder& folder, Figures& f) {
-        const auto [ox, oy] = x_.origin(w);
+        const auto origin = x_.origin(w);
+        const int ox = origin.first, oy = origin.second;
         const int W = x_.width() - ox, H = x_.height() - oy;
         // The strip of the first chart's caption, grid (3900, 202) onward.
         const int sx = ox + static_cast<int>(3900.0 / 12000 * W);
