@@ -1,9 +1,13 @@
-// Whole-program figures of Revororer♪, taken from outside the process on a real X display (run
-// it under xvfb-run): the time from the start to the first start-screen frame on the screen,
-// beside the same figure of the toolkit's floor program measured in the same run; the time from
-// a click on the report button to the document written and the wheel on the screen; the peak
-// resident memory of both programs; the twinkling's frames per second, as the window updates
-// that the X server reports (DAMAGE) and as distinct states of the whole screen.
+// Whole-program figures of Revororer♪ beside a floor program, taken from outside the processes on
+// an X display of their own (bench/whole/run starts one): in every round the floor (a window of
+// the same toolkit with three Japanese texts and a button) and then the program run on the same
+// display, and each figure is printed for both with the program's ratio to the same round's
+// floor: the time from the start to the first frame on the screen, the peak resident memory, the
+// CPU time of the process, the X server and (under Wine) wineserver over the five seconds of the
+// twinkling and over ten idle seconds after it, the window updates that reach the screen during
+// the twinkling (the X server's DAMAGE), the time from a close request to the end of the process,
+// and, for the program, the time from a click on the report button to the document written and
+// to the wheel on the screen.
 //
 // What is on the screen is read back from the X server: the start screen is there when its blue
 // gradient shows at five points of the lower right (stars may hide one), the floor's window when
@@ -20,20 +24,18 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#if REVO_HAVE_XSHM
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#endif
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,32 +125,14 @@ class XScreen {
         return out;
     }
 
-    // The largest viewable top-level window whose _NET_WM_PID is `pid`.
+    // The largest viewable top-level window whose _NET_WM_PID is `pid` (under a window
+    // manager, a child of its frame).
     std::optional<Window> windowOf(pid_t pid) const {
         const Atom pidAtom = XInternAtom(d_, "_NET_WM_PID", True);
         if (pidAtom == None) return std::nullopt;
-        Window r, parent, *children = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(d_, root_, &r, &parent, &children, &n)) return std::nullopt;
         std::optional<Window> best;
         long bestArea = -1;
-        for (unsigned i = 0; i < n; ++i) {
-            XWindowAttributes a;
-            if (!XGetWindowAttributes(d_, children[i], &a) || a.map_state != IsViewable) continue;
-            Atom type;
-            int format;
-            unsigned long count, after;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(d_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                                   &format, &count, &after, &data) == Success &&
-                data && count == 1 && format == 32) {
-                const long value = *reinterpret_cast<long*>(data);
-                const long area = static_cast<long>(a.width) * a.height;
-                if (value == pid && area > bestArea) best = children[i], bestArea = area;
-            }
-            if (data) XFree(data);
-        }
-        if (children) XFree(children);
+        search(root_, pid, pidAtom, 2, best, bestArea);
         return best;
     }
     // The client area's top-left corner on the screen.
@@ -184,6 +168,32 @@ class XScreen {
     }
 
   private:
+    void search(Window parent, pid_t pid, Atom pidAtom, int depth, std::optional<Window>& best,
+                long& bestArea) const {
+        Window r, up, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d_, parent, &r, &up, &children, &n)) return;
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(d_, children[i], &a) || a.map_state != IsViewable) continue;
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                                   &format, &count, &after, &data) == Success &&
+                data && count == 1 && format == 32) {
+                const long value = *reinterpret_cast<long*>(data);
+                const long area = static_cast<long>(a.width) * a.height;
+                if (value == pid && area > bestArea) best = children[i], bestArea = area;
+            } else if (depth > 1) {
+                search(children[i], pid, pidAtom, depth - 1, best, bestArea);
+            }
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+    }
+
     using Motion = int (*)(::Display*, int, int, int, unsigned long);
     using Button = int (*)(::Display*, unsigned, int, unsigned long);
     ::Display* d_ = nullptr;
@@ -192,105 +202,6 @@ class XScreen {
     unsigned long masks_[3] = {};
     Motion motion_ = nullptr;
     Button button_ = nullptr;
-};
-
-// The whole screen, grabbed again and again, to count how often it changes. Two buffers take
-// turns, so each grab is compared with the one before without a copy.
-class ScreenGrab {
-  public:
-    explicit ScreenGrab(const XScreen& x) : x_(x) {
-#if REVO_HAVE_XSHM
-        if (XShmQueryExtension(x.x())) {
-            const int s = DefaultScreen(x.x());
-            for (auto& b : buffers_) {
-                b.img = XShmCreateImage(x.x(), DefaultVisual(x.x(), s),
-                                        static_cast<unsigned>(DefaultDepth(x.x(), s)), ZPixmap,
-                                        nullptr, &b.shm, static_cast<unsigned>(x.width()),
-                                        static_cast<unsigned>(x.height()));
-                if (!b.img) {
-                    release();
-                    return;
-                }
-                size_ = static_cast<std::size_t>(b.img->bytes_per_line) *
-                        static_cast<std::size_t>(b.img->height);
-                b.shm.shmid = shmget(IPC_PRIVATE, size_, IPC_CREAT | 0600);
-                b.shm.shmaddr = b.img->data = static_cast<char*>(shmat(b.shm.shmid, nullptr, 0));
-                b.shm.readOnly = False;
-                XShmAttach(x.x(), &b.shm);
-                XSync(x.x(), False);
-                shmctl(b.shm.shmid, IPC_RMID, nullptr);
-                b.attached = true;
-            }
-        }
-#endif
-    }
-    ~ScreenGrab() {
-        release();
-    }
-    ScreenGrab(const ScreenGrab&) = delete;
-    ScreenGrab& operator=(const ScreenGrab&) = delete;
-
-    bool shared() const {
-        return size_ != 0;
-    }
-    // Grabs the screen; true when it differs from the previous grab.
-    bool changed() {
-        bool differs = false;
-#if REVO_HAVE_XSHM
-        if (size_) {
-            auto& now = buffers_[turn_];
-            const auto& before = buffers_[1 - turn_];
-            XShmGetImage(x_.x(), x_.root(), now.img, 0, 0, AllPlanes);
-            differs = grabs_ > 0 && std::memcmp(now.img->data, before.img->data, size_) != 0;
-            turn_ = 1 - turn_;
-            ++grabs_;
-            return differs;
-        }
-#endif
-        XImage* img = XGetImage(x_.x(), x_.root(), 0, 0, static_cast<unsigned>(x_.width()),
-                                static_cast<unsigned>(x_.height()), AllPlanes, ZPixmap);
-        if (!img) return false;
-        std::string now(img->data, static_cast<std::size_t>(img->bytes_per_line) *
-                                       static_cast<std::size_t>(img->height));
-        XDestroyImage(img);
-        differs = grabs_ > 0 && now != previous_;
-        previous_.swap(now);
-        ++grabs_;
-        return differs;
-    }
-
-  private:
-    void release() {
-#if REVO_HAVE_XSHM
-        for (auto& b : buffers_) {
-            if (b.attached) {
-                XShmDetach(x_.x(), &b.shm);
-                shmdt(b.shm.shmaddr);
-                b.attached = false;
-            }
-            if (b.img) {
-                b.img->data = nullptr;
-                XDestroyImage(b.img);
-                b.img = nullptr;
-            }
-        }
-#endif
-        size_ = 0;
-    }
-
-    const XScreen& x_;
-    std::size_t size_ = 0;
-    long grabs_ = 0;
-    std::string previous_;
-#if REVO_HAVE_XSHM
-    struct Buffer {
-        XImage* img = nullptr;
-        XShmSegmentInfo shm{};
-        bool attached = false;
-    };
-    Buffer buffers_[2];
-    int turn_ = 0;
-#endif
 };
 
 // Counts the updates that reach a window: the X server's DAMAGE extension reports each time
@@ -331,16 +242,15 @@ class DamageCounter {
     DamageCounter& operator=(const DamageCounter&) = delete;
 
     bool ok() const { return damage_ != 0; }
-    // The updates per second over `ms` milliseconds.
-    double perSecond(double ms) {
+    // The updates that reach the window until `until`.
+    long count(Steady::time_point until) {
         // Every report is followed by a reset, or the window would stay damaged and report
         // nothing more.
         subtract_(x_.x(), damage_, None, None);
         XFlush(x_.x());
-        const auto from = Steady::now();
         long updates = 0;
         pollfd fd{ConnectionNumber(x_.x()), POLLIN, 0};
-        while (MsSince(from) < ms) {
+        while (Steady::now() < until) {
             if (!XPending(x_.x())) {
                 poll(&fd, 1, 1);
                 continue;
@@ -353,7 +263,7 @@ class DamageCounter {
                 XFlush(x_.x());
             }
         }
-        return updates / (MsSince(from) / 1000);
+        return updates;
     }
 
   private:
@@ -461,14 +371,14 @@ std::optional<double> WaitFor(Steady::time_point from, double timeoutMs, F seen)
     }
 }
 
-// The five sample points, as fractions of the client area.
+// The five sample points, as fractions of the screen.
 constexpr double kSamples[5][2] = {
     {0.90, 0.90}, {0.80, 0.95}, {0.95, 0.80}, {0.70, 0.92}, {0.60, 0.97}};
 
-int CountSamples(const XScreen& x, int ox, int oy, int w, int h, bool (*test)(Rgb)) {
+int CountSamples(const XScreen& x, bool (*test)(Rgb)) {
     int n = 0;
     for (const auto& s : kSamples)
-        n += test(x.pixel(ox + static_cast<int>(s[0] * w), oy + static_cast<int>(s[1] * h)));
+        n += test(x.pixel(static_cast<int>(s[0] * x.width()), static_cast<int>(s[1] * x.height())));
     return n;
 }
 bool IsGradient(Rgb c) {
@@ -481,76 +391,168 @@ bool IsPink(Rgb c) {
     return c.r >= 235 && c.g >= 36 && c.g <= 76 && c.b >= 136 && c.b <= 176;
 }
 
-struct Figures {
-    double floorStart = 0, textFloorStart = 0, revoStart = 0;
-    double updates = 0, fps = 0, grabsPerSecond = 0;
-    double firstDoc = 0, firstWheel = 0, secondDoc = 0, secondWheel = 0;
-    long floorRssKb = 0, textFloorRssKb = 0, revoRssKb = 0;
-    double floorClose = 0, revoClose = 0;
+// The CPU time (user and system, all threads) a process has used so far, in seconds; nothing
+// when it cannot be read.
+std::optional<double> CpuSeconds(pid_t pid) {
+    if (pid <= 0) return std::nullopt;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The command name, in parentheses, may hold spaces: the fields are counted after it.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
+        if (i == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
+    }
+    if (!fields) return std::nullopt;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The share of a core that the watched processes use between start() and stop(), in percent.
+class CpuShare {
+  public:
+    CpuShare(pid_t program, pid_t server, pid_t wineserver) : pids_{program, server, wineserver} {}
+    void start() {
+        for (int i = 0; i < 3; ++i) from_[i] = CpuSeconds(pids_[i]);
+        t0_ = Steady::now();
+    }
+    // Program, X server and wineserver; NAN where a process is not watched.
+    std::array<double, 3> stop() const {
+        const double s = MsSince(t0_) / 1000;
+        std::array<double, 3> out{NAN, NAN, NAN};
+        for (int i = 0; i < 3; ++i) {
+            const auto now = CpuSeconds(pids_[i]);
+            if (from_[i] && now) out[i] = (*now - *from_[i]) / s * 100;
+        }
+        return out;
+    }
+
+  private:
+    std::array<pid_t, 3> pids_;
+    std::array<std::optional<double>, 3> from_;
+    Steady::time_point t0_;
+};
+
+// One figure of one run; NAN where it does not apply.
+enum Figure {
+    kStart,
+    kRss,
+    kTwinkleCpu,
+    kTwinkleServer,
+    kTwinkleWine,
+    kFrames,
+    kIdleCpu,
+    kIdleServer,
+    kIdleWine,
+    kClose,
+    kFirstWheel,
+    kFirstDocument,
+    kSecondWheel,
+    kSecondDocument,
+    kFigures
+};
+struct FigureName {
+    const char* name;
+    const char* unit;
+    bool ratio;  // the program's figure over the floor's is meaningful
+};
+constexpr FigureName kNames[kFigures] = {
+    {"exec -> first frame on screen", "ms", true},
+    {"peak RSS", "MB", true},
+    {"CPU while twinkling (5 s): the process", "% of a core", false},
+    {"CPU while twinkling: X server", "% of a core", false},
+    {"CPU while twinkling: wineserver", "% of a core", false},
+    {"frames that reach the screen while twinkling (DAMAGE)", "in 5 s", false},
+    {"idle CPU (10 s after the start screen): the process", "% of a core", false},
+    {"idle CPU: X server", "% of a core", false},
+    {"idle CPU: wineserver", "% of a core", false},
+    {"close request -> process end", "ms", true},
+    {"click -> wheel on screen (first reading)", "ms", false},
+    {"click -> document written (first reading)", "ms", false},
+    {"click -> wheel on screen (second reading)", "ms", false},
+    {"click -> document written (second reading)", "ms", false},
+};
+using Figures = std::array<double, kFigures>;
+Figures NoFigures() {
+    Figures f;
+    f.fill(NAN);
+    return f;
+}
+
+struct Watched {
+    pid_t server = 0, wineserver = 0;
+    double twinkleMs = 5000, idleMs = 10000;
 };
 
 class Bench {
   public:
-    Bench(const XScreen& x, std::string floor, bool keep)
-        : x_(x), floor_(std::move(floor)), keep_(keep) {}
+    Bench(const XScreen& x, Watched watched, bool keep) : x_(x), watched_(watched), keep_(keep) {}
 
-    // The floor, plain or with one line of text.
-    bool floorRun(Figures& f, bool text) {
+    // One run of the floor (its window with light background) or of the program (its start
+    // screen, then two readings): the figures, or nothing when the run failed.
+    std::optional<Figures> run(const std::string& exe, bool program) {
+        Figures f = NoFigures();
         Folder folder(keep_);
         const auto t0 = Steady::now();
-        const pid_t pid = Spawn(floor_, folder, text ? "--text" : nullptr);
-        const auto shown = WaitFor(t0, 30000, [&] {
-            return !Running(pid) || CountSamples(x_, 0, 0, x_.width(), x_.height(), IsLight) == 5;
-        });
-        if (!Running(pid)) return fail(pid, "the floor ended by itself");
-        if (!shown) return fail(pid, "the floor's window did not show");
-        const auto e = close(pid);
-        if (!e.ok) return fail(pid, "the floor did not end when asked to close");
-        if (text) {
-            f.textFloorStart = *shown, f.textFloorRssKb = e.maxRssKb;
-        } else {
-            f.floorStart = *shown, f.floorRssKb = e.maxRssKb, f.floorClose = e.ms;
-        }
-        return true;
-    }
-
-    // The program at `program`; its figures go into f beside the same round's floor figures.
-    bool programRun(Figures& f, const std::string& program) {
-        Folder folder(keep_);
-        const auto t0 = Steady::now();
-        const pid_t pid = Spawn(program, folder);
+        const pid_t pid = Spawn(exe, folder);
         const auto shown = WaitFor(t0, 60000, [&] {
             return !Running(pid) ||
-                   CountSamples(x_, 0, 0, x_.width(), x_.height(), IsGradient) >= 4;
+                   (program ? CountSamples(x_, IsGradient) >= 4 : CountSamples(x_, IsLight) == 5);
         });
-        if (!Running(pid)) return fail(pid, "the program ended by itself");
-        if (!shown) return fail(pid, "no start screen on the screen");
-        f.revoStart = *shown;
+        if (!Running(pid)) {
+            siginfo_t info{};
+            waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+            return fail(pid, folder,
+                        info.si_code == CLD_EXITED && info.si_status == 127
+                            ? "could not be started (not found or not a program)"
+                            : "ended by itself");
+        }
+        if (!shown) return fail(pid, folder, "showed no first frame within 60 s");
+        f[kStart] = *shown;
         const auto frameAt = Steady::now();
-        const auto window = WaitFor(t0, 60000, [&] { return x_.windowOf(pid).has_value(); });
-        if (!window) return fail(pid, "no window of the program");
+        if (!WaitFor(t0, 60000, [&] { return x_.windowOf(pid).has_value(); }))
+            return fail(pid, folder, "has no window with its process id");
         const Window w = *x_.windowOf(pid);
-        const auto [ox, oy] = x_.origin(w);
 
-        // The twinkling, from half a second to 3.5 s after the first frame: the window's
-        // updates for 1.5 s, then the screen's changes as whole-screen grabs for 1.5 s.
-        while (MsSince(frameAt) < 500) SleepMs(1);
+        // The twinkling: from the first frame on, the five seconds of the start screen (the
+        // floor: the same seconds after its first frame).
+        CpuShare cpu(pid, watched_.server, watched_.wineserver);
         {
+            cpu.start();
             DamageCounter damage(x_, w);
-            f.updates = damage.ok() ? damage.perSecond(1500) : -1;
+            const auto until =
+                frameAt + std::chrono::duration_cast<Steady::duration>(
+                              std::chrono::duration<double, std::milli>(watched_.twinkleMs));
+            const long frames = damage.ok() ? damage.count(until) : -1;
+            while (Steady::now() < until) SleepMs(1);
+            const auto share = cpu.stop();
+            f[kTwinkleCpu] = share[0], f[kTwinkleServer] = share[1], f[kTwinkleWine] = share[2];
+            f[kFrames] = frames < 0 ? NAN : static_cast<double>(frames);
         }
+        // Idle: half a second after the twinkling, for ten seconds, nothing asked of it.
+        while (MsSince(frameAt) < watched_.twinkleMs + 500) SleepMs(5);
+        cpu.start();
+        SleepMs(watched_.idleMs);
         {
-            ScreenGrab grab(x_);
-            const auto from = Steady::now();
-            int changes = 0, grabs = 0;
-            grab.changed();
-            while (MsSince(from) < 1500) changes += grab.changed(), ++grabs;
-            const double s = MsSince(from) / 1000;
-            f.fps = changes / s, f.grabsPerSecond = grabs / s;
+            const auto share = cpu.stop();
+            f[kIdleCpu] = share[0], f[kIdleServer] = share[1], f[kIdleWine] = share[2];
         }
-        // The start screen has ended by time.
-        while (MsSince(frameAt) < 6000) SleepMs(5);
+        if (program && !readings(pid, w, folder, f)) return std::nullopt;
+        if (const auto window = x_.windowOf(pid)) x_.requestClose(*window);
+        const auto e = WaitEnd(pid, 20000);
+        if (!e.ok) return fail(pid, folder, "did not end within 20 s of a close request");
+        f[kClose] = e.ms;
+        f[kRss] = static_cast<double>(e.maxRssKb) / 1024;
+        return f;
+    }
 
+  private:
+    bool readings(pid_t pid, Window w, const Folder& folder, Figures& f) {
+        const auto origin = x_.origin(w);
+        const int ox = origin.first, oy = origin.second;
         const int W = x_.width() - ox, H = x_.height() - oy;
         // The strip of the first chart's caption, grid (3900, 202) onward.
         const int sx = ox + static_cast<int>(3900.0 / 12000 * W);
@@ -573,130 +575,109 @@ class Bench {
         const auto report = at(0, 2400, 1575, 375);  // the report button
         const auto record1 = at(0, 480, 495, 255);   // record 1's button
 
-        // Reading 1: record 0, the present sky (chosen by the record file's load).
-        {
-            const std::string doc =
-                "\xe4\xbb\x8a\xe6\x97\xa5\xe3\x81\xae\xe6\x98\x9f\xe5\x9b\x9e"
-                "\xe3\x82\x8a.htm";  // 今日の星回り.htm
-            x_.click(report.first, report.second);
-            const auto t = Steady::now();
-            std::optional<double> docAt, wheelAt;
-            WaitFor(t, 20000, [&] {
-                if (!docAt && folder.has(doc)) docAt = MsSince(t);
-                if (!wheelAt && pinkIn(strip())) wheelAt = MsSince(t);
-                return docAt && wheelAt;
-            });
-            if (!docAt || !wheelAt) return fail(pid, "reading 1: no document or no wheel");
-            f.firstDoc = *docAt, f.firstWheel = *wheelAt;
-        }
-        // Reading 2: record 1, 花子; its caption replaces the first one.
-        {
-            const std::string doc =
-                "\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm";  // 花子の運勢.htm
-            x_.click(record1.first, record1.second);
-            SleepMs(100);
+        // Reading 1: record 0, the present sky (chosen by the record file's load); reading 2:
+        // record 1, 花子, whose caption replaces the first one.
+        const std::string docs[2] = {
+            "\xe4\xbb\x8a\xe6\x97\xa5\xe3\x81\xae\xe6\x98\x9f\xe5\x9b\x9e\xe3\x82\x8a."
+            "htm",  // 今日の星回り
+            "\xe8\x8a\xb1\xe5\xad\x90\xe3\x81\xae\xe9\x81\x8b\xe5\x8b\xa2.htm"};  // 花子の運勢
+        for (int reading = 0; reading < 2; ++reading) {
+            if (reading == 1) {
+                x_.click(record1.first, record1.second);
+                SleepMs(100);
+            }
             const auto before = strip();
             x_.click(report.first, report.second);
             const auto t = Steady::now();
             std::optional<double> docAt, wheelAt;
             WaitFor(t, 20000, [&] {
-                if (!docAt && folder.has(doc)) docAt = MsSince(t);
+                if (!docAt && folder.has(docs[reading])) docAt = MsSince(t);
                 if (!wheelAt) {
                     const auto now = strip();
-                    if (differs(now, before) && pinkIn(now)) wheelAt = MsSince(t);
+                    if ((reading == 0 || differs(now, before)) && pinkIn(now)) wheelAt = MsSince(t);
                 }
                 return docAt && wheelAt;
             });
-            if (!docAt || !wheelAt) return fail(pid, "reading 2: no document or no wheel");
-            f.secondDoc = *docAt, f.secondWheel = *wheelAt;
+            if (!docAt || !wheelAt) {
+                fail(pid, folder,
+                     reading == 0 ? "reading 1: no document or no wheel"
+                                  : "reading 2: no document or no wheel");
+                return false;
+            }
+            f[reading == 0 ? kFirstWheel : kSecondWheel] = *wheelAt;
+            f[reading == 0 ? kFirstDocument : kSecondDocument] = *docAt;
         }
         // The wheel may show before the reading has done its last steps; the close is asked for
         // once the reading is surely over, so that it times the close alone.
         SleepMs(300);
-        const auto e = close(pid);
-        if (!e.ok) return fail(pid, "the program did not end when asked to close");
-        f.revoRssKb = e.maxRssKb, f.revoClose = e.ms;
         return true;
     }
 
-  private:
-    Ended close(pid_t pid) {
-        if (const auto w = x_.windowOf(pid)) x_.requestClose(*w);
-        return WaitEnd(pid, 10000);
-    }
-    bool fail(pid_t pid, const char* why) {
-        std::fprintf(stderr, "%s\n", why);
+    std::nullopt_t fail(pid_t pid, const Folder& folder, const char* why) {
+        std::fprintf(stderr, "the run failed: the process %s (its output: %s)\n", why,
+                     (folder.dir / "stderr.log").c_str());
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        return false;
+        return std::nullopt;
     }
 
     const XScreen& x_;
-    std::string floor_;
+    Watched watched_;
     bool keep_;
 };
 
-double Median(std::vector<double> v) {
+struct Spread {
+    double median = NAN, low = NAN, high = NAN;
+    std::size_t n = 0;
+};
+Spread SpreadOf(std::vector<double> v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](double d) { return std::isnan(d); }), v.end());
+    Spread s;
+    s.n = v.size();
+    if (v.empty()) return s;
     std::sort(v.begin(), v.end());
-    if (v.empty()) return 0;
     const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    s.low = v.front(), s.high = v.back();
+    return s;
+}
+std::string Show(const Spread& s, int digits) {
+    if (s.n == 0) return "-";
+    char text[96];
+    std::snprintf(text, sizeof text, "%.*f (%.*f-%.*f)", digits, s.median, digits, s.low, digits,
+                  s.high);
+    return text;
 }
 
-// The medians of the rounds of one program, with the floor figures of the same rounds.
-void PrintMedians(const char* title, const std::vector<Figures>& all) {
-    auto med = [&](auto field) {
-        std::vector<double> v;
-        for (const auto& f : all) v.push_back(field(f));
-        return Median(v);
-    };
-    const double fStart = med([](const Figures& f) { return f.floorStart; });
-    const double tStart = med([](const Figures& f) { return f.textFloorStart; });
-    const double rStart = med([](const Figures& f) { return f.revoStart; });
-    const double fRss = med([](const Figures& f) { return f.floorRssKb / 1024.0; });
-    const double tRss = med([](const Figures& f) { return f.textFloorRssKb / 1024.0; });
-    const double rRss = med([](const Figures& f) { return f.revoRssKb / 1024.0; });
-    std::printf(
-        "\n%s: medians of %zu runs (times in ms, memory in MB; ratios are medians of each run's "
-        "ratio)\n",
-        title, all.size());
-    std::printf(
-        "start to first frame on screen: floor %.1f, floor with text %.1f, program %.1f; "
-        "program/floor %.2f, program/floor with text %.2f\n",
-        fStart, tStart, rStart, med([](const Figures& f) { return f.revoStart / f.floorStart; }),
-        med([](const Figures& f) { return f.revoStart / f.textFloorStart; }));
-    std::printf("report click to document written: first reading %.1f, second %.1f\n",
-                med([](const Figures& f) { return f.firstDoc; }),
-                med([](const Figures& f) { return f.secondDoc; }));
-    std::printf("report click to wheel on screen: first reading %.1f, second %.1f\n",
-                med([](const Figures& f) { return f.firstWheel; }),
-                med([](const Figures& f) { return f.secondWheel; }));
-    std::printf(
-        "peak resident memory: floor %.1f, floor with text %.1f, program %.1f; "
-        "program/floor %.2f, program/floor with text %.2f (medians of each run's ratio: %.2f, "
-        "%.2f)\n",
-        fRss, tRss, rRss, rRss / fRss, rRss / tRss,
-        med([](const Figures& f) { return double(f.revoRssKb) / f.floorRssKb; }),
-        med([](const Figures& f) { return double(f.revoRssKb) / f.textFloorRssKb; }));
-    std::printf("twinkling: %.0f window updates/s (DAMAGE)\n",
-                med([](const Figures& f) { return f.updates; }));
-    std::printf(
-        "twinkling: %.0f screen changes/s (the screen grabbed %.0f times/s; a figure close "
-        "to that rate is a lower bound)\n",
-        med([](const Figures& f) { return f.fps; }),
-        med([](const Figures& f) { return f.grabsPerSecond; }));
-    std::printf("close request to process end: floor %.1f, program %.1f\n",
-                med([](const Figures& f) { return f.floorClose; }),
-                med([](const Figures& f) { return f.revoClose; }));
+// Every figure: the floor's, the program's and, where it means something, the program's over
+// the same round's floor, each as median (lowest-highest), with the number of rounds.
+void PrintTable(const char* program, const std::vector<Figures>& floors,
+                const std::vector<Figures>& programs) {
+    std::printf("\n| figure | unit | floor | %s | ratio | n |\n|---|---|---|---|---|---|\n",
+                program);
+    for (int i = 0; i < kFigures; ++i) {
+        std::vector<double> fl, pr, ratio;
+        for (std::size_t r = 0; r < programs.size(); ++r) {
+            fl.push_back(floors[r][i]), pr.push_back(programs[r][i]);
+            if (kNames[i].ratio) ratio.push_back(programs[r][i] / floors[r][i]);
+        }
+        const Spread f = SpreadOf(fl), p = SpreadOf(pr), q = SpreadOf(ratio);
+        if (f.n == 0 && p.n == 0) continue;  // e.g. wineserver on Linux
+        const int digits = i == kFrames ? 0 : 1;
+        std::printf("| %s | %s | %s | %s | %s | %zu |\n", kNames[i].name, kNames[i].unit,
+                    Show(f, digits).c_str(), Show(p, digits).c_str(),
+                    kNames[i].ratio ? Show(q, 2).c_str() : "", std::max(f.n, p.n));
+    }
+    std::fflush(stdout);
 }
 
-void PrintRound(const char* run, const Figures& f) {
-    std::printf(
-        "%4s %8.1f %8.1f %8.1f %6.2f %6.0f %6.0f %7.0f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f "
-        "%7.1f\n",
-        run, f.floorStart, f.textFloorStart, f.revoStart, f.revoStart / f.textFloorStart, f.updates,
-        f.fps, f.grabsPerSecond, f.firstDoc, f.firstWheel, f.secondDoc, f.secondWheel,
-        f.floorRssKb / 1024.0, f.textFloorRssKb / 1024.0, f.revoRssKb / 1024.0);
+void PrintRun(const char* what, int round, const Figures& f) {
+    std::printf("%-8s %2d:", what, round);
+    for (int i = 0; i < kFigures; ++i) {
+        if (std::isnan(f[i])) continue;
+        std::printf(" %s %.1f;", kNames[i].name, f[i]);
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -704,59 +685,75 @@ void PrintRound(const char* run, const Figures& f) {
 
 int main(int argc, char** argv) {
     std::string program = REVO_PROGRAM_PATH, floor = REVO_FLOOR_PATH, baseline;
-    int runs = 5;
+    int runs = 10, warmup = 1;
     bool keep = false;
+    Watched watched;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--runs" && i + 1 < argc)
+        const bool value = i + 1 < argc;
+        if (a == "--runs" && value)
             runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--program" && i + 1 < argc)
+        else if (a == "--warmup" && value)
+            warmup = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--program" && value)
             program = argv[++i];
-        else if (a == "--baseline" && i + 1 < argc)
+        else if (a == "--baseline" && value)
             baseline = argv[++i];
-        else if (a == "--floor" && i + 1 < argc)
+        else if (a == "--floor" && value)
             floor = argv[++i];
+        else if (a == "--server-pid" && value)
+            watched.server = static_cast<pid_t>(std::atol(argv[++i]));
+        else if (a == "--wineserver-pid" && value)
+            watched.wineserver = static_cast<pid_t>(std::atol(argv[++i]));
+        else if (a == "--idle-seconds" && value)
+            watched.idleMs = std::max(1.0, std::atof(argv[++i])) * 1000;
         else if (a == "--keep")
             keep = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--runs N] [--program PATH] [--baseline PATH] [--floor PATH] "
-                         "[--keep]\n"
-                         "Run it on an X display, e.g. under xvfb-run.\n",
+                         "usage: %s [--runs N] [--warmup N] [--program PATH] [--baseline PATH] "
+                         "[--floor PATH] [--server-pid PID] [--wineserver-pid PID] "
+                         "[--idle-seconds S] [--keep]\n"
+                         "Run it on an X display of its own: bench/whole/run starts one.\n",
                          argv[0]);
             return 2;
         }
     }
     XScreen x;
     if (!x.ok()) {
-        std::fprintf(stderr, "no X display: run it under xvfb-run\n");
+        std::fprintf(stderr, "bench_whole: no X display (DISPLAY=%s): bench/whole/run starts one\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
         return 2;
     }
-    std::printf("screen %dx%d, clicks through %s, screen grabs through %s\n", x.width(), x.height(),
-                x.hasXTest() ? "XTest" : "xdotool",
-                ScreenGrab(x).shared() ? "MIT-SHM" : "XGetImage");
-    std::printf("%4s %8s %8s %8s %6s %6s %6s %7s %7s %7s %7s %7s %7s %7s %7s\n", "run", "floor",
-                "floor+t", "program", "/fl+t", "upd/s", "fps", "grabs/s", "doc1", "wheel1", "doc2",
-                "wheel2", "floorMB", "flr+tMB", "progMB");
-    if (!baseline.empty()) std::printf("(rows marked b: the baseline program of the same round)\n");
-    Bench bench(x, floor, keep);
-    std::vector<Figures> all, base;
-    for (int r = 1; r <= runs; ++r) {
-        Figures f;
-        if (!bench.floorRun(f, false) || !bench.floorRun(f, true)) return 1;
-        Figures b = f;
+    if (!x.hasXTest()) std::fprintf(stderr, "bench_whole: no XTest, clicks go through xdotool\n");
+    std::printf("screen %dx%d; floor %s; program %s%s%s\n", x.width(), x.height(), floor.c_str(),
+                program.c_str(), baseline.empty() ? "" : "; baseline ", baseline.c_str());
+    Bench bench(x, watched, keep);
+    std::vector<Figures> floors, programs, baselines;
+    for (int r = 1 - warmup; r <= runs; ++r) {
+        const bool counted = r >= 1;
+        const char* tag = counted ? "" : " (warm-up, not counted)";
+        const auto f = bench.run(floor, false);
+        if (!f) return 1;
+        PrintRun("floor", r, *f);
         // With a baseline, the two programs take turns at going first.
-        if (!baseline.empty() && r % 2 == 0 && !bench.programRun(b, baseline)) return 1;
-        if (!bench.programRun(f, program)) return 1;
-        if (!baseline.empty() && r % 2 == 1 && !bench.programRun(b, baseline)) return 1;
-        all.push_back(f);
-        PrintRound(std::to_string(r).c_str(), f);
-        if (!baseline.empty()) {
-            base.push_back(b);
-            PrintRound((std::to_string(r) + "b").c_str(), b);
+        std::optional<Figures> p, b;
+        const bool baselineFirst = !baseline.empty() && r % 2 == 0;
+        if (baselineFirst && !(b = bench.run(baseline, true))) return 1;
+        if (!(p = bench.run(program, true))) return 1;
+        if (!baseline.empty() && !baselineFirst && !(b = bench.run(baseline, true))) return 1;
+        PrintRun("program", r, *p);
+        if (b) PrintRun("baseline", r, *b);
+        if (!counted) {
+            std::printf("round %d%s\n", r, tag);
+            continue;
         }
+        floors.push_back(*f), programs.push_back(*p);
+        if (b) baselines.push_back(*b);
     }
-    PrintMedians("program", all);
-    if (!baseline.empty()) PrintMedians("baseline", base);
+    std::printf("\nscreen %dx%d, %d rounds, median (lowest-highest)\n", x.width(), x.height(),
+                runs);
+    PrintTable("program", floors, programs);
+    if (!baselines.empty()) PrintTable("baseline", floors, baselines);
     return 0;
 }
