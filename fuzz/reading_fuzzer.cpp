@@ -73,7 +73,8 @@ reading::ReadingPlan Neutral(reading::ReadingPlan plan) {
     plan.firstLabel = plan.firstLabel.empty() ? "" : "L";
     plan.secondLabel = plan.secondLabel.empty() ? "" : "L";
     for (reading::PassPlan& p : plan.passes) {
-        if (p.label) p.label = "L";
+        // In place: GCC 12 at -O3 takes an assignment of "L" here for an overlapping copy.
+        if (p.label) p.label->assign(1, 'L');
         for (revo::Value& v : p.values)
             if (v.isText()) v = revo::Value::text("0");
     }
