@@ -8,6 +8,7 @@
 
 #include "app/astrology.h"
 #include "app/qt_language.h"
+#include "codepage/cp932.h"
 #include "platform/folder_lock.h"
 #include "platform/services.h"
 #include "platform/surface_style.h"
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
     revo::platform::DesktopFileManager fileManager;
     revo::platform::DialogMessageBox messageBox;
     revo::platform::DiskFileSystem files;
-    revo::platform::Cp932Codec codec;
+    // The same code page tables as the Windows program's, so both write the same bytes.
+    revo::codepage::Cp932Codec codec;
 
     const std::string& folder = choice.folder;
 
