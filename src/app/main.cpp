@@ -1,5 +1,8 @@
 // Revororer♪: a desktop astrology program. One window; the program ends when it is closed.
 #include <QApplication>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
@@ -33,6 +36,13 @@ void ShowInWindow(const std::string& text, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     using revo::session::StartChoice;
+#ifdef __GLIBC__
+    // Large buffers stay apart from the heap and go back to the system when freed. Left to
+    // itself, glibc raises the bar to the largest buffer freed so far: the clip of a twinkling
+    // frame (its rectangles times the rows they span, megabytes that are mostly never touched)
+    // would then come from the heap, and every page it touched would stay resident.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // The command line is read before anything of Qt starts, so --help and --version need no
     // display. Qt itself sees only the program's name.
     const revo::session::StartEnvironment environment = revo::session::EnvironmentOfProcess();
