@@ -1,5 +1,8 @@
 // Revororer♪: a desktop astrology program. One window; the program ends when it is closed.
 #include <QApplication>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
@@ -8,6 +11,7 @@
 
 #include "app/astrology.h"
 #include "app/qt_language.h"
+#include "codepage/cp932.h"
 #include "platform/folder_lock.h"
 #include "platform/services.h"
 #include "platform/surface_style.h"
@@ -32,6 +36,13 @@ void ShowInWindow(const std::string& text, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     using revo::session::StartChoice;
+#ifdef __GLIBC__
+    // Large buffers stay apart from the heap and go back to the system when freed. Left to
+    // itself, glibc raises the bar to the largest buffer freed so far: the clip of a twinkling
+    // frame (its rectangles times the rows they span, megabytes that are mostly never touched)
+    // would then come from the heap, and every page it touched would stay resident.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // The command line is read before anything of Qt starts, so --help and --version need no
     // display. Qt itself sees only the program's name.
     const revo::session::StartEnvironment environment = revo::session::EnvironmentOfProcess();
@@ -70,7 +81,8 @@ int main(int argc, char** argv) {
     revo::platform::DesktopFileManager fileManager;
     revo::platform::DialogMessageBox messageBox;
     revo::platform::DiskFileSystem files;
-    revo::platform::Cp932Codec codec;
+    // The same code page tables as the Windows program's, so both write the same bytes.
+    revo::codepage::Cp932Codec codec;
 
     const std::string& folder = choice.folder;
 

@@ -1,5 +1,5 @@
-// The program's outside world over Qt: text codec, files (disk_files.h) and the folder's lock
-// (folder_lock.h), browser, file manager, message box, clock and random numbers.
+// The program's outside world over Qt: files (disk_files.h) and the folder's lock (folder_lock.h),
+// browser, file manager, message box, clock and random numbers.
 #pragma once
 
 #include <QElapsedTimer>
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "codepage/cp932.h"
 #include "platform/disk_files.h"
 #include "platform/folder_lock.h"
 #include "platform/ports.h"
@@ -18,16 +19,9 @@ class QWidget;
 
 namespace revo::platform {
 
-// Windows code page 932 ("windows-31j": Shift_JIS with the NEC and IBM extensions).
-class Cp932Codec : public TextCodec {
-  public:
-    // Bytes that are no CP932 character become U+FFFD.
-    std::string decode(std::string_view cp932) override;
-    // Characters CP932 cannot hold become "&#N;" (N the decimal code point); text that is not
-    // valid UTF-8 is read with U+FFFD for each bad sequence.
-    std::string encode(std::string_view utf8) override;
-    bool canEncode(char32_t codePoint) override;
-};
+// Code page 932 of the program's files: the standard codec, the same tables as the Windows
+// program's.
+using Cp932Codec = codepage::Cp932Codec;
 
 // The user's default browser (xdg-open on Linux), given the file's URL (FileUrlOf); does not
 // wait for it. xdg-open is started (StartLauncher) from the event loop after the call returns;

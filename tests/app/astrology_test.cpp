@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/astrology.h"
+#include "codepage/cp932.h"
 #include "drawing/drawing.h"
 #include "drawing/spoken.h"
 #include "platform/image_surface.h"
@@ -152,7 +153,7 @@ class AstrologyTest : public ::testing::Test {
     testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem files;
-    platform::Cp932Codec codec;
+    codepage::Cp932Codec codec;
     std::unique_ptr<Astrology> window;
 };
 

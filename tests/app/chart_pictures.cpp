@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/astrology.h"
+#include "codepage/cp932.h"
 #include "platform/services.h"
 #include "support/fakes.h"
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     revo::testing::RecordingFileManager fileManager;
     revo::testing::RecordingMessageBox box;
     revo::platform::DiskFileSystem files;
-    revo::platform::Cp932Codec codec;
+    revo::codepage::Cp932Codec codec;
     revo::app::Astrology window(
         {clock, random, browser, fileManager, box, files, codec, folder.path().toStdString()});
     Answers answers;

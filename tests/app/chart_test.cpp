@@ -44,6 +44,7 @@
 #include "app/astrology.h"
 #include "app/chart.h"
 #include "app/settings_dialog.h"
+#include "codepage/cp932.h"
 #include "drawing/drawing.h"
 #include "platform/services.h"
 #include "session/messages.h"
@@ -160,7 +161,7 @@ class ChartTest : public ::testing::Test {
     testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem files;
-    platform::Cp932Codec codec;
+    codepage::Cp932Codec codec;
     ScriptedDialogs dialogs;
     std::unique_ptr<Astrology> window;
 };

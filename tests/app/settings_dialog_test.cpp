@@ -23,6 +23,7 @@
 
 #include "app/astrology.h"
 #include "app/settings_dialog.h"
+#include "codepage/cp932.h"
 #include "platform/services.h"
 #include "session/messages.h"
 #include "store/settings_file.h"
@@ -175,7 +176,7 @@ class SettingsFromTheWindow : public ::testing::Test {
     testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem files;
-    platform::Cp932Codec codec;
+    codepage::Cp932Codec codec;
     std::unique_ptr<Astrology> window;
 };
 

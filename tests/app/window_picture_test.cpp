@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/astrology.h"
+#include "codepage/cp932.h"
 #include "drawing/drawing.h"
 #include "drawing/start_screen.h"
 #include "platform/image_surface.h"
@@ -140,7 +141,7 @@ class WindowPicture : public ::testing::Test {
     testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem files;
-    platform::Cp932Codec codec;
+    codepage::Cp932Codec codec;
     std::unique_ptr<Astrology> window;
 };
 

@@ -1,19 +1,29 @@
-// The standard codec (the page's) against the system's own for the whole of code page 932: every
-// code point written, every byte and every pair of bytes read. Under Wine this holds its tables,
-// made from Python's codec, to the Windows program's; on Linux to ICU's, but for the few places
-// where ICU's table is not Microsoft's.
+// The standard codec (the page's, and the Linux program's) against the system's own table for the
+// whole of code page 932: every code point written, every byte and every pair of bytes read. Under
+// Wine this holds its tables, made from Python's codec, to the Windows program's; on Linux to ICU's
+// (through Qt), but for the few places where ICU's table is not Microsoft's.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "codepage/cp932.h"
+#ifdef _WIN32
 #include "support/system_ports.h"
+#else
+#include "codec/icu_cp932.h"
+#endif
 
 namespace revo {
 namespace {
 
-using testing::kWindows;
+#ifdef _WIN32
+using SystemTable = testing::SystemCodec;
+constexpr bool kWindows = true;
+#else
+using SystemTable = testing::IcuCp932Codec;
+constexpr bool kWindows = false;
+#endif
 
 std::string Utf8Of(char32_t c) {
     std::string out;
@@ -35,7 +45,7 @@ std::string Utf8Of(char32_t c) {
     return out;
 }
 
-// ICU's table (the Linux build's) swaps the control codes 0x1A, 0x1C and 0x7F and has no
+// ICU's table (Linux's) swaps the control codes 0x1A, 0x1C and 0x7F and has no
 // character for the byte 0x80; Windows's, and the standard codec's, read them as themselves.
 const std::set<char32_t> kIcuControlCodes = {0x1A, 0x1C, 0x7F, 0x80};
 bool IcuDiffers(unsigned byte) {
@@ -43,7 +53,7 @@ bool IcuDiffers(unsigned byte) {
 }
 
 TEST(Cp932Table, WritesEveryCharacterAsTheSystemDoes) {
-    testing::SystemCodec system;
+    SystemTable system;
     codepage::Cp932Codec standard;
     int held = 0;
     int differences = 0;
@@ -70,7 +80,7 @@ TEST(Cp932Table, WritesEveryCharacterAsTheSystemDoes) {
 }
 
 TEST(Cp932Table, ReadsEveryByteAndPairAsTheSystemDoes) {
-    testing::SystemCodec system;
+    SystemTable system;
     codepage::Cp932Codec standard;
     int differences = 0;
     for (unsigned first = 0; first < 0x100; ++first) {

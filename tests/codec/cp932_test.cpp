@@ -1,8 +1,8 @@
 // Code page 932 as the program's files hold it, through each codec of the build: the system's
-// own (ICU through Qt on Linux, the system's tables under Wine) and the standard one (the page's,
-// and the only one of the web build). Where the two systems' tables differ, each table's
-// expectation is written out; the standard codec follows Windows's. Bytes are written as escapes,
-// so the encoding of this source file does not matter for them.
+// own table (ICU's through Qt on Linux, the system's under Wine) and the standard one (the
+// Linux program's and the page's, and the only one of the web build). Where the two systems' tables
+// differ, each table's expectation is written out; the standard codec follows Windows's. Bytes are
+// written as escapes, so the encoding of this source file does not matter for them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "codepage/cp932.h"
-#ifndef __EMSCRIPTEN__
+#ifdef _WIN32
 #include "support/system_ports.h"
+#elif !defined(__EMSCRIPTEN__)
+#include "codec/icu_cp932.h"
 #endif
 
 namespace revo {
@@ -24,8 +26,13 @@ struct StandardCodec {
 };
 #ifndef __EMSCRIPTEN__
 struct SystemCodec {
+#ifdef _WIN32
     testing::SystemCodec codec;
-    static constexpr bool kWindowsTable = testing::kWindows;
+    static constexpr bool kWindowsTable = true;
+#else
+    testing::IcuCp932Codec codec;
+    static constexpr bool kWindowsTable = false;
+#endif
 };
 using Codecs = ::testing::Types<SystemCodec, StandardCodec>;
 #else
@@ -158,7 +165,7 @@ TYPED_TEST(Cp932, DecodesBadBytesAsReplacementCharacters) {
     for (const auto& c : cases) EXPECT_EQ(codec.decode(c.cp932), c.utf8) << c.what;
 }
 
-// Where the two systems' tables differ. ICU's table for code page 932 (the Linux build's) swaps
+// Where the two systems' tables differ. ICU's table for code page 932 (Linux's) swaps
 // three control codes as IBM's code pages do and has no character for the byte 0x80; Windows
 // (and the standard codec) reads 0x1A, 0x7F and 0x80 as U+001A, U+007F and U+0080. Each codec
 // reads back what it wrote.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/astrology.h"
+#include "codepage/cp932.h"
 #include "platform/services.h"
 #include "store/record_file.h"
 #include "support/fake_files.h"
@@ -99,7 +100,7 @@ class Endurance : public ::testing::Test {
     testing::RecordingFileManager fileManager;
     testing::RecordingMessageBox box;
     platform::DiskFileSystem disk;
-    platform::Cp932Codec codec;
+    codepage::Cp932Codec codec;
     std::unique_ptr<Astrology> window;
 };
 

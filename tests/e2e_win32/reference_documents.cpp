@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "codepage/cp932.h"
 #include "platform/disk_files.h"
 #include "platform/services.h"
 #include "session/session.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     revo::platform::DiskFileSystem files;
-    revo::platform::Cp932Codec codec;
+    revo::codepage::Cp932Codec codec;
     revo::testing::FixedClock clock;
     revo::testing::SequenceRandom random;
     revo::testing::RecordingBrowser browser;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "codepage/cp932.h"
+
 namespace revo::platform {
 namespace {
 
@@ -65,7 +67,7 @@ class PlatformDiskFiles : public ::testing::Test {
 
     QTemporaryDir dir, elsewhere;
     DiskFileSystem fs;
-    Cp932Codec codec;
+    codepage::Cp932Codec codec;
 };
 
 // How many names the file at `path` has (0 when it has none).

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "codepage/cp932.h"
 #include "platform/services.h"
 #include "session/messages.h"
 #include "store/record_file.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     if (mode != "save") return 2;
 
     revo::platform::DiskFileSystem disk;
-    revo::platform::Cp932Codec codec;
+    revo::codepage::Cp932Codec codec;
     const revo::ProgramFolder programFolder(folder, disk, codec);
     revo::store::RecordFile file(programFolder);
     revo::reading::RecordStore records;

@@ -247,21 +247,19 @@ TEST_F(StoreOnDisk, BytesThatAreNoCp932AreKeptBeforeTheFirstSave) {
     EXPECT_EQ(Read("astrodata.dat.bak"), bad);
 }
 
-// Bytes that the two systems' tables for CP932 read differently (ICU on Linux swaps the control
-// codes 0x1A, 0x1C and 0x7F and has no character for 0x80; Windows has one for each, and neither
-// has one for 0xA0): whatever the table, every byte of the file is kept, written back as it was
-// or in astrodata.dat.bak.
-TEST_F(StoreOnDisk, BytesThatTheSystemsReadDifferentlyAreKeptByEither) {
+// Bytes that ICU's table for CP932 reads otherwise than Windows's (it swaps the control codes
+// 0x1A, 0x1C and 0x7F and has no character for 0x80), which both programs' codec follows (it has
+// one for each, and none for 0xA0): every byte of the file is kept, written back as it was or in
+// astrodata.dat.bak.
+TEST_F(StoreOnDisk, ControlCodesAndBytesThatAreNoCharacterAreKept) {
     struct Case {
         const char* what;
         std::string byte;
-        bool linuxWritesBack, windowsWritesBack;
+        bool writesBack;
     };
     const std::vector<Case> cases = {
-        {"0x1A", "\x1a", true, true},
-        {"0x7F", "\x7f", true, true},
-        {"0x80", "\x80", false, true},
-        {"0xA0", "\xa0", false, false},
+        {"0x1A", "\x1a", true}, {"0x1C", "\x1c", true},  {"0x7F", "\x7f", true},
+        {"0x80", "\x80", true}, {"0xA0", "\xa0", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,10 +271,9 @@ TEST_F(StoreOnDisk, BytesThatTheSystemsReadDifferentlyAreKeptByEither) {
         RecordFile f(programFolder);
         const auto loaded = f.load();
         ASSERT_TRUE(loaded);
-        const bool writesBack = testing::kWindows ? c.windowsWritesBack : c.linuxWritesBack;
         EXPECT_EQ(ValueOf(f.save(*loaded)),
-                  writesBack ? kNothingKept : SavedKeeping(Kept::Foreign));
-        EXPECT_EQ(Read(writesBack ? "astrodata.dat" : "astrodata.dat.bak"), bytes);
+                  c.writesBack ? kNothingKept : SavedKeeping(Kept::Foreign));
+        EXPECT_EQ(Read(c.writesBack ? "astrodata.dat" : "astrodata.dat.bak"), bytes);
     }
 }
 

@@ -1,6 +1,6 @@
-// The system's own disk and code page for the build: the Qt and POSIX ports on Linux, the Win32
-// ones on Windows. Tests of real folders and real CP932 name them through this, so one test
-// source runs on both.
+// The system's own disk and the program's code page for the build: the Qt and POSIX ports and the
+// standard codec on Linux, the Win32 ones on Windows. Tests of real folders and real CP932 name
+// them through this, so one test source runs on both.
 #pragma once
 
 #include <filesystem>
@@ -11,8 +11,8 @@
 #include "win32/codec.h"
 #include "win32/files.h"
 #else
+#include "codepage/cp932.h"
 #include "platform/disk_files.h"
-#include "platform/services.h"
 #endif
 
 namespace revo::testing {
@@ -23,7 +23,7 @@ using SystemCodec = win32::Cp932Codec;
 inline constexpr bool kWindows = true;
 #else
 using SystemFiles = platform::DiskFileSystem;
-using SystemCodec = platform::Cp932Codec;
+using SystemCodec = codepage::Cp932Codec;  // the Linux program's codec
 inline constexpr bool kWindows = false;
 #endif
 
