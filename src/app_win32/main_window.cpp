@@ -68,6 +68,26 @@ LRESULT CALLBACK RingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
+// A push button that has lit up under the pointer goes on watching for the pointer to leave at
+// the system's hover pace. Wine's buttons ask to hear of a hover after a millisecond, and Wine
+// watches for that hover, and then for the leave, with a timer at that pace: a hundred wake-ups a
+// second for as long as the pointer rests on a button. On Windows the leave is reported without
+// a timer, and its buttons ask for no hover.
+LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+    const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+    if (message == WM_MOUSEHOVER) {
+        TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, button, HOVER_DEFAULT};
+        TrackMouseEvent(&leave);
+    }
+    return result;
+}
+
+HWND PacedButton(HWND button) {
+    if (button) SetWindowSubclass(button, &ButtonProcedure, 1, 0);
+    return button;
+}
+
 std::wstring ClassOf(HWND window) {
     wchar_t name[32] = {};
     GetClassNameW(window, name, 32);
@@ -171,7 +191,7 @@ void MainWindow::createControls() {
                 break;
             case Kind::RecordButton:
                 recordButton_.at(static_cast<std::size_t>(control.record)) =
-                    make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+                    PacedButton(make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON));
                 break;
             case Kind::Box: {
                 HWND edit = make(L"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL);
@@ -181,7 +201,7 @@ void MainWindow::createControls() {
                 break;
             }
             case Kind::CompatibilityButton:
-                compatibilityButton_ = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+                compatibilityButton_ = PacedButton(make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON));
                 break;
             case Kind::Partner: {
                 // Editable: the user picks an entry or types any text, which is used as typed
@@ -200,7 +220,7 @@ void MainWindow::createControls() {
                 break;
             }
             case Kind::ReportButton:
-                reportButton_ = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+                reportButton_ = PacedButton(make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON));
                 break;
         }
     }
