@@ -7,6 +7,7 @@
 
 #include "session/chart_keeping.h"
 #include "session/messages.h"
+#include "win32/on_demand.h"
 #include "win32/wide_text.h"
 
 namespace revo::app_win32 {
@@ -68,7 +69,10 @@ std::optional<report::ChartFile> StandardChartQuestions::askSaveFile(
     // No extension added and no question about a file that is there: the save adds the
     // extension, then asks itself.
     dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+    static auto* const saveDialog =
+        win32::SystemFunctionOf<decltype(GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    // Without the dialog (a system without its library) nothing is chosen, as when cancelled.
+    if (!saveDialog || !saveDialog(&dialog)) return std::nullopt;
     return report::ChartFile{win32::Utf8Of(file.data()), dialog.nFilterIndex == 2
                                                              ? report::ChartFormat::Svg
                                                              : report::ChartFormat::Png};
@@ -98,8 +102,13 @@ ChosenPrinter StandardChartQuestions::askPrinter(HWND owner, bool& failed) {
     dialog.hwndOwner = owner;
     dialog.hDevMode = mode;
     dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
-    const BOOL chosen = PrintDlgW(&dialog);
-    failed = !chosen && CommDlgExtendedError() != 0;
+    static auto* const printDialog =
+        win32::SystemFunctionOf<decltype(PrintDlgW)>(L"comdlg32.dll", "PrintDlgW");
+    static auto* const dialogError = win32::SystemFunctionOf<decltype(CommDlgExtendedError)>(
+        L"comdlg32.dll", "CommDlgExtendedError");
+    const BOOL chosen = printDialog && printDialog(&dialog);
+    // Without the dialog the print fails, as with a dialog that could not start.
+    failed = !chosen && (!printDialog || !dialogError || dialogError() != 0);
     if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
     if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
     if (!chosen) {

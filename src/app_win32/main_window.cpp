@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <vector>
 
 #include "app_win32/chart_actions.h"
 #include "app_win32/control_ids.h"
@@ -80,7 +81,30 @@ UINT FramePeriodOf(HWND window) {
         EnumDisplaySettingsW(monitor.szDevice, ENUM_CURRENT_SETTINGS, &mode) &&
         mode.dmDisplayFrequency > 1)  // 0 and 1 stand for the hardware's default
         hertz = mode.dmDisplayFrequency;
-    return std::max<UINT>(USER_TIMER_MINIMUM, 1000 / hertz);
+    // Just under the refresh's period: Windows counts a timer in ticks of its clock (15.6 ms
+    // unless a program asks for finer ones) and rounds up, so 16 ms would come every other tick.
+    const UINT period = 1000 / hertz;
+    return std::max<UINT>(USER_TIMER_MINIMUM, period > 1 ? period - 1 : period);
+}
+
+// A push button that has lit up under the pointer goes on watching for the pointer to leave at
+// the system's hover pace. Wine's buttons ask to hear of a hover after a millisecond, and Wine
+// watches for that hover, and then for the leave, with a timer at that pace: a hundred wake-ups a
+// second for as long as the pointer rests on a button. On Windows the leave is reported without
+// a timer, and its buttons ask for no hover.
+LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+    const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+    if (message == WM_MOUSEHOVER) {
+        TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, button, HOVER_DEFAULT};
+        TrackMouseEvent(&leave);
+    }
+    return result;
+}
+
+HWND PacedButton(HWND button) {
+    if (button) SetWindowSubclass(button, &ButtonProcedure, 1, 0);
+    return button;
 }
 
 std::wstring ClassOf(HWND window) {
@@ -124,18 +148,21 @@ bool MainWindow::create(HINSTANCE instance) {
     ringClass.lpszClassName = kRingClass;
     RegisterClassExW(&ringClass);
 
-    // Restored, the window fills the work area, so its frame and title bar lie on the screen.
+    // Restored, the window fills the work area, so its frame and title bar lie on the screen; it
+    // is made maximized, so that the drawing and the controls are made once, at their size.
     RECT work{0, 0, 1024, 768};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const std::wstring caption = win32::WideOf(kCaption);
-    window_ = CreateWindowExW(
-        0, kMainWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, work.left,
-        work.top, work.right - work.left, work.bottom - work.top, nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(0, kMainWindowClass, caption.c_str(),
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_MAXIMIZE, work.left,
+                              work.top, work.right - work.left, work.bottom - work.top, nullptr,
+                              nullptr, instance, this);
     if (!window_) return false;
     dpi_ = DpiOfWindow(window_);
     fontFamily_ = JapaneseUiFontFamily();
+    controlFont_ = ControlFont(fontFamily_, dpi_);
     createControls();
-    layOut();
+    fitHeaderFont();
 
     RECT client{};
     GetClientRect(window_, &client);
@@ -168,10 +195,14 @@ void MainWindow::createControls() {
         // A child window's id goes where a menu's handle would: Win32's way of naming it.
         const auto id = reinterpret_cast<HMENU>(  // NOLINT(performance-no-int-to-ptr)
             static_cast<INT_PTR>(ControlId(control)));
+        const RECT place = placeOf(control);
         const auto make = [&](const wchar_t* kind, DWORD style, DWORD extended = 0) {
-            return CreateWindowExW(extended, kind, text.c_str(),
-                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                   window_, id, instance_, nullptr);
+            HWND made = CreateWindowExW(extended, kind, text.c_str(),
+                                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, place.left,
+                                        place.top, place.right - place.left,
+                                        place.bottom - place.top, window_, id, instance_, nullptr);
+            if (made) SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
+            return made;
         };
         switch (control.kind) {
             case Kind::Header:
@@ -180,7 +211,7 @@ void MainWindow::createControls() {
                 break;
             case Kind::RecordButton:
                 recordButton_.at(static_cast<std::size_t>(control.record)) =
-                    make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+                    PacedButton(make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON));
                 break;
             case Kind::Box: {
                 HWND edit = make(L"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL);
@@ -190,7 +221,7 @@ void MainWindow::createControls() {
                 break;
             }
             case Kind::CompatibilityButton:
-                compatibilityButton_ = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+                compatibilityButton_ = PacedButton(make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON));
                 break;
             case Kind::Partner: {
                 // Editable: the user picks an entry or types any text, which is used as typed
@@ -201,11 +232,15 @@ void MainWindow::createControls() {
                     const std::wstring entry = std::to_wstring(i);
                     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
                 }
+                // Its list's height follows from its entries' height, known once it has its font.
+                SetWindowPos(combo, nullptr, 0, 0, place.right - place.left,
+                             selectorHeight(combo, place),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
                 partner_.at(control.partner == session::Partner::First ? 0 : 1) = combo;
                 break;
             }
             case Kind::ReportButton:
-                reportButton_ = make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+                reportButton_ = PacedButton(make(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON));
                 break;
         }
     }
@@ -225,26 +260,58 @@ int MainWindow::pixels(double twips) const {
     return static_cast<int>(std::lround(twips * dpi_ / 1440.0));
 }
 
-// Every control at its place in twips, at the window's resolution, in the controls' font; the
-// header's text just small enough to fit its width, which the standard size would overrun.
+// A control's place in twips, in pixels at the window's resolution.
+RECT MainWindow::placeOf(const session::Control& control) const {
+    const int left = pixels(control.place.left), top = pixels(control.place.top);
+    return {left, top, left + pixels(control.place.width), top + pixels(control.place.height)};
+}
+
+// A selector's closed part is as high as its place, and its list drops below it: the height of
+// its window, once the selector has its font.
+int MainWindow::selectorHeight(HWND combo, const RECT& place) {
+    const int height = place.bottom - place.top;
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(height - 6, 1));
+    const auto entry = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
+    return height + static_cast<int>(7 * std::max<LRESULT>(entry, 1) + 2);
+}
+
+// At a new resolution: every control at its place in the controls' font of that resolution,
+// moved together in one step.
 void MainWindow::layOut() {
-    if (controlFont_) DeleteObject(controlFont_);
+    HFONT before = controlFont_;
     controlFont_ = ControlFont(fontFamily_, dpi_);
+    struct Move {
+        HWND window;
+        RECT place;
+    };
+    std::vector<Move> moves;
     for (const session::Control& control : session::WindowControls()) {
         HWND hwnd = GetDlgItem(window_, ControlId(control));
         if (!hwnd) continue;
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
-        int height = pixels(control.place.height);
-        if (control.kind == Kind::Partner) {
-            // The closed selector is as high as its place; the list drops below it.
-            SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(height - 6, 1));
-            const auto entry = SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0);
-            height += static_cast<int>(7 * std::max<LRESULT>(entry, 1) + 2);
-        }
-        SetWindowPos(hwnd, nullptr, pixels(control.place.left), pixels(control.place.top),
-                     pixels(control.place.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT place = placeOf(control);
+        if (control.kind == Kind::Partner) place.bottom = place.top + selectorHeight(hwnd, place);
+        moves.push_back({hwnd, place});
     }
+    constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE;
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(moves.size()));
+    for (const Move& m : moves) {
+        if (!batch) break;
+        batch = DeferWindowPos(batch, m.window, nullptr, m.place.left, m.place.top,
+                               m.place.right - m.place.left, m.place.bottom - m.place.top, kFlags);
+    }
+    if (!batch || !EndDeferWindowPos(batch)) {
+        // Without the batch (no memory for it), one by one.
+        for (const Move& m : moves)
+            SetWindowPos(m.window, nullptr, m.place.left, m.place.top, m.place.right - m.place.left,
+                         m.place.bottom - m.place.top, kFlags);
+    }
+    if (before) DeleteObject(before);
+    fitHeaderFont();
+}
 
+// The header's text just small enough to fit its width, which the controls' size would overrun.
+void MainWindow::fitHeaderFont() {
     if (headerFont_) DeleteObject(headerFont_);
     headerFont_ = nullptr;
     const session::Control& header = session::ControlOfKind(Kind::Header);
@@ -256,10 +323,10 @@ void MainWindow::layOut() {
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                                  DEFAULT_PITCH | FF_DONTCARE, fontFamily_.c_str());
         if (!font) continue;
-        HGDIOBJ before = SelectObject(dc, font);
+        HGDIOBJ previous = SelectObject(dc, font);
         SIZE size{};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, before);
+        SelectObject(dc, previous);
         if (size.cx <= width || -px <= kSmallestHeaderPixels) {
             headerFont_ = font;
             break;

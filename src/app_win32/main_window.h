@@ -73,7 +73,10 @@ class MainWindow final : private session::View {
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
-    void layOut();  // places the controls and sets their fonts at the window's resolution
+    void layOut();  // places the controls and sets their fonts at a new resolution
+    void fitHeaderFont();
+    RECT placeOf(const session::Control& control) const;
+    static int selectorHeight(HWND combo, const RECT& place);
     void followClientArea();
     void command(int id, int code, HWND control);
     void paint();

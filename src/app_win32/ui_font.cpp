@@ -28,6 +28,9 @@ bool Installed(HDC dc, const wchar_t* family) {
 
 }  // namespace
 
+// The families in the order they are wanted, each asked for by its name: a family that is not
+// installed is answered at once (a few microseconds under Wine), while going through every
+// family of the system to pick one takes ten times as long as finding the one that is there.
 std::wstring JapaneseUiFontFamily() {
     static const wchar_t* const kFamilies[] = {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic",
                                                L"Noto Sans CJK JP"};

@@ -123,18 +123,25 @@ class Win32WindowTest : public ::testing::Test {
     bool quit_ = false;
 };
 
-TEST_F(Win32WindowTest, ControlsStandAtTheirTwipsAtTheWindowsResolutionWithTheirTexts) {
-    const int dpi = DpiOfWindow(window_->handle());
+// Every control at its place in twips at the resolution, in the controls' font of that size.
+void ExpectControlsAtTheirTwips(HWND window, int dpi) {
     const auto px = [dpi](double twips) {
         return static_cast<LONG>(std::lround(twips * dpi / 1440));
     };
+    const auto font = win32::CarriedPointer<HFONT>(
+        SendMessageW(GetDlgItem(window, kFirstRecordButtonId), WM_GETFONT, 0, 0));
+    LOGFONTW controlFont{};
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(GetObjectW(font, sizeof controlFont, &controlFont), 0);
+    EXPECT_EQ(controlFont.lfHeight, -MulDiv(9, dpi, 72));
     for (const session::Control& control : session::WindowControls()) {
         SCOPED_TRACE(control.name);
-        HWND hwnd = Control(ControlId(control));
+        HWND hwnd = GetDlgItem(window, ControlId(control));
         ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(win32::CarriedPointer<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font);
         RECT r{};
         GetWindowRect(hwnd, &r);
-        MapWindowPoints(nullptr, window_->handle(), reinterpret_cast<POINT*>(&r), 2);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
         EXPECT_EQ(r.left, px(control.place.left));
         EXPECT_EQ(r.top, px(control.place.top));
         EXPECT_EQ(r.right - r.left, px(control.place.width));
@@ -143,6 +150,10 @@ TEST_F(Win32WindowTest, ControlsStandAtTheirTwipsAtTheWindowsResolutionWithTheir
             EXPECT_EQ(r.bottom - r.top, px(control.place.height));
         }
     }
+}
+
+TEST_F(Win32WindowTest, ControlsStandAtTheirTwipsAtTheWindowsResolutionWithTheirTexts) {
+    ExpectControlsAtTheirTwips(window_->handle(), DpiOfWindow(window_->handle()));
     for (int r = 0; r <= 6; ++r) EXPECT_EQ(Text(RecordButtonId(r)), std::to_string(r));
     EXPECT_EQ(Text(kCompatibilityButtonId), "相性診断");
     EXPECT_EQ(Text(kReportButtonId), "htm文書出力");
@@ -157,6 +168,17 @@ TEST_F(Win32WindowTest, ControlsStandAtTheirTwipsAtTheWindowsResolutionWithTheir
     EXPECT_EQ(Text(kSecondPartnerId), "0");
     EXPECT_EQ(Text(BoxId({3, reading::kYear})), "yearBox3");
     EXPECT_EQ(SendMessageW(Control(kFirstPartnerId), CB_GETCOUNT, 0, 0), 7);
+}
+
+// Moved to a screen of another resolution, the controls move there together, in the font of
+// that resolution.
+TEST_F(Win32WindowTest, ANewResolutionMovesEveryControlToItsTwipsThere) {
+    HWND window = window_->handle();
+    const int dpi = DpiOfWindow(window) * 3 / 2;
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    ExpectControlsAtTheirTwips(window, dpi);
 }
 
 TEST_F(Win32WindowTest, TheFocusMovesThroughTheGridRowByRowThenTheReadingControls) {
