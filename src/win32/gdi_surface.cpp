@@ -10,28 +10,8 @@ namespace revo::win32 {
 
 namespace {
 
-// The font size of a surface until the program sets one.
-constexpr double kDefaultFontPoints = 9;
-// The widest pen a surface draws with.
-constexpr int kMaxPen = 100000;
-// Far outside any surface, yet safe to compute with.
-constexpr double kFarPixels = 1e7;
 // The gradients kept: the window's size and the sizes just before it.
 constexpr std::size_t kColumnsKept = 4;
-
-// A colour as a 32-bit pixel holds it: blue in the lowest byte, then green, then red.
-std::uint32_t PixelOf(Rgb c) {
-    const auto part = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
-    return (part(c.r) << 16) | (part(c.g) << 8) | part(c.b);
-}
-
-COLORREF ColorRefOf(std::uint32_t pixel) {
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
-bool UsableFontPoints(double points) {
-    return points > 0 && std::isfinite(points);
-}
 
 bool Empty(const RECT& r) {
     return r.left >= r.right || r.top >= r.bottom;
@@ -67,33 +47,14 @@ bool SameBands(const std::vector<Band>& kept, std::span<const Band> bands) {
 }  // namespace
 
 GdiSurface::GdiSurface(int widthPixels, int heightPixels, int dpi, std::wstring fontFamily)
-    : width_(std::max(widthPixels, 0)),
-      height_(std::max(heightPixels, 0)),
-      dpi_(dpi > 0 ? dpi : 96),
-      family_(std::move(fontFamily)),
-      measure_(CreateCompatibleDC(nullptr)),
-      back_(PixelOf({255, 255, 255})),
-      fore_(PixelOf({0, 0, 0})),
-      points_(kDefaultFontPoints) {
-    selectFont();
-}
+    : GdiDrawingState(widthPixels, heightPixels, dpi, std::move(fontFamily)) {}
 
-GdiSurface::~GdiSurface() {
-    if (measure_) {
-        if (originalFont_) SelectObject(measure_, originalFont_);
-        DeleteDC(measure_);
-    }
-    for (auto& [height, font] : fonts_) DeleteObject(font);
-}
+GdiSurface::~GdiSurface() = default;
 
 void GdiSurface::resize(int widthPixels, int heightPixels, int dpi) {
-    width_ = std::max(widthPixels, 0);
-    height_ = std::max(heightPixels, 0);
+    setSize(widthPixels, heightPixels);
     forget();
-    if (dpi > 0 && dpi != dpi_) {
-        dpi_ = dpi;
-        selectFont();  // the same points are other pixels now
-    }
+    setResolution(dpi);
 }
 
 void GdiSurface::forget() {
@@ -101,80 +62,8 @@ void GdiSurface::forget() {
     changed_ = {};
 }
 
-double GdiSurface::widthTwips() const {
-    return width_ * twipsPerPixel();
-}
-double GdiSurface::heightTwips() const {
-    return height_ * twipsPerPixel();
-}
-
-// A position in twips as pixels (fractional), kept within a range far outside any surface yet
-// safe to compute with; NaN lands far to the left or top.
-double GdiSurface::toPixel(double twips) const {
-    double v = twips / twipsPerPixel();
-    if (!(v > -kFarPixels)) v = -kFarPixels;  // also NaN
-    if (v > kFarPixels) v = kFarPixels;
-    return v;
-}
-
-// The pixel that holds a position (the nearest one).
-long GdiSurface::nearestPixel(double twips) const {
-    return static_cast<long>(std::floor(toPixel(twips) + 0.5));
-}
-
 void GdiSurface::clear() {
-    fill(0, 0, width_, height_, back_);
-}
-
-void GdiSurface::setBackColor(Rgb c) {
-    back_ = PixelOf(c);
-}
-
-void GdiSurface::setForeColor(Rgb c) {
-    fore_ = PixelOf(c);
-}
-
-void GdiSurface::setFontSize(double points) {
-    if (!UsableFontPoints(points)) return;
-    points_ = points;
-    selectFont();
-}
-
-void GdiSurface::setPenWidth(int pixels) {
-    pen_ = std::clamp(pixels, 1, kMaxPen);
-}
-
-HFONT GdiSurface::fontOf(int pixelHeight) {
-    if (const auto it = fonts_.find(pixelHeight); it != fonts_.end()) return it->second;
-    // A negative height is the character's own height, as a point size means it.
-    HFONT font = CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, family_.c_str());
-    if (font) fonts_.emplace(pixelHeight, font);
-    return font;
-}
-
-int GdiSurface::fontHeight() const {
-    const double pixels = std::min(points_ * dpi_ / 72.0, 100000.0);
-    return std::max(1, static_cast<int>(std::lround(pixels)));
-}
-
-// The font of the current size at the surface's resolution; a size the system cannot make
-// keeps the font before it.
-void GdiSurface::selectFont() {
-    if (!measure_) return;
-    const int height = fontHeight();
-    HFONT font = fontOf(height);
-    if (!font) return;
-    HGDIOBJ before = SelectObject(measure_, font);
-    if (!originalFont_) originalFont_ = before;
-    TEXTMETRICW metrics{};
-    if (GetTextMetricsW(measure_, &metrics)) {
-        lineHeight_ = metrics.tmHeight + metrics.tmExternalLeading;
-    } else {
-        lineHeight_ = height;
-    }
-    advanceKnown_ = false;
+    fill(0, 0, widthPixels(), heightPixels(), backPixel());
 }
 
 void GdiSurface::add(Stroke stroke) {
@@ -187,8 +76,8 @@ void GdiSurface::add(Stroke stroke) {
 void GdiSurface::fill(long x0, long y0, long x1, long y1, std::uint32_t colour) {
     x0 = std::max(x0, 0L);
     y0 = std::max(y0, 0L);
-    x1 = std::min(x1, static_cast<long>(width_));
-    y1 = std::min(y1, static_cast<long>(height_));
+    x1 = std::min(x1, static_cast<long>(widthPixels()));
+    y1 = std::min(y1, static_cast<long>(heightPixels()));
     if (x0 >= x1 || y0 >= y1) return;
     const RECT box{x0, y0, x1, y1};
     changed_ = Union(changed_, box);
@@ -216,7 +105,7 @@ void GdiSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
     // half the pen width on every side.
     const long px1 = nearestPixel(x1), py1 = nearestPixel(y1);
     const long px2 = nearestPixel(x2), py2 = nearestPixel(y2);
-    const long half = pen_ / 2;
+    const long half = pen() / 2;
     fill(std::min(px1, px2) - half, std::min(py1, py2) - half, std::max(px1, px2) + half + 1,
          std::max(py1, py2) + half + 1, PixelOf(c));
 }
@@ -225,23 +114,24 @@ void GdiSurface::fillBox(double x1, double y1, double x2, double y2, Rgb c) {
 // leave no row between them untouched; nothing when they do not (they are drawn box by box).
 std::shared_ptr<const GdiSurface::Column> GdiSurface::columnOf(double widthTwips,
                                                                std::span<const Band> bands) {
+    const int width = widthPixels(), height = heightPixels();
     for (const auto& kept : columns_)
-        if (kept->width == width_ && kept->height == height_ && kept->pen == pen_ &&
+        if (kept->width == width && kept->height == height && kept->pen == pen() &&
             SameBands(kept->bands, bands))
             return kept;
-    const long half = pen_ / 2;
+    const long half = pen() / 2;
     const long left = std::min(nearestPixel(0), nearestPixel(widthTwips)) - half;
     const long right = std::max(nearestPixel(0), nearestPixel(widthTwips)) + half + 1;
-    if (left > 0 || right < width_ || height_ <= 0) return nullptr;
-    std::vector<std::uint32_t> rows(static_cast<std::size_t>(height_));
-    std::vector<bool> painted(static_cast<std::size_t>(height_), false);
-    long top = height_, bottom = 0;
+    if (left > 0 || right < width || height <= 0) return nullptr;
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(height));
+    std::vector<bool> painted(static_cast<std::size_t>(height), false);
+    long top = height, bottom = 0;
     for (const Band& band : bands) {
         const long y0 =
             std::max(std::min(nearestPixel(band.top), nearestPixel(band.bottom)) - half, 0L);
         const long y1 =
             std::min(std::max(nearestPixel(band.top), nearestPixel(band.bottom)) + half + 1,
-                     static_cast<long>(height_));
+                     static_cast<long>(height));
         if (y0 >= y1) continue;
         std::fill(rows.begin() + y0, rows.begin() + y1, PixelOf(band.colour));
         std::fill(painted.begin() + y0, painted.begin() + y1, true);
@@ -252,9 +142,9 @@ std::shared_ptr<const GdiSurface::Column> GdiSurface::columnOf(double widthTwips
     if (!std::all_of(painted.begin() + top, painted.begin() + bottom, [](bool p) { return p; }))
         return nullptr;
     auto column = std::make_shared<Column>();
-    column->width = width_;
-    column->height = height_;
-    column->pen = pen_;
+    column->width = width;
+    column->height = height;
+    column->pen = pen();
     column->bands.assign(bands.begin(), bands.end());
     column->top = static_cast<int>(top);
     column->pixels.assign(rows.begin() + top, rows.begin() + bottom);
@@ -271,73 +161,41 @@ void GdiSurface::fillBands(double widthTwips, std::span<const Band> bands) {
     }
     Stroke stroke;
     stroke.kind = Stroke::Kind::Gradient;
-    stroke.box = {0, column->top, width_, column->top + static_cast<LONG>(column->pixels.size())};
+    stroke.box = {0, column->top, widthPixels(),
+                  column->top + static_cast<LONG>(column->pixels.size())};
     stroke.column = std::move(column);
     add(std::move(stroke));
 }
 
 void GdiSurface::point(double x, double y, Rgb c) {
     const long px = nearestPixel(x), py = nearestPixel(y);
-    const long x0 = px - pen_ / 2, y0 = py - pen_ / 2;
-    fill(x0, y0, x0 + pen_, y0 + pen_, PixelOf(c));
-}
-
-void GdiSurface::setPosition(double x, double y) {
-    posX_ = x;
-    posY_ = y;
+    const long x0 = px - pen() / 2, y0 = py - pen() / 2;
+    fill(x0, y0, x0 + pen(), y0 + pen(), PixelOf(c));
 }
 
 void GdiSurface::drawText(std::string_view utf8, bool lineEnd) {
-    const double x = toPixel(posX_), y = toPixel(posY_);
-    std::wstring text = WideOf(utf8);
-    // The wheel draws the same short text hundreds of times in a row (the dots of its rays);
-    // its width is measured once.
-    if (text != advanceText_ || !advanceKnown_) {
-        SIZE size{};
-        advance_ = !text.empty() && measure_ &&
-                           GetTextExtentPoint32W(measure_, text.c_str(),
-                                                 static_cast<int>(text.size()), &size)
-                       ? size.cx
-                       : 0;
-        advanceText_ = std::move(text);
-        advanceKnown_ = true;
-    }
-
-    if (!advanceText_.empty() && width_ > 0 && height_ > 0) {
-        const int left = static_cast<int>(std::lround(x));
-        const int top = static_cast<int>(std::lround(y));
-        // The ink lies within the text's cell and well within one line height around it (a
-        // glyph may stand out of its cell a little).
-        const long line = std::max(lineHeight_, 1);
-        RECT ink{left - line, top - line / 2, left + advance_ + line, top + line + line / 2};
-        ink.left = std::max(ink.left, 0L);
-        ink.top = std::max(ink.top, 0L);
-        ink.right = std::min(ink.right, static_cast<long>(width_));
-        ink.bottom = std::min(ink.bottom, static_cast<long>(height_));
-        if (!Empty(ink)) {
-            Stroke stroke;
-            stroke.kind = Stroke::Kind::Text;
-            stroke.box = ink;
-            stroke.colour = fore_;
-            // The font the measures came from: the last one the system could make.
-            HFONT current =
-                measure_ ? static_cast<HFONT>(GetCurrentObject(measure_, OBJ_FONT)) : nullptr;
-            stroke.fontHeight = fontHeight();
-            for (const auto& [height, font] : fonts_)
-                if (font == current) stroke.fontHeight = height;
-            stroke.x = left;
-            stroke.y = top;
-            stroke.text = advanceText_;
-            add(std::move(stroke));
-        }
-    }
-
-    if (lineEnd) {
-        posX_ = 0;
-        posY_ += lineHeight_ * twipsPerPixel();
-    } else {
-        posX_ += advance_ * twipsPerPixel();
-    }
+    const PlacedText placed = placeText(utf8, lineEnd);
+    const int width = widthPixels(), height = heightPixels();
+    if (placed.text.empty() || width <= 0 || height <= 0) return;
+    // The ink lies within the text's cell and well within one line height around it (a glyph
+    // may stand out of its cell a little).
+    const long line = std::max(lineHeight(), 1);
+    RECT ink{placed.left - line, placed.top - line / 2, placed.left + placed.advance + line,
+             placed.top + line + line / 2};
+    ink.left = std::max(ink.left, 0L);
+    ink.top = std::max(ink.top, 0L);
+    ink.right = std::min(ink.right, static_cast<long>(width));
+    ink.bottom = std::min(ink.bottom, static_cast<long>(height));
+    if (Empty(ink)) return;
+    Stroke stroke;
+    stroke.kind = Stroke::Kind::Text;
+    stroke.box = ink;
+    stroke.colour = forePixel();
+    stroke.fontHeight = fontInUseHeight();  // the font the measures came from
+    stroke.x = placed.left;
+    stroke.y = placed.top;
+    stroke.text = placed.text;
+    add(std::move(stroke));
 }
 
 void GdiSurface::paint(HDC dc, POINT origin) {

@@ -11,20 +11,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/ports.h"
+#include "win32/gdi_drawing_state.h"
 
 namespace revo::win32 {
 
-// Positions are twips of the client area; a pixel is 1440 / dpi twips. Fonts are sized in points
-// at that dpi.
-class GdiSurface final : public Surface {
+// Positions are twips of the client area (see GdiDrawingState).
+class GdiSurface final : public GdiDrawingState {
   public:
     // `fontFamily` is the window's typeface. A size of 0 pixels is allowed and draws nothing.
     GdiSurface(int widthPixels, int heightPixels, int dpi, std::wstring fontFamily);
@@ -35,10 +33,6 @@ class GdiSurface final : public Surface {
     // A new size or resolution; the strokes not painted yet are dropped, since the window paints
     // its whole picture anew at a new size.
     void resize(int widthPixels, int heightPixels, int dpi);
-    int widthPixels() const { return width_; }
-    int heightPixels() const { return height_; }
-    int dpi() const { return dpi_; }
-    double twipsPerPixel() const { return 1440.0 / dpi_; }
 
     // The strokes drawn since the last paint() or forget(), and the pixels they may change (an
     // empty rectangle when there are none).
@@ -50,22 +44,11 @@ class GdiSurface final : public Surface {
     void paint(HDC dc, POINT origin = {0, 0});
     void forget();
 
-    double widthTwips() const override;
-    double heightTwips() const override;
-
     void clear() override;
-    void setBackColor(Rgb c) override;
-    void setForeColor(Rgb c) override;
-    void setFontSize(double points) override;
-    void setPenWidth(int pixels) override;
     void fillBox(double x1, double y1, double x2, double y2, Rgb c) override;
     void fillBands(double widthTwips, std::span<const Band> bands) override;
     void point(double x, double y, Rgb c) override;
-    void setPosition(double x, double y) override;
     void drawText(std::string_view utf8, bool lineEnd) override;
-
-    double positionX() const { return posX_; }
-    double positionY() const { return posY_; }
 
   private:
     // The gradient's colours down the surface: rows [top, top + pixels.size()) of every column.
@@ -89,28 +72,6 @@ class GdiSurface final : public Surface {
     void fill(long x0, long y0, long x1, long y1, std::uint32_t colour);
     void add(Stroke stroke);
     std::shared_ptr<const Column> columnOf(double widthTwips, std::span<const Band> bands);
-    HFONT fontOf(int pixelHeight);
-    void selectFont();
-    int fontHeight() const;
-    double toPixel(double twips) const;
-    long nearestPixel(double twips) const;
-
-    int width_ = 0, height_ = 0, dpi_ = 96;
-    std::wstring family_;
-    HDC measure_ = nullptr;  // a memory DC in the current font, for the texts' widths and lines
-    HGDIOBJ originalFont_ = nullptr;
-    std::map<int, HFONT> fonts_;  // by pixel height: the start screen switches back and forth
-
-    std::uint32_t back_;
-    std::uint32_t fore_;
-    int pen_ = 1;
-    double points_;
-    int lineHeight_ = 0;  // pixels from one line's top to the next one's
-    double posX_ = 0, posY_ = 0;
-    // The width of the text drawn last, in the current font.
-    std::wstring advanceText_;
-    int advance_ = 0;
-    bool advanceKnown_ = false;
 
     std::vector<Stroke> strokes_;
     RECT changed_{};
