@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "drawing/drawing.h"
+#include "drawing/svg_text.h"
 #include "report/chart_file.h"
 #include "win32/wide_text.h"
 
@@ -189,9 +190,10 @@ void SvgSurface::drawText(std::string_view utf8, bool lineEnd) {
                      "\" fill=\"" + Colour(fore_) + "\"/>\n";
     } else if (inside && !wide.empty()) {
         body_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(baseline) + "\" font-family=\"" +
-                 SvgEscaped(family_) + ", sans-serif\" font-size=\"" +
+                 drawing::SvgEscaped(family_) + ", sans-serif\" font-size=\"" +
                  Number(points_ * kSvgDpi / 72.0) + "\" fill=\"" + Colour(fore_) +
-                 "\" xml:space=\"preserve\">" + SvgEscaped(win32::Utf8Of(wide)) + "</text>\n";
+                 "\" xml:space=\"preserve\">" + drawing::SvgEscaped(win32::Utf8Of(wide)) +
+                 "</text>\n";
     }
     if (lineEnd) {
         posX_ = 0;
@@ -206,36 +208,8 @@ std::string SvgSurface::document(const std::string& title) const {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
            width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
-           "\">\n<title>" + SvgEscaped(title) + "</title>\n<desc>" + SvgEscaped(kCaption) +
-           "</desc>\n" + body_ + "</svg>\n";
-}
-
-std::string SvgEscaped(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (const char c : utf8) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                // XML holds no control characters but tab, line feed and carriage return.
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                    out += "&#xFFFD;";
-                else
-                    out += c;
-        }
-    }
-    return out;
+           "\">\n<title>" + drawing::SvgEscaped(title) + "</title>\n<desc>" +
+           drawing::SvgEscaped(kCaption) + "</desc>\n" + body_ + "</svg>\n";
 }
 
 std::string ChartSvgOf(const reading::ReadingPlan& plan, const reading::Settings& settings,

@@ -89,9 +89,6 @@ class SvgSurface final : public Surface {
     double posX_ = 0, posY_ = 0;
 };
 
-// The text as SVG character data or an attribute's value.
-std::string SvgEscaped(std::string_view utf8);
-
 // The reading's two passes drawn again as an SVG document of the client area's size (in pixels
 // at 96 dots per inch), in the window's typeface.
 std::string ChartSvgOf(const reading::ReadingPlan& plan, const reading::Settings& settings,

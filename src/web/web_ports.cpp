@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "drawing/svg_text.h"
 #include "session/messages.h"
 
 // The page's side of each port (page/revororer-page.js). A call that waits for a promise is an
@@ -216,30 +217,6 @@ std::string Colour(Rgb c) {
     return text;
 }
 
-// The text as XML character data.
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char ch : text) {
-        switch (ch) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += ch;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 SvgSurface::SvgSurface(double widthCss, double heightCss, const std::string& title)
@@ -249,8 +226,8 @@ SvgSurface::SvgSurface(double widthCss, double heightCss, const std::string& tit
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\" font-family=\"" +
-        Escaped(TakeString(revo_font_family())) + "\" shape-rendering=\"crispEdges\">\n<title>" +
-        Escaped(title) + "</title>\n";
+        drawing::SvgEscaped(TakeString(revo_font_family())) +
+        "\" shape-rendering=\"crispEdges\">\n<title>" + drawing::SvgEscaped(title) + "</title>\n";
 }
 
 void SvgSurface::fill(double left, double top, double width, double height, Rgb c) {
@@ -276,7 +253,7 @@ double SvgSurface::text(const std::string& utf8, double x, double y, double px, 
     } else if (!utf8.empty()) {
         svg_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(baseline) + "\" font-size=\"" +
                 Number(px) + "\" fill=\"" + Colour(c) + "\" xml:space=\"preserve\">" +
-                Escaped(utf8) + "</text>\n";
+                drawing::SvgEscaped(utf8) + "</text>\n";
     }
     return advance;
 }
