@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -616,6 +617,13 @@ void Astrology::paintEvent(QPaintEvent* event) {
     if (surface_->hasPending() && surface_->pendingKept() && (region - fresh).intersects(pending)) {
         platform::ExactPainterSurface target(painter, size(), devicePixelRatioF(),
                                              (region & pending).boundingRect(), gradients_.get());
+        // On a backing store in memory the stars go straight into its pixels: the painter,
+        // cut to the frame's many tiles, is left the texts.
+        QPaintDevice* device = store->paintDevice();
+        if (device->devType() == QInternal::Image &&
+            painter.deviceTransform() ==
+                QTransform::fromScale(devicePixelRatioF(), devicePixelRatioF()))
+            target.writeStraightInto(*static_cast<QImage*>(device), region);
         surface_->replayPending(target);
     }
     if (!fresh.isEmpty()) {

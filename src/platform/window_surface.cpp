@@ -209,7 +209,47 @@ double ExactPainterSurface::heightTwips() const {
     return logical_.height() * kTwipsPerPixel;
 }
 
+bool ExactPainterSurface::writeStraightInto(QImage& image, const QRegion& shown) {
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (image.width() < device_.width() || image.height() < device_.height()) return false;
+    bits_ = image.bits();
+    bytesPerLine_ = image.bytesPerLine();
+    straightArea_.clear();
+    const QRect area(QPoint(0, 0), device_);
+    for (const QRect& r : shown) {
+        // As a fill of these logical pixels rounds them.
+        const QRect device(
+            QPoint(DeviceLength(r.left(), dpr_), DeviceLength(r.top(), dpr_)),
+            QPoint(DeviceLength(r.right() + 1, dpr_) - 1, DeviceLength(r.bottom() + 1, dpr_) - 1));
+        const QRect cut = device & area;
+        if (!cut.isEmpty()) straightArea_.push_back(cut);
+    }
+    return true;
+}
+
+void ExactPainterSurface::fillImage(const QRect& device, QRgb colour) {
+    // The bands lie one below the other, so the first that reaches down to the box is found by
+    // halving.
+    auto part = std::partition_point(straightArea_.begin(), straightArea_.end(),
+                                     [&](const QRect& r) { return r.bottom() < device.top(); });
+    for (; part != straightArea_.end() && part->top() <= device.bottom(); ++part) {
+        const QRect fill = *part & device;
+        if (fill.isEmpty()) continue;
+        for (int y = fill.top(); y <= fill.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
+            std::fill(line + fill.left(), line + fill.right() + 1, colour);
+        }
+    }
+}
+
 void ExactPainterSurface::fillDevice(const QRect& device, QRgb colour) {
+    if (bits_) {
+        fillImage(device, colour);
+        return;
+    }
     inDevicePixels();
     painter_.fillRect(device, QColor(colour));
 }

@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QRect>
 #include <QRegion>
 #include <QRgb>
@@ -93,6 +94,13 @@ class ExactPainterSurface : public Surface {
     ExactPainterSurface(const ExactPainterSurface&) = delete;
     ExactPainterSurface& operator=(const ExactPainterSurface&) = delete;
 
+    // Boxes and points are written straight into `image`, the painter's own device (32 bits a
+    // pixel, device pixels from its top left corner), and only within `shown` (logical pixels),
+    // instead of through the painter: a painter cut to a region of many rectangles spends more
+    // on each box than the box costs. Texts still go through the painter, whose clip should be
+    // `shown`. False, and nothing changes, where the image cannot take them.
+    bool writeStraightInto(QImage& image, const QRegion& shown);
+
     double widthTwips() const override;
     double heightTwips() const override;
 
@@ -112,6 +120,7 @@ class ExactPainterSurface : public Surface {
     // rounds them to device pixels.
     void fillLogical(long x0, long y0, long x1, long y1, QRgb colour);
     void fillDevice(const QRect& device, QRgb colour);
+    void fillImage(const QRect& device, QRgb colour);
     void inDevicePixels();
     void inLogicalPixels();
 
@@ -123,6 +132,12 @@ class ExactPainterSurface : public Surface {
     GradientColumns* gradients_;
     QTransform start_;
     bool devicePixels_ = false;
+
+    // Where boxes and points are written straight: the image's pixels, and the device
+    // rectangles they may change, in bands from the top as a QRegion keeps them.
+    uchar* bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
+    std::vector<QRect> straightArea_;
 
     QRgb back_;
     QRgb fore_;

@@ -220,6 +220,59 @@ TEST_P(WindowSurfaces, PendingOperationsReplayedGiveThePicture) {
     }
 }
 
+// Replayed with its boxes and points written straight into the painter's image, cut to a region
+// of tiles as a frame of the twinkling paints: the picture inside the region, and outside it the
+// pixels as they were.
+TEST_P(WindowSurfaces, PendingOperationsWrittenStraightGiveThePictureInTheRegion) {
+    const qreal dpr = GetParam();
+    QRegion tiles;
+    for (int y = 0; y < kLogical.height(); y += 16)
+        for (int x = (y / 16) % 2 * 16; x < kLogical.width(); x += 32) tiles += QRect(x, y, 16, 16);
+    const QRegion whole(QRect(QPoint(0, 0), kLogical));
+    for (const QRegion& region : {whole, tiles}) {
+        SCOPED_TRACE(region == whole ? "the whole area" : "tiles");
+        ImageSurface reference(kLogical, dpr);
+        WindowSurface window(kLogical);
+        Drawings()[0].draw(reference);
+        Drawings()[0].draw(window);
+        const QImage before = reference.image().copy();
+        window.takeChanged();
+        window.paintDone();
+        for (std::size_t i = 1; i < Drawings().size(); ++i) {
+            Drawings()[i].draw(reference);
+            Drawings()[i].draw(window);
+        }
+        QImage replayed = before.copy();
+        {
+            QPainter painter(&replayed);
+            painter.setClipRegion(region);
+            GradientColumns columns;
+            ExactPainterSurface target(painter, kLogical, dpr, region.boundingRect(), &columns);
+            ASSERT_TRUE(target.writeStraightInto(replayed, region));
+            window.replayPending(target);
+        }
+        QImage expected = before.copy();
+        {
+            QPainter painter(&expected);
+            painter.setClipRegion(region);
+            painter.drawImage(QPoint(0, 0), reference.image());
+        }
+        EXPECT_EQ(replayed, expected) << FirstDifference(replayed, expected);
+    }
+}
+
+// An image of another depth is left to the painter.
+TEST(ExactPainterSurface, WritesStraightOnlyIntoImagesOf32Bits) {
+    QImage image(kLogical, QImage::Format_RGB16);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ExactPainterSurface surface(painter, kLogical, 1.0, QRect(QPoint(0, 0), kLogical));
+    EXPECT_FALSE(surface.writeStraightInto(image, QRegion(QRect(QPoint(0, 0), kLogical))));
+    surface.fillBox(0, 0, 10 * T, 10 * T, {255, 0, 0});
+    painter.end();
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(255, 0, 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratios, WindowSurfaces, ::testing::Values(1.0, 1.5, 2.0));
 
 // Too many operations for one paint: none is kept, and their area is reported for drawing
