@@ -242,17 +242,28 @@ void GdiSurface::paint(HDC dc, POINT origin) {
                          static_cast<int>(s.text.size()));
                 break;
             case Stroke::Kind::Gradient: {
-                const auto rows = static_cast<int>(s.column->pixels.size());
-                BITMAPINFO info{};
-                info.bmiHeader.biSize = sizeof(info.bmiHeader);
-                info.bmiHeader.biWidth = 1;
-                info.bmiHeader.biHeight = -rows;  // top-down rows
-                info.bmiHeader.biPlanes = 1;
-                info.bmiHeader.biBitCount = 32;
-                info.bmiHeader.biCompression = BI_RGB;
-                StretchDIBits(dc, s.box.left - origin.x, s.box.top - origin.y,
-                              s.box.right - s.box.left, rows, 0, 0, 1, rows,
-                              s.column->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                // Each run of rows of one colour as one fill across the width: a stretch of the
+                // column would make the system build a picture of the whole area first (8 MB on
+                // a full-HD screen, kept by the process), for the same pixels.
+                const std::vector<std::uint32_t>& rows = s.column->pixels;
+                const auto count = static_cast<LONG>(rows.size());
+                LONG first = 0, last = count;
+                if (clipped) {
+                    first = std::clamp<LONG>(clip.top - s.box.top, 0, count);
+                    last = std::clamp<LONG>(clip.bottom - s.box.top, first, count);
+                }
+                for (LONG row = first; row < last;) {
+                    const std::uint32_t colour = rows[static_cast<std::size_t>(row)];
+                    LONG end = row + 1;
+                    while (end < last && rows[static_cast<std::size_t>(end)] == colour) ++end;
+                    if (colour != brushNow) {
+                        SetDCBrushColor(dc, ColorRefOf(colour));
+                        brushNow = colour;
+                    }
+                    PatBlt(dc, s.box.left - origin.x, s.box.top + row - origin.y,
+                           s.box.right - s.box.left, end - row, PATCOPY);
+                    row = end;
+                }
                 break;
             }
         }
