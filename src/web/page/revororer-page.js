@@ -26,6 +26,21 @@ const Revo = (() => {
         return queue;
     }
 
+    // ---- the dialogs ----
+    // Puts a button into the dialog for each choice [label, value], each closing it with its
+    // value, in place of the buttons there were; gives the buttons.
+    function putButtons(dialog, choices) {
+        const buttons = dialog.querySelector(".buttons");
+        buttons.replaceChildren(...choices.map(([label, value]) => {
+            const b = document.createElement("button");
+            b.type = "submit";
+            b.value = value;
+            b.textContent = label;
+            return b;
+        }));
+        return [...buttons.children];
+    }
+
     // ---- the drawing ----
     const canvas = {
         element: document.getElementById("drawing"),
@@ -316,23 +331,9 @@ const Revo = (() => {
             d.querySelector(".text").textContent = text;
             const more = d.querySelector(".extra");
             more.replaceChildren(...(extra ? [extra] : []));
-            const buttons = d.querySelector(".buttons");
-            buttons.replaceChildren();
-            const add = (label, value) => {
-                const b = document.createElement("button");
-                b.type = "submit";
-                b.value = value;
-                b.textContent = label;
-                buttons.appendChild(b);
-                return b;
-            };
-            let focus;
-            if (question) {
-                add(this.texts.yes, "yes");
-                focus = add(this.texts.no, "no");
-            } else {
-                focus = add(this.texts.ok, "ok");
-            }
+            // A question's default is いいえ, the last button.
+            const focus = putButtons(d, question ? [[this.texts.yes, "yes"], [this.texts.no, "no"]]
+                                                 : [[this.texts.ok, "ok"]]).at(-1);
             d.returnValue = "";
             state.dialog = question ? "question" : "notice";
             return new Promise((resolve) => {
@@ -468,15 +469,7 @@ const Revo = (() => {
             note.textContent = t.settingsNote;
             form.appendChild(note);
             d.querySelector(".extra").replaceChildren(form);
-            const buttons = d.querySelector(".buttons");
-            buttons.replaceChildren();
-            for (const [label, value] of [[t.ok, "ok"], [t.cancel, "cancel"]]) {
-                const b = document.createElement("button");
-                b.type = "submit";
-                b.value = value;
-                b.textContent = label;
-                buttons.appendChild(b);
-            }
+            putButtons(d, [[t.ok, "ok"], [t.cancel, "cancel"]]);
             d.returnValue = "";
             state.dialog = "settings";
             return new Promise((resolve) => {
@@ -540,22 +533,15 @@ const Revo = (() => {
             d.querySelector(".caption").textContent = this.texts.saveTitle;
             d.querySelector(".text").textContent = "";
             d.querySelector(".extra").replaceChildren();
-            const buttons = d.querySelector(".buttons");
-            buttons.replaceChildren();
-            for (const [label, value] of [[this.texts.pngType, "png"], [this.texts.svgType, "svg"],
-                                          [this.texts.cancel, "cancel"]]) {
-                const b = document.createElement("button");
-                b.type = "submit";
-                b.value = value;
-                b.textContent = label;
-                buttons.appendChild(b);
-            }
+            const buttons = putButtons(d, [[this.texts.pngType, "png"],
+                                           [this.texts.svgType, "svg"],
+                                           [this.texts.cancel, "cancel"]]);
             d.returnValue = "";
             state.dialog = "save";
             const chosen = await new Promise((resolve) => {
                 d.addEventListener("close", () => resolve(d.returnValue), {once: true});
                 d.showModal();
-                buttons.firstChild.focus();
+                buttons[0].focus();
             });
             state.dialog = "";
             if (chosen === "png" || chosen === "svg")
@@ -735,23 +721,15 @@ const Revo = (() => {
         d.querySelector(".caption").textContent = page.texts.caption;
         d.querySelector(".text").textContent = page.texts.recordsInBrowser;
         d.querySelector(".extra").replaceChildren();
-        const buttons = d.querySelector(".buttons");
-        buttons.replaceChildren();
-        for (const [label, value] of [[page.texts.exportRecords, "export"],
-                                      [page.texts.importRecords, "import"],
-                                      [page.texts.cancel, "cancel"]]) {
-            const b = document.createElement("button");
-            b.type = "submit";
-            b.value = value;
-            b.textContent = label;
-            buttons.appendChild(b);
-        }
+        const buttons = putButtons(d, [[page.texts.exportRecords, "export"],
+                                       [page.texts.importRecords, "import"],
+                                       [page.texts.cancel, "cancel"]]);
         d.returnValue = "";
         state.dialog = "records";
         const chosen = await new Promise((resolve) => {
             d.addEventListener("close", () => resolve(d.returnValue), {once: true});
             d.showModal();
-            buttons.lastChild.focus();
+            buttons.at(-1).focus();
         });
         state.dialog = "";
         if (chosen === "export") {
