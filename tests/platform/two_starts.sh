@@ -139,6 +139,14 @@ read-only-folder)
         as=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
         chmod 755 "$work"
         chmod 755 "$folder"
+        # A build in a folder only its owner may enter (a clone in `mktemp -d`) is out of
+        # nobody's reach: the tool starts from a copy of its own (it needs nothing else of the
+        # build).
+        if ! "${as[@]}" test -x "$linux_tool"; then
+            cp "$linux_tool" "$work/lock-tool"
+            chmod 755 "$work/lock-tool"
+            linux_tool="$work/lock-tool"
+        fi
     else
         chmod 555 "$folder"
     fi
