@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -22,10 +23,12 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QRawFont>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSessionManager>
 #include <QShowEvent>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -66,10 +69,22 @@ void Place(QWidget* w, const session::TwipsRect& place) {
     w->setGeometry(px(place.left), px(place.top), px(place.width), px(place.height));
 }
 
-// The largest pixel size from the font's own down to 7 at which `text` fits in `width` pixels
-// (7 when none fits). A text's width grows about in proportion to the size, so one measurement
-// at the font's size gives the answer or its neighbour, and the neighbours decide: each size
-// measured is a font the system has to load, which costs time at start-up.
+// The width of `runs` (a text laid out once) with each of its faces at `px` pixels, as their
+// glyphs advance there; -1 where a face cannot tell.
+int WidthOfRunsAt(const QList<QGlyphRun>& runs, int px) {
+    qreal width = 0;
+    for (const QGlyphRun& run : runs) {
+        QRawFont face = run.rawFont();
+        if (!face.isValid()) return -1;
+        face.setPixelSize(px);
+        for (const QPointF& advance : face.advancesForGlyphIndexes(run.glyphIndexes()))
+            width += advance.x();
+    }
+    return qRound(width);
+}
+
+}  // namespace
+
 QFont HeaderFont(QFont font, const QString& text, int width) {
     constexpr int kSmallest = 7;
     const int largest = QFontInfo(font).pixelSize();
@@ -81,6 +96,28 @@ QFont HeaderFont(QFont font, const QString& text, int width) {
     font.setPixelSize(largest);
     const int full = QFontMetrics(font).horizontalAdvance(text);
     if (full <= width) return font;
+
+    // Every size measured through a font is a font the system has to find and load, fallbacks
+    // included, which costs time at start-up. So the text is laid out once, at the font's own
+    // size, and its width at the smaller sizes read from the same faces; only the size chosen is
+    // loaded as a font (the header needs it anyway) and measured. Where the faces' widths do
+    // not agree with that measurement, the sizes are measured one by one.
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = line.isValid() ? layout.glyphRuns() : QList<QGlyphRun>();
+    if (!runs.isEmpty() && WidthOfRunsAt(runs, largest) == full) {
+        int px = largest - 1;
+        while (px > kSmallest && WidthOfRunsAt(runs, px) > width) --px;
+        font.setPixelSize(px);
+        const int measured = QFontMetrics(font).horizontalAdvance(text);
+        if (measured == WidthOfRunsAt(runs, px) && (measured <= width || px == kSmallest))
+            return font;
+    }
+
+    // A text's width grows about in proportion to the size, so one measurement at the font's
+    // size gives the answer or its neighbour, and the neighbours decide.
     int px =
         std::clamp(static_cast<int>(static_cast<long long>(largest) * width / std::max(full, 1)),
                    kSmallest, largest - 1);
@@ -93,6 +130,8 @@ QFont HeaderFont(QFont font, const QString& text, int width) {
     font.setPixelSize(px);
     return font;
 }
+
+namespace {
 
 // The window states in which the window manager, not the window, decides the frame.
 constexpr Qt::WindowStates kNotNormal =

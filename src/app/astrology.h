@@ -59,6 +59,10 @@ struct Services {
 // with its frame, the result too.
 QRect FrameOnScreen(const QRect& frame, const QRect& available);
 
+// `font` at the largest pixel size from its own down to 7 at which `text` fits in `width` pixels
+// (7 when none fits).
+QFont HeaderFont(QFont font, const QString& text, int width);
+
 // The controls' object names, in the product's terms: tests and tools find the controls by
 // them. recordButton0 .. recordButton6; labelBox3, yearBox3, monthBox3, dayBox3, hourBox3,
 // minuteBox3; firstPartner and secondPartner.

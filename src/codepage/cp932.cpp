@@ -58,36 +58,39 @@ int Preference(unsigned bytes) {
 }
 
 // Every character above U+007F that code page 932 holds, by code point, with the bytes it is
-// written as: made once from the table of the pairs.
+// written as: made once from the table of the pairs. A character with several places gets the
+// one Windows writes; the places are laid out by code point as they are found, which is quicker
+// than sorting them (the table is made while the record file is read at start-up).
 const std::vector<EncodedCharacter>& EncodedCharacters() {
     static const std::vector<EncodedCharacter> table = [] {
-        std::vector<EncodedCharacter> all;
-        all.push_back({0x80, 0x80});
+        // The place kept for each code point so far (0 for none).
+        std::vector<std::uint16_t> place(0x10000, 0);
+        const auto offer = [&](char32_t c, unsigned bytes) {
+            std::uint16_t& kept = place[c];
+            if (kept == 0 || Preference(bytes) < Preference(kept) ||
+                (Preference(bytes) == Preference(kept) && bytes < kept))
+                kept = static_cast<std::uint16_t>(bytes);
+        };
+        offer(0x80, 0x80);
         for (unsigned b = 0xA1; b <= 0xDF; ++b)
-            all.push_back(
-                {static_cast<char16_t>(SingleByteCharacter(static_cast<unsigned char>(b))),
-                 static_cast<std::uint16_t>(b)});
+            offer(SingleByteCharacter(static_cast<unsigned char>(b)), b);
+        std::size_t count = 0;
         for (int row = 0; row < static_cast<int>(std::size(kPairCharacters)); ++row) {
             const unsigned lead = row < kLeadsBeforeE0 ? 0x81 + row : 0xE0 + row - kLeadsBeforeE0;
             for (int column = 0; column < static_cast<int>(std::size(kPairCharacters[row]));
                  ++column) {
                 const unsigned trail =
                     column < kTrailsBelow80 ? 0x40 + column : 0x80 + column - kTrailsBelow80;
-                if (const char16_t c = kPairCharacters[row][column]; c != 0)
-                    all.push_back({c, static_cast<std::uint16_t>(lead << 8 | trail)});
+                if (const char16_t c = kPairCharacters[row][column]; c != 0) {
+                    offer(c, lead << 8 | trail);
+                    ++count;
+                }
             }
         }
-        std::sort(all.begin(), all.end(), [](const EncodedCharacter& a, const EncodedCharacter& b) {
-            if (a.codePoint != b.codePoint) return a.codePoint < b.codePoint;
-            const int pa = Preference(a.bytes), pb = Preference(b.bytes);
-            return pa != pb ? pa < pb : a.bytes < b.bytes;
-        });
-        // One place for each character: the first of its places.
-        all.erase(std::unique(all.begin(), all.end(),
-                              [](const EncodedCharacter& a, const EncodedCharacter& b) {
-                                  return a.codePoint == b.codePoint;
-                              }),
-                  all.end());
+        std::vector<EncodedCharacter> all;
+        all.reserve(count + 0x60);
+        for (std::size_t c = 0x80; c < place.size(); ++c)
+            if (place[c] != 0) all.push_back({static_cast<char16_t>(c), place[c]});
         return all;
     }();
     return table;

@@ -784,6 +784,38 @@ TEST(FrameOnScreen, FitsTheFrameIntoTheAvailableArea) {
     for (const Case& c : cases) EXPECT_EQ(FrameOnScreen(c.frame, available), c.fitted) << c.what;
 }
 
+// The header's size is read from its faces' advances, not measured size by size: it must come
+// out as the size-by-size search finds it, for texts of one face and of several (a Latin font
+// with a Japanese fallback, kerned pairs) and for widths from none fitting to all fitting.
+TEST(HeaderFont, IsTheLargestSizeThatFitsAsMeasuredSizeBySize) {
+    const auto measuredOneByOne = [](QFont font, const QString& text, int width) {
+        const int largest = QFontInfo(font).pixelSize();
+        for (int px = largest; px > 7; --px) {
+            font.setPixelSize(px);
+            if (QFontMetrics(font).horizontalAdvance(text) <= width) return px;
+        }
+        return 7;
+    };
+    const QString texts[] = {
+        QString::fromUtf8(session::kGridHeaderText),
+        QStringLiteral("AVA Toyota WAVE"),
+        QString::fromUtf8("Revororer\u266a \u8a73\u7d30\u5360\u661f\u8853 Wave 12:05"),
+    };
+    for (const int standard : {12, 16, 23}) {
+        QFont font = QApplication::font();
+        font.setPixelSize(standard);
+        for (const QString& text : texts) {
+            const int full = QFontMetrics(font).horizontalAdvance(text);
+            for (int width = 0; width <= full + 1; width += std::max(1, full / 40)) {
+                SCOPED_TRACE(text.toStdString() + " at " + std::to_string(standard) + " px in " +
+                             std::to_string(width));
+                EXPECT_EQ(QFontInfo(HeaderFont(font, text, width)).pixelSize(),
+                          measuredOneByOne(font, text, width));
+            }
+        }
+    }
+}
+
 // Pixels of about a colour in a rectangle of an image given in the wheel's grid (12000 x 8600
 // over the image).
 int ColourCount(const QImage& image, double gx, double gy, double gw, double gh, QColor colour) {
