@@ -584,7 +584,18 @@ void MainWindow::followClientArea() {
 void MainWindow::drawStrokes() {
     if (!window_ || !surface_ || surface_->strokes() == 0) return;
     const RECT changed = surface_->changed();
-    if (HDC dc = GetDC(window_)) {
+    // Where a paint the window owes covers every pixel of the strokes (the first paint after
+    // the activation, a part uncovered), that paint draws the whole picture there anyway.
+    bool owed = false;
+    if (HRGN pending = CreateRectRgn(0, 0, 0, 0)) {
+        if (GetUpdateRgn(window_, pending, FALSE) > NULLREGION) {
+            HRGN outside = CreateRectRgnIndirect(&changed);
+            owed = outside && CombineRgn(outside, outside, pending, RGN_DIFF) == NULLREGION;
+            if (outside) DeleteObject(outside);
+        }
+        DeleteObject(pending);
+    }
+    if (HDC dc = owed ? nullptr : GetDC(window_)) {
         surface_->paint(dc);
         ReleaseDC(window_, dc);
     }
