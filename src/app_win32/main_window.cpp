@@ -182,9 +182,8 @@ bool MainWindow::create(HINSTANCE instance) {
 
 void MainWindow::show() {
     ShowWindow(window_, SW_SHOWMAXIMIZED);
-    // The activation runs once, from the loop, after the window is on the screen; as a posted
-    // message it comes before the window's paint, so that the window and its controls are
-    // painted once, with the texts of the record file and the start screen's first frame.
+    UpdateWindow(window_);
+    // The activation runs once, from the loop, after the window is on the screen.
     PostMessageW(window_, kActivate, 0, 0);
 }
 
@@ -428,11 +427,6 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kActivate:
             if (session_) session_->activate();
-            // The controls are painted before the drawing's first picture reaches the window,
-            // so that the window reaches the screen with all of them.
-            for (HWND child = GetWindow(window_, GW_CHILD); child;
-                 child = GetWindow(child, GW_HWNDNEXT))
-                UpdateWindow(child);
             return 0;
         case WM_COMMAND:
             command(LOWORD(wParam), HIWORD(wParam), win32::CarriedPointer<HWND>(lParam));
@@ -584,18 +578,7 @@ void MainWindow::followClientArea() {
 void MainWindow::drawStrokes() {
     if (!window_ || !surface_ || surface_->strokes() == 0) return;
     const RECT changed = surface_->changed();
-    // Where a paint the window owes covers every pixel of the strokes (the first paint after
-    // the activation, a part uncovered), that paint draws the whole picture there anyway.
-    bool owed = false;
-    if (HRGN pending = CreateRectRgn(0, 0, 0, 0)) {
-        if (GetUpdateRgn(window_, pending, FALSE) > NULLREGION) {
-            HRGN outside = CreateRectRgnIndirect(&changed);
-            owed = outside && CombineRgn(outside, outside, pending, RGN_DIFF) == NULLREGION;
-            if (outside) DeleteObject(outside);
-        }
-        DeleteObject(pending);
-    }
-    if (HDC dc = owed ? nullptr : GetDC(window_)) {
+    if (HDC dc = GetDC(window_)) {
         surface_->paint(dc);
         ReleaseDC(window_, dc);
     }

@@ -46,8 +46,7 @@ class MainWindow final : private session::View {
     // The window at the size of the screen's work area, its controls and the session's
     // start-up. False when the system could not make the window.
     bool create(HINSTANCE instance);
-    // Maximised, with its frame on the screen; the activation follows from the message loop,
-    // before the window's first paint.
+    // Maximised, with its frame on the screen; the activation follows from the message loop.
     void show();
     // Once the loop has nothing to do, the first time: the window is painted and on the screen.
     // What the first frame does not need follows then (the screen reader's names).
