@@ -52,9 +52,13 @@ class MainWindow final : private session::View {
     // What the first frame does not need follows then (the screen reader's names).
     bool waitsForIdle() const { return !names_; }
     void idle();
-    // After the loop: the window and its controls are left to the end of the process, which
-    // takes them away at once; the destructor no longer destroys them one by one.
-    void leaveToProcessEnd() { leftToProcessEnd_ = true; }
+    // After the loop, before COM ends on the thread: the window and its controls are left to
+    // the end of the process, which takes them away at once (the destructor no longer destroys
+    // them one by one), and the screen reader's annotation object is let go of.
+    void leaveToProcessEnd() {
+        leftToProcessEnd_ = true;
+        names_.reset();
+    }
 
     HWND handle() const { return window_; }
     // One message of the loop: the window's own keys (Ctrl+S, Ctrl+P, Ctrl+C, Ctrl+, Enter on a
