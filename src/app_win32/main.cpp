@@ -102,6 +102,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     messageBox.setOwner(window.handle());
     window.show();
     const int status = revo::app_win32::RunMessageLoop(window);
+    // The records are saved by now. The system takes the window and its controls away with the
+    // process at once; destroying them one by one first would cost a round of messages each.
+    window.leaveToProcessEnd();
     if (SUCCEEDED(com)) CoUninitialize();
     return status;
 }

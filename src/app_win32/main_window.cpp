@@ -10,7 +10,6 @@
 #include "app_win32/chart_actions.h"
 #include "app_win32/control_ids.h"
 #include "app_win32/resource_ids.h"
-#include "app_win32/screen_reader_names.h"
 #include "app_win32/settings_dialog.h"
 #include "app_win32/ui_font.h"
 #include "session/messages.h"
@@ -119,7 +118,8 @@ MainWindow::MainWindow(const Services& services) : services_(services) {}
 
 MainWindow::~MainWindow() {
     session_.reset();
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    names_.reset();
+    if (window_ && IsWindow(window_) && !leftToProcessEnd_) DestroyWindow(window_);
     if (controlFont_) DeleteObject(controlFont_);
     if (headerFont_) DeleteObject(headerFont_);
 }
@@ -187,6 +187,26 @@ void MainWindow::show() {
     PostMessageW(window_, kActivate, 0, 0);
 }
 
+void MainWindow::idle() {
+    if (names_) return;
+    names_ = std::make_unique<ScreenReaderNames>();
+    for (const Name& pending : pendingNames_)
+        names_->name(pending.window, pending.name, pending.description);
+    pendingNames_.clear();
+}
+
+void MainWindow::giveName(HWND window, const std::string& name, const std::string& description) {
+    if (names_) {
+        names_->name(window, name, description);
+        return;
+    }
+    // Only the last words for a window wait.
+    const auto same = [window](const Name& pending) { return pending.window == window; };
+    pendingNames_.erase(std::remove_if(pendingNames_.begin(), pendingNames_.end(), same),
+                        pendingNames_.end());
+    pendingNames_.push_back({window, name, description});
+}
+
 // The controls in the order the keyboard focus follows them; each has its window text (a box
 // first its own name) and its control ID.
 void MainWindow::createControls() {
@@ -244,10 +264,9 @@ void MainWindow::createControls() {
                 break;
         }
     }
-    ScreenReaderNames names;
     for (const session::Control& control : session::WindowControls())
-        names.name(GetDlgItem(window_, ControlId(control)), control.accessibleName,
-                   control.accessibleDescription);
+        giveName(GetDlgItem(window_, ControlId(control)), control.accessibleName,
+                 control.accessibleDescription);
 
     // A ring around the control that has the keyboard focus, above the controls, in a colour
     // that stands out on the dark drawing: the system's own focus mark, inside the control, is
@@ -316,23 +335,10 @@ void MainWindow::fitHeaderFont() {
     headerFont_ = nullptr;
     const session::Control& header = session::ControlOfKind(Kind::Header);
     const std::wstring text = win32::WideOf(header.text);
-    const int width = pixels(header.place.width);
     HDC dc = GetDC(window_);
-    for (int px = -MulDiv(9, dpi_, 72); dc && px < 0; ++px) {
-        HFONT font = CreateFontW(px, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, fontFamily_.c_str());
-        if (!font) continue;
-        HGDIOBJ previous = SelectObject(dc, font);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, previous);
-        if (size.cx <= width || -px <= kSmallestHeaderPixels) {
-            headerFont_ = font;
-            break;
-        }
-        DeleteObject(font);
-    }
+    if (dc)
+        headerFont_ = FittingFont(dc, controlFont_, fontFamily_, text, pixels(header.place.width),
+                                  dpi_, kSmallestHeaderPixels);
     if (dc) ReleaseDC(window_, dc);
     InvalidateRect(header_, nullptr, FALSE);
 }
@@ -384,6 +390,8 @@ void MainWindow::frame() {
 int RunMessageLoop(MainWindow& window) {
     MSG message{};
     for (;;) {
+        if (window.waitsForIdle() && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE))
+            window.idle();
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) return static_cast<int>(message.wParam);
         if (got < 0) return 1;
@@ -468,8 +476,13 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // The program ends at once, also during the start screen, once the edited records
             // are saved; the window stays when the user chooses to go back to it.
             if (session_ && !session_->closeRequested()) return 0;
+            // The window leaves the screen at once and the loop ends; the window and its
+            // controls go with the program (leaveToProcessEnd).
             framing_ = false;
-            DestroyWindow(window_);
+            KillTimer(window_, kFrameTimer);
+            names_.reset();
+            ShowWindow(window_, SW_HIDE);
+            PostQuitMessage(0);
             return 0;
         case WM_QUERYENDSESSION:
             // Log-off or shutdown: the edited records are saved first; いいえ to closing
@@ -480,6 +493,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             KillTimer(window_, kFrameTimer);
+            names_.reset();
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:
@@ -818,8 +832,7 @@ void MainWindow::enableChartActions() {
 // caption staying its name.
 void MainWindow::describeDrawing(const std::string& name, const std::string& description) {
     if (!window_) return;
-    ScreenReaderNames names;
-    names.name(window_, kCaption, name + "\n" + description);
+    giveName(window_, kCaption, name + "\n" + description);
 }
 
 }  // namespace revo::app_win32

@@ -10,7 +10,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app_win32/screen_reader_names.h"
 #include "platform/ports.h"
 #include "session/layout.h"
 #include "session/session.h"
@@ -46,6 +48,17 @@ class MainWindow final : private session::View {
     bool create(HINSTANCE instance);
     // Maximised, with its frame on the screen; the activation follows from the message loop.
     void show();
+    // Once the loop has nothing to do, the first time: the window is painted and on the screen.
+    // What the first frame does not need follows then (the screen reader's names).
+    bool waitsForIdle() const { return !names_; }
+    void idle();
+    // After the loop, before COM ends on the thread: the window and its controls are left to
+    // the end of the process, which takes them away at once (the destructor no longer destroys
+    // them one by one), and the screen reader's annotation object is let go of.
+    void leaveToProcessEnd() {
+        leftToProcessEnd_ = true;
+        names_.reset();
+    }
 
     HWND handle() const { return window_; }
     // One message of the loop: the window's own keys (Ctrl+S, Ctrl+P, Ctrl+C, Ctrl+, Enter on a
@@ -88,6 +101,7 @@ class MainWindow final : private session::View {
     void openSettings();
     bool pressFocusedButton();
     void followFocus();
+    void giveName(HWND window, const std::string& name, const std::string& description);
     RECT ringOf(HWND control) const;
     HWND controlOf(HWND focused) const;
     int pixels(double twips) const;
@@ -125,6 +139,16 @@ class MainWindow final : private session::View {
     bool framing_ = false;
     bool inFrame_ = false;
     bool chartActionsEnabled_ = false;
+    bool leftToProcessEnd_ = false;
+
+    // The names for the screen reader wait for the loop's first idle moment; from then on they
+    // are given at once.
+    struct Name {
+        HWND window;
+        std::string name, description;
+    };
+    std::vector<Name> pendingNames_;
+    std::unique_ptr<ScreenReaderNames> names_;
 };
 
 // Runs the window's messages until it is closed; the exit code of the program.

@@ -1,5 +1,6 @@
 #include "app_win32/ui_font.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "win32/carried_pointer.h"
@@ -70,10 +71,52 @@ int DpiOfWindow(HWND window) {
     return dpi > 0 ? dpi : 96;
 }
 
-HFONT ControlFont(const std::wstring& family, int dpi) {
-    return CreateFontW(-MulDiv(kControlPoints, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+HFONT FontOfPixels(const std::wstring& family, int pixels) {
+    return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+}
+
+HFONT ControlFont(const std::wstring& family, int dpi) {
+    return FontOfPixels(family, MulDiv(kControlPoints, dpi, 72));
+}
+
+namespace {
+
+// The width of the text in the font on the device context; -1 when it cannot be measured.
+LONG WidthOf(HDC dc, HFONT font, const std::wstring& text) {
+    if (!dc || !font) return -1;
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{};
+    const BOOL measured =
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    return measured ? size.cx : -1;
+}
+
+}  // namespace
+
+// Each font made costs the system a face of the typeface (for a Japanese one, a megabyte or
+// more) and a measurement: the text's width falls with the height, close to in proportion, so
+// the height that fits follows from the width at the controls' size.
+HFONT FittingFont(HDC dc, HFONT controlFont, const std::wstring& family, const std::wstring& text,
+                  int widthPixels, int dpi, int smallestPixels) {
+    const int full = MulDiv(kControlPoints, dpi, 72);
+    const LONG fullWidth = WidthOf(dc, controlFont, text);
+    if (full <= smallestPixels || (fullWidth >= 0 && fullWidth <= widthPixels))
+        return FontOfPixels(family, full);
+    int pixels = smallestPixels;
+    if (fullWidth > 0)
+        pixels =
+            std::clamp(static_cast<int>(static_cast<long long>(full) * widthPixels / fullWidth),
+                       smallestPixels, full - 1);
+    for (;;) {
+        HFONT font = FontOfPixels(family, pixels);
+        const LONG width = WidthOf(dc, font, text);
+        if (pixels <= smallestPixels || (width >= 0 && width <= widthPixels)) return font;
+        if (font) DeleteObject(font);
+        --pixels;  // hinting made the text a pixel or so wider than in proportion
+    }
 }
 
 }  // namespace revo::app_win32

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app_win32/control_ids.h"
 #include "app_win32/settings_dialog.h"
@@ -180,6 +181,53 @@ TEST_F(Win32WindowTest, ANewResolutionMovesEveryControlToItsTwipsThere) {
     ExpectControlsAtTheirTwips(window, dpi);
 }
 
+// The header's font from the width at the controls' size is the one that trying every height
+// from that size down finds: at the resolutions of common screens, for the header's width there
+// and for widths where no height, every height or only a few fit.
+TEST(Win32HeaderFont, TheHeightFromOneWidthIsTheLargestThatFits) {
+    HDC dc = GetDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    const std::wstring family = JapaneseUiFontFamily();
+    const std::wstring text = win32::WideOf(session::kGridHeaderText);
+    constexpr int kSmallest = 7;
+    const auto widthAt = [&](int pixels) {
+        HFONT font = FontOfPixels(family, pixels);
+        HGDIOBJ before = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, before);
+        DeleteObject(font);
+        return size.cx;
+    };
+    const session::Control& header = session::ControlOfKind(Kind::Header);
+    for (const int dpi : {96, 120, 144, 168, 192}) {
+        const int full = MulDiv(9, dpi, 72);
+        const int headerWidth = static_cast<int>(std::lround(header.place.width * dpi / 1440.0));
+        const LONG fullWidth = widthAt(full);
+        const std::vector<int> widths = {headerWidth,
+                                         1,
+                                         static_cast<int>(fullWidth),
+                                         static_cast<int>(fullWidth) - 1,
+                                         static_cast<int>(fullWidth) * 3 / 4,
+                                         static_cast<int>(fullWidth) * 2 / 3};
+        HFONT controlFont = ControlFont(family, dpi);
+        for (const int width : widths) {
+            SCOPED_TRACE(::testing::Message() << dpi << " dpi, " << width << " pixels wide");
+            int expected = full;
+            while (expected > kSmallest && widthAt(expected) > width) --expected;
+            HFONT fitted = FittingFont(dc, controlFont, family, text, width, dpi, kSmallest);
+            ASSERT_NE(fitted, nullptr);
+            LOGFONTW chosen{};
+            ASSERT_NE(GetObjectW(fitted, sizeof chosen, &chosen), 0);
+            EXPECT_EQ(chosen.lfHeight, -expected);
+            EXPECT_EQ(std::wstring(chosen.lfFaceName), family);
+            DeleteObject(fitted);
+        }
+        DeleteObject(controlFont);
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 TEST_F(Win32WindowTest, TheFocusMovesThroughTheGridRowByRowThenTheReadingControls) {
     HWND window = window_->handle();
     const auto& controls = session::WindowControls();
@@ -289,7 +337,7 @@ TEST_F(Win32WindowTest, TheCloseEndsTheProgramAtOnceAlsoDuringTheStartScreen) {
     SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Session().closed());
     EXPECT_FALSE(window_->framing());
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindowVisible(window));
     RunMessages();
     EXPECT_TRUE(quit_);
     // Nothing was saved on the way out.
@@ -338,7 +386,7 @@ TEST_F(Win32WindowTest, TheCloseAndTheLogOffSaveTheEditedRecords) {
     SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(yes.asked, 1);
     EXPECT_TRUE(Session().closed());
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindowVisible(window));
     RunMessages();
     EXPECT_TRUE(quit_);
     pending = nullptr;
@@ -358,7 +406,7 @@ TEST_F(Win32WindowTest, TheCloseWhileAReadingsMessageIsUpEndsTheReadingThere) {
     Press(kReportButtonId);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(Session().closed());
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindowVisible(window));
     RunMessages();
     EXPECT_TRUE(quit_);
 }
