@@ -109,11 +109,11 @@ QFont HeaderFont(QFont font, const QString& text, int width) {
     const QList<QGlyphRun> runs = line.isValid() ? layout.glyphRuns() : QList<QGlyphRun>();
     if (!runs.isEmpty() && WidthOfRunsAt(runs, largest) == full) {
         int px = largest - 1;
-        while (px > kSmallest && WidthOfRunsAt(runs, px) > width) --px;
+        int predicted = WidthOfRunsAt(runs, px);
+        while (px > kSmallest && predicted > width) predicted = WidthOfRunsAt(runs, --px);
         font.setPixelSize(px);
         const int measured = QFontMetrics(font).horizontalAdvance(text);
-        if (measured == WidthOfRunsAt(runs, px) && (measured <= width || px == kSmallest))
-            return font;
+        if (measured == predicted && (measured <= width || px == kSmallest)) return font;
     }
 
     // A text's width grows about in proportion to the size, so one measurement at the font's
