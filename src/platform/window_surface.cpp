@@ -57,6 +57,13 @@ QString TextOf(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// A text with a line end moves the position by its line, not by its width: where it may touch
+// is taken as far as the client area's right edge instead of measured. Measuring is a layout of
+// its own, hinting every glyph once more, and the start screen's title block is such lines.
+double WidthToTheEdge(QSize logical, double x) {
+    return std::max(0.0, logical.width() - x);
+}
+
 }  // namespace
 
 // ---- SurfaceText ----
@@ -330,7 +337,7 @@ void ExactPainterSurface::setPosition(double x, double y) {
 void ExactPainterSurface::drawText(std::string_view utf8, bool lineEnd) {
     const QString text = TextOf(utf8);
     const double x = ToPixelF(posX_), y = ToPixelF(posY_);
-    const double advance = text_.advance(text);
+    const double advance = lineEnd ? WidthToTheEdge(logical_, x) : text_.advance(text);
     if (!text.isEmpty() && !logical_.isEmpty() &&
         TextInk(text_.metrics(), x, y, advance).intersects(shown_)) {
         inLogicalPixels();
@@ -587,7 +594,7 @@ void WindowSurface::setPosition(double x, double y) {
 void WindowSurface::drawText(std::string_view utf8, bool lineEnd) {
     const QString text = TextOf(utf8);
     const double x = ToPixelF(state_.x), y = ToPixelF(state_.y);
-    const double advance = text_.advance(text);
+    const double advance = lineEnd ? WidthToTheEdge(logical_, x) : text_.advance(text);
     if (!text.isEmpty()) {
         startPending();
         if (!overflowed_) {
