@@ -194,7 +194,15 @@ ExactPainterSurface::ExactPainterSurface(QPainter& painter, QSize logical, qreal
 }
 
 ExactPainterSurface::~ExactPainterSurface() {
+    settleClear();
     painter_.setWorldTransform(start_);
+}
+
+void ExactPainterSurface::settleClear() {
+    if (!owedClear_) return;
+    const QRgb colour = *owedClear_;
+    owedClear_.reset();
+    fillDevice(QRect(QPoint(0, 0), device_), colour);
 }
 
 void ExactPainterSurface::inDevicePixels() {
@@ -253,6 +261,7 @@ void ExactPainterSurface::fillImage(const QRect& device, QRgb colour) {
 }
 
 void ExactPainterSurface::fillDevice(const QRect& device, QRgb colour) {
+    settleClear();
     if (bits_) {
         fillImage(device, colour);
         return;
@@ -283,7 +292,9 @@ void ExactPainterSurface::fillLogical(long x0, long y0, long x1, long y1, QRgb c
 
 void ExactPainterSurface::clear() {
     if (shown_.isEmpty()) return;
-    fillDevice(QRect(QPoint(0, 0), device_), back_);
+    // Filled when the next drawing comes: the gradient, which a clear precedes, covers nearly
+    // all of it, and the area is a full screen of pixels to write once more.
+    owedClear_ = back_;
 }
 
 void ExactPainterSurface::setBackColor(Rgb c) {
@@ -318,7 +329,20 @@ void ExactPainterSurface::fillBands(double widthTwips, std::span<const Band> ban
     if (shown_.isEmpty()) return;
     const int shownTop = DeviceLength(shown_.top(), dpr_) - 1;
     const int shownBottom = DeviceLength(shown_.bottom() + 1, dpr_) + 1;
-    for (const GradientColumns::Run& run : gradients_->column(logical_, pen_, dpr_, bands)) {
+    const std::vector<GradientColumns::Run>& runs = gradients_->column(logical_, pen_, dpr_, bands);
+    if (owedClear_) {
+        // The clear just before shows only in the rows that no band reaches.
+        const QRgb colour = *owedClear_;
+        owedClear_.reset();
+        int row = 0;
+        for (const GradientColumns::Run& run : runs) {
+            if (run.top > row) fillDevice(QRect(0, row, device_.width(), run.top - row), colour);
+            row = std::max(row, run.bottom);
+        }
+        if (row < device_.height())
+            fillDevice(QRect(0, row, device_.width(), device_.height() - row), colour);
+    }
+    for (const GradientColumns::Run& run : runs) {
         if (run.bottom <= shownTop || run.top >= shownBottom) continue;
         fillDevice(QRect(0, run.top, device_.width(), run.bottom - run.top), run.colour);
     }
@@ -340,6 +364,7 @@ void ExactPainterSurface::drawText(std::string_view utf8, bool lineEnd) {
     const double advance = lineEnd ? WidthToTheEdge(logical_, x) : text_.advance(text);
     if (!text.isEmpty() && !logical_.isEmpty() &&
         TextInk(text_.metrics(), x, y, advance).intersects(shown_)) {
+        settleClear();
         inLogicalPixels();
         painter_.setRenderHint(QPainter::TextAntialiasing);
         // A widget's fonts resolve at 96 dots per inch whatever the screen (Qt scales the

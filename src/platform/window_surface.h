@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -121,6 +122,8 @@ class ExactPainterSurface : public Surface {
     void fillLogical(long x0, long y0, long x1, long y1, QRgb colour);
     void fillDevice(const QRect& device, QRgb colour);
     void fillImage(const QRect& device, QRgb colour);
+    // Fills the clear that no drawing has followed yet.
+    void settleClear();
     void inDevicePixels();
     void inLogicalPixels();
 
@@ -144,6 +147,9 @@ class ExactPainterSurface : public Surface {
     int pen_ = 1;
     SurfaceText text_;
     double posX_ = 0, posY_ = 0;
+    // A clear waits for the drawing after it: a gradient across the whole area leaves it only
+    // the rows it does not reach. Anything else, or the surface's end, fills it first.
+    std::optional<QRgb> owedClear_;
 };
 
 // The surface the window gives the program. It holds no picture: each operation is kept, with

@@ -88,6 +88,32 @@ const std::vector<Drawing>& Drawings() {
              s.setPenWidth(1);
              s.fillBands(s.widthTwips(), Gradient(s.widthTwips(), s.heightTwips()));
          }},
+        {"a clear again in another colour, then a gradient that leaves rows above, between "
+         "and below its bands",
+         [](Surface& s) {
+             s.setBackColor({0, 0, 0});
+             s.clear();
+             s.setBackColor({90, 10, 10});
+             s.clear();
+             s.setPenWidth(3);
+             const std::vector<Band> bands = {{10 * T, 30 * T, {0, 0, 120}},
+                                              {50 * T, 70 * T, {0, 60, 120}}};
+             s.fillBands(s.widthTwips(), bands);
+             s.setPenWidth(1);
+             s.point(5 * T, 40 * T, {255, 255, 255});
+         }},
+        {"a clear with a box, a point and a text after it",
+         [](Surface& s) {
+             s.setBackColor({0, 0, 40});
+             s.clear();
+             s.setPenWidth(2);
+             s.fillBox(10 * T, 10 * T, 30 * T, 20 * T, {0, 200, 0});
+             s.point(60 * T, 10 * T, {255, 255, 0});
+             s.setForeColor({256, 0, 256});
+             s.setFontSize(16);
+             s.setPosition(20 * T, 30 * T);
+             s.drawText("星回り", true);
+         }},
         {"bands narrower than the area, boxes as they are",
          [](Surface& s) {
              const std::vector<Band> bands = {{10 * T, 30 * T, {0, 0, 90}},
@@ -143,8 +169,8 @@ TEST_P(WindowSurfaces, PainterGivesTheImagesPixels) {
         }
         EXPECT_EQ(painted, reference.image()) << FirstDifference(painted, reference.image());
     }
-    // One column for each pen the gradient was drawn at.
-    EXPECT_EQ(columns.size(), 2u);
+    // One column for each pen and bands the gradient was drawn at.
+    EXPECT_EQ(columns.size(), 3u);
 }
 
 // A part of the area painted alone gives the pixels of that part.
