@@ -492,12 +492,13 @@ class Bench {
     Bench(const XScreen& x, Watched watched, bool keep) : x_(x), watched_(watched), keep_(keep) {}
 
     // One run of the floor (its window with light background) or of the program (its start
-    // screen, then two readings): the figures, or nothing when the run failed.
-    std::optional<Figures> run(const std::string& exe, bool program) {
+    // screen, then two readings), started with `arg` when it is given: the figures, or nothing
+    // when the run failed.
+    std::optional<Figures> run(const std::string& exe, bool program, const char* arg = nullptr) {
         Figures f = NoFigures();
         Folder folder(keep_);
         const auto t0 = Steady::now();
-        const pid_t pid = Spawn(exe, folder);
+        const pid_t pid = Spawn(exe, folder, arg);
         const auto shown = WaitFor(t0, 60000, [&] {
             return !Running(pid) ||
                    (program ? CountSamples(x_, IsGradient) >= 4 : CountSamples(x_, IsLight) == 5);
@@ -684,7 +685,7 @@ void PrintRun(const char* what, int round, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string program = REVO_PROGRAM_PATH, floor = REVO_FLOOR_PATH, baseline;
+    std::string program = REVO_PROGRAM_PATH, floor = REVO_FLOOR_PATH, baseline, floorArgument;
     int runs = 10, warmup = 1;
     bool keep = false;
     Watched watched;
@@ -701,6 +702,8 @@ int main(int argc, char** argv) {
             baseline = argv[++i];
         else if (a == "--floor" && value)
             floor = argv[++i];
+        else if (a == "--floor-argument" && value)
+            floorArgument = argv[++i];
         else if (a == "--server-pid" && value)
             watched.server = static_cast<pid_t>(std::atol(argv[++i]));
         else if (a == "--wineserver-pid" && value)
@@ -712,8 +715,8 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: %s [--runs N] [--warmup N] [--program PATH] [--baseline PATH] "
-                         "[--floor PATH] [--server-pid PID] [--wineserver-pid PID] "
-                         "[--idle-seconds S] [--keep]\n"
+                         "[--floor PATH] [--floor-argument ARG] [--server-pid PID] "
+                         "[--wineserver-pid PID] [--idle-seconds S] [--keep]\n"
                          "Run it on an X display of its own: bench/whole/run starts one.\n",
                          argv[0]);
             return 2;
@@ -726,14 +729,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!x.hasXTest()) std::fprintf(stderr, "bench_whole: no XTest, clicks go through xdotool\n");
-    std::printf("screen %dx%d; floor %s; program %s%s%s\n", x.width(), x.height(), floor.c_str(),
+    std::printf("screen %dx%d; floor %s%s%s; program %s%s%s\n", x.width(), x.height(),
+                floor.c_str(), floorArgument.empty() ? "" : " ", floorArgument.c_str(),
                 program.c_str(), baseline.empty() ? "" : "; baseline ", baseline.c_str());
     Bench bench(x, watched, keep);
     std::vector<Figures> floors, programs, baselines;
     for (int r = 1 - warmup; r <= runs; ++r) {
         const bool counted = r >= 1;
         const char* tag = counted ? "" : " (warm-up, not counted)";
-        const auto f = bench.run(floor, false);
+        const auto f =
+            bench.run(floor, false, floorArgument.empty() ? nullptr : floorArgument.c_str());
         if (!f) return 1;
         PrintRun("floor", r, *f);
         // With a baseline, the two programs take turns at going first.
