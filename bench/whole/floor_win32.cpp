@@ -14,23 +14,15 @@
 #include <string_view>
 
 #include "session/layout.h"
+#include "win32/wide_text.h"
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
-}
 
 void AddTheProgramsControls(HWND window, HINSTANCE instance, HFONT font) {
     using revo::session::Control;
     constexpr int kTwipsPerPixel = 15;
     for (const Control& control : revo::session::WindowControls()) {
-        const std::wstring text = Wide(control.text);
+        const std::wstring text = revo::win32::WideOf(control.text);
         const int x = static_cast<int>(control.place.left) / kTwipsPerPixel;
         const int y = static_cast<int>(control.place.top) / kTwipsPerPixel;
         const int width = static_cast<int>(control.place.width) / kTwipsPerPixel;
